@@ -1,0 +1,30 @@
+# Adds every immediate subfolder of DIR (relative to the calling folder) that has a
+# CMakeLists.txt, in name order, except the names given after EXCLUDE. Folders are picked up as
+# they appear, so a new library needs no edit here.
+function(zrt_add_subdirectories dir)
+    cmake_parse_arguments(A "" "" "EXCLUDE" ${ARGN})
+    file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir}
+         ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
+    list(SORT children)
+    foreach(child IN LISTS children)
+        if(NOT child IN_LIST A_EXCLUDE AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt)
+            add_subdirectory(${dir}/${child})
+        endif()
+    endforeach()
+endfunction()
+
+# zrt_add_test(NAME name SOURCES ... LIBS ... [QT_GUI])
+# One GoogleTest executable run by CTest; QT_GUI tests get a QApplication on the offscreen platform.
+function(zrt_add_test)
+    cmake_parse_arguments(T "QT_GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    if(T_QT_GUI)
+        target_link_libraries(${T_NAME} PRIVATE zrt_test_main_gui)
+    else()
+        target_link_libraries(${T_NAME} PRIVATE zrt_test_main_core)
+    endif()
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                                              TIMEOUT 300)
+endfunction()
