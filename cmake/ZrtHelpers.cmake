@@ -28,3 +28,16 @@ function(zrt_add_test)
     set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                                               TIMEOUT 300)
 endfunction()
+
+# zrt_add_tests_per_file(LIBS ...): one test executable per *Test.cpp in the calling folder, so
+# that tests of separate pieces build and fail on their own. Window tests get the offscreen
+# QApplication entry.
+function(zrt_add_tests_per_file)
+    cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+    foreach(test IN LISTS tests)
+        get_filename_component(stem ${test} NAME_WE)
+        get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+        zrt_add_test(NAME ${folder}_${stem} SOURCES ${test} LIBS ${T_LIBS} QT_GUI)
+    endforeach()
+endfunction()
