@@ -1,0 +1,56 @@
+#include "SerialErrorText.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace zrt::platform {
+
+SerialError ClassifyOpenError(int osError) {
+    switch (osError) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case ENOTDIR:
+        return SerialError::NoSuchPort;
+    case EBUSY:
+    case EWOULDBLOCK:
+        return SerialError::InUse;
+    case EACCES:
+    case EPERM:
+        return SerialError::NoPermission;
+    case EIO:
+        return SerialError::DeviceLost;
+    default:
+        return SerialError::Other;
+    }
+}
+
+std::string SerialErrorText(SerialError error, const std::string& port, int osError) {
+    switch (error) {
+    case SerialError::None:
+        return {};
+    case SerialError::NoSuchPort:
+        return "Порт " + port +
+               " не съществува. Проверете дали устройството е включено и изберете друг порт.";
+    case SerialError::InUse:
+        return "Порт " + port + " се използва от друга програма. Затворете я и опитайте отново.";
+    case SerialError::NoPermission:
+        return "Нямате права за достъп до порт " + port +
+               ". Добавете потребителя в групата dialout (sudo usermod -aG dialout $USER) и "
+               "влезте отново в системата.";
+    case SerialError::SettingsRefused:
+        return "Порт " + port +
+               " не прие настройките на линията. Проверете дали това е сериен порт.";
+    case SerialError::DeviceLost:
+        return "Връзката с порт " + port +
+               " е загубена: устройството е изключено. Свържете го отново и се свържете пак.";
+    case SerialError::Other:
+        break;
+    }
+    std::string text = "Грешка на порт " + port;
+    if (osError != 0)
+        text += ": " + std::string(std::strerror(osError));
+    return text + ".";
+}
+
+} // namespace zrt::platform
