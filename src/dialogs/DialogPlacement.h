@@ -1,0 +1,25 @@
+// Where the program's dialogs appear: pure arithmetic over window rectangles, kept apart from the
+// windows so that it can be checked without a screen.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace zrt::dialogs {
+
+// Half of a length, taken to the nearest pixel.
+int HalfOf(int length);
+
+// The message dialog: its top-left corner 160 pixels left of and 84 above the centre of the
+// owner's frame, or of the screen when there is no owner.
+QPoint MessageDialogPosition(const QRect& ownerOrScreen);
+
+// A window of `size` centred on `owner`.
+QPoint CenteredOn(const QRect& owner, const QSize& size);
+
+// A window of `size` just below `toolbarBottom`, centred horizontally on the main window, never
+// left of `screenLeft`.
+QPoint BelowToolbar(const QRect& mainWindow, int toolbarBottom, const QSize& size, int screenLeft);
+
+} // namespace zrt::dialogs

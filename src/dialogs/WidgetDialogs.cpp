@@ -1,0 +1,45 @@
+#include "WidgetDialogs.h"
+
+#include "MessageDialog.h"
+#include "WaitDialog.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QThread>
+
+namespace zrt::dialogs {
+
+WidgetDialogs::WidgetDialogs(QObject* parent)
+    : QObject(parent), messageDialog_(new MessageDialog), waitDialog_(new WaitDialog) {}
+
+WidgetDialogs::~WidgetDialogs() {
+    delete waitDialog_;
+    delete messageDialog_;
+}
+
+int WidgetDialogs::Execute(const MessageRequest& request, QWidget* owner) {
+    return messageDialog_->Execute(request, owner);
+}
+
+void WidgetDialogs::ShowMessage(const QString& text, QWidget* owner) {
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
+                    owner);
+    box.exec();
+}
+
+void WidgetDialogs::ShowWait(QWidget* owner) {
+    waitDialog_->execute(owner);
+}
+
+void WidgetDialogs::CloseWait() {
+    if (QThread::currentThread() == waitDialog_->thread())
+        waitDialog_->CloseWait();
+    else
+        QMetaObject::invokeMethod(waitDialog_, &WaitDialog::CloseWait, Qt::QueuedConnection);
+}
+
+bool WidgetDialogs::IsWaitShown() const {
+    return waitDialog_->isVisible();
+}
+
+} // namespace zrt::dialogs
