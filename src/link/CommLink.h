@@ -1,0 +1,165 @@
+// The link to the controller as the rest of the program sees it: one object for the whole run.
+// Windows submit their commands here and register their reply rows here; the main window
+// connects and disconnects here. A TCommThread exists only while connected and belongs to this
+// object, so no window ever holds a pointer that dies with the connection.
+//
+// Everything here is called on the main thread, except what is marked otherwise.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "CommHistory.h"
+#include "CommandSlots.h"
+#include "FrameCodec.h"
+#include "LinkHost.h"
+#include "LinkState.h"
+#include "ReplyDecoder.h"
+#include "SerialLine.h"
+#include "SyncType.h"
+
+namespace zrt::link {
+
+class TCommThread;
+
+// What the main window hands over at connect, copied from its controls.
+struct ConnectionInfo {
+    QString portName;          // "ttyUSB0", informational
+    QString speedText{"9600"}; // informational
+    QString addressText{"A5A5"};
+};
+
+// The intervals of the link. Tests shorten them.
+struct LinkTimings {
+    // A ping is sent after this long without a command.
+    std::chrono::milliseconds watchdog{10000};
+};
+
+class CommLink : public QObject {
+    Q_OBJECT
+public:
+    explicit CommLink(CommHistory& history, QObject* parent = nullptr);
+    // Ends a running connection (the close step runs, without the host).
+    ~CommLink() override;
+
+    CommLink(const CommLink&) = delete;
+    CommLink& operator=(const CommLink&) = delete;
+
+    // The main window; may be null (tests, benchmarks). Its calls come inside hand-offs.
+    void SetHost(LinkHost* host) { host_ = host; }
+    void SetTimings(LinkTimings timings) { timings_ = timings; }
+    LinkTimings Timings() const { return timings_; }
+
+    CommHistory& History() { return history_; }
+    ReplyDecoder& Decoder() { return decoder_; }
+
+    // --- Connection lifecycle -------------------------------------------------------------
+    // Starts the communication thread on a line that the caller has opened and on which it has
+    // run the connect-time detection. The thread runs one priority step below normal. False
+    // (and the line is dropped) when a connection exists already or the line is not open.
+    bool Connect(std::unique_ptr<platform::SerialLine> line, ConnectionInfo info);
+    // Asks the thread to stop: the exchange in progress runs to its end, then the close step
+    // runs and the host's ConnectionClosed() follows. Any thread may call it.
+    void RequestTermination();
+    // True from Connect() until the close step has run.
+    bool IsConnected() const { return thread_ != nullptr; }
+
+    // --- Commands ------------------------------------------------------------------------
+    // Builds the frame and leaves it in the lowest free slot; returns the slot index. -1, with a
+    // history line saying why, when there is no connection, the table is full or the frame is
+    // longer than the 1000-byte transmit buffer.
+    int SubmitCommand(protocol::Address address, const protocol::Bytes& payload,
+                      std::uint8_t command, CompletionAction action = {});
+    // The two address bytes parsed from the address text of the connection (A5 A5 by default).
+    protocol::Address AddressBytes() const { return address_; }
+    QString AddressText() const { return info_.addressText; }
+
+    // Send a ping at the end of the current cycle. Any thread may call it.
+    void RequestPing();
+    bool PingRequested() const { return pingRequested_.load(); }
+
+    // The last decoded reply (hex text) and the frame it answered, valid in row updates and
+    // completion actions (and until the next decode).
+    const std::string& ReplyHex() const { return replyHex_; }
+    const protocol::Bytes& SentFrame() const { return sentFrame_; }
+
+    const CommandSlots& Slots() const { return slots_; }
+
+    // --- Shared state read by the thread -------------------------------------------------
+    LinkState State() const { return linkState_.load(); }
+    // Keeps the state and shows it through the host.
+    void SetLinkState(LinkState state);
+
+    // The sync type in force (SyncIndex, a SyncType value); Auto until the settings or a
+    // detection set it.
+    int SyncIndex() const { return syncIndex_.load(); }
+    void SetSyncIndex(int syncIndex) { syncIndex_.store(syncIndex); }
+
+    // Set once the identified model's record has been applied in this connection; cleared at
+    // every connect. While set, the thread skips the re-detection of the sync type.
+    bool ProfileApplied() const { return profileApplied_.load(); }
+    void SetProfileApplied() { profileApplied_.store(true); }
+
+signals:
+    // The close step has run (after the host's ConnectionClosed()).
+    void Closed();
+
+private:
+    friend class TCommThread;
+
+    // --- Hand-offs: run on the main thread while the thread waits -------------------------
+    void HandOffInitialise();
+    void HandOffConnected();
+    int HandOffTakeNext(protocol::Bytes& sentFrame);
+    void HandOffDecode(int slot, const std::string& replyHex);
+    void HandOffError(int slot);
+    void HandOffLineSilent();
+    void HandOffLineIdle();
+    void HandOffPingAnswered(const std::string& answerHex);
+    void HandOffPingNotAnswered();
+    void HandOffSyncIndexDetected(int syncIndex);
+    void HandOffClose(const QString& reason);
+    void ThreadFinished();
+
+    // --- Waking the thread when it waits for work (any thread) ----------------------------
+    // True when a command is pending, a ping is asked or termination is requested.
+    bool HasWork() const;
+    void Wake();
+    // Waits until there is work or the deadline passes.
+    void WaitForWork(std::chrono::steady_clock::time_point deadline);
+
+    void LoseIdentification();
+
+    CommHistory& history_;
+    LinkHost* host_ = nullptr;
+    LinkTimings timings_;
+    ReplyDecoder decoder_;
+    CommandSlots slots_;
+
+    std::unique_ptr<TCommThread> thread_;
+    std::unique_ptr<TCommThread> finishing_;
+    ConnectionInfo info_;
+    protocol::Address address_ = protocol::DefaultAddress;
+
+    std::string replyHex_;
+    protocol::Bytes sentFrame_;
+
+    std::atomic<LinkState> linkState_{LinkState::NoConnection};
+    std::atomic<int> syncIndex_{static_cast<int>(SyncType::Auto)};
+    std::atomic<bool> profileApplied_{false};
+    std::atomic<bool> pingRequested_{false};
+    std::atomic<bool> terminationRequested_{false};
+    // Pending slots, kept by SubmitCommand and take next; lets the thread skip take next.
+    std::atomic<int> pendingCount_{0};
+
+    mutable std::mutex wakeMutex_;
+    std::condition_variable wake_;
+};
+
+} // namespace zrt::link

@@ -1,0 +1,87 @@
+// The communication thread: the only code that talks to the controller while a connection is
+// open. It follows the line's sync type between frames, serves the pending commands of the slot
+// table one exchange at a time, checks each echo and reply, sends a ping when asked or after the
+// watchdog interval without a command, and hands replies, failures and link-state changes to the
+// main thread. Created and owned by CommLink.
+#pragma once
+
+#include <QString>
+#include <QThread>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "FrameCodec.h"
+#include "SerialLine.h"
+
+namespace zrt::link {
+
+class CommLink;
+
+// Which check of an exchange failed (0 = none).
+enum ErrorNumber : int {
+    ErrNone = 0,
+    ErrNoEcho = 1,
+    ErrEchoMismatch = 2,
+    ErrReplyHeader = 3,
+    ErrReplyData = 4,
+};
+
+class TCommThread : public QThread {
+    Q_OBJECT
+public:
+    TCommThread(CommLink& link, std::unique_ptr<platform::SerialLine> line);
+    ~TCommThread() override;
+
+    platform::SerialLine& Line() { return *line_; }
+
+protected:
+    void run() override;
+
+private:
+    static constexpr std::size_t BufferSize = 1000;
+    using Clock = std::chrono::steady_clock;
+
+    bool Running() const;
+    bool Stopping() const;
+
+    // One turn of the cycle: the sync-type step, the command loop, the ping.
+    void Cycle();
+    void ReDetect();
+    void WatchIButtonLine();
+    void WaitForPollFrame();
+    void WaitForNetWork();
+    void CommandLoop();
+    // One exchange of the command in SentFrame; false when a check failed.
+    bool Exchange();
+    void ReadEchoFirstByte();
+    void SendPing();
+    void ErrorStep();
+
+    // The watchdog: a ping is due after the interval without a command.
+    void RestartWatchdog();
+    void CheckWatchdog();
+
+    std::size_t ReadInto(std::uint8_t* at, std::size_t n);
+    std::size_t Read(std::size_t n) { return ReadInto(receive_.data(), n); }
+
+    // Hand-offs: Block runs f on the main thread and waits for it; Post appends a history line
+    // without waiting, in order with the hand-offs.
+    template <typename F> void Block(F&& f);
+    void Post(const QString& line);
+
+    CommLink& link_;
+    std::unique_ptr<platform::SerialLine> line_;
+
+    std::array<std::uint8_t, BufferSize> receive_{};
+    std::array<std::uint8_t, BufferSize> transmit_{};
+    std::string replyHex_;
+    protocol::Bytes sentFrame_;
+    int currentSlot_ = -1;
+    int errorNumber_ = ErrNone;
+    Clock::time_point watchdogDue_;
+};
+
+} // namespace zrt::link

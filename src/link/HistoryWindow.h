@@ -1,0 +1,43 @@
+// TForm31, the communication history window: a diagnostic view of the history, not modal, that
+// can be opened and closed at any time while lines keep coming. Lines reach the view in batches,
+// so a busy link or a long history (100,000 lines and more) keeps it responsive. "Запази…" saves
+// the whole history to a text file.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+
+namespace zrt::link {
+
+class CommHistory;
+
+class TForm31 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm31(CommHistory& history, QWidget* parent = nullptr);
+
+    // Lines shown so far (the rest arrive with the next batch).
+    int ShownLines() const { return shown_; }
+    // Shows every line of the history at once.
+    void Flush();
+
+    // Writes the whole history to a file; false (with errorText) when it cannot be written.
+    bool SaveTo(const QString& path, QString* errorText = nullptr) const;
+
+private:
+    void ScheduleFlush();
+    void AskAndSave();
+
+    CommHistory& history_;
+    QPlainTextEdit* memo_ = nullptr;
+    QTimer* flushTimer_ = nullptr;
+    int shown_ = 0;
+};
+
+} // namespace zrt::link
