@@ -13,7 +13,7 @@ TEST(DialogPlacement, MessageDialogCentresOnTheScreenWithoutOwnerAndRoundsHalves
 }
 
 TEST(DialogPlacement, WaitDialogCentresOnItsOwner) {
-    EXPECT_EQ(CenteredOn(QRect(100, 100, 600, 400), QSize(400, 96)), QPoint(300, 252));
+    EXPECT_EQ(CenteredOn(QRect(100, 100, 600, 400), QSize(400, 96)), QPoint(200, 252));
 }
 
 TEST(DialogPlacement, AboutWindowNeverStartsLeftOfTheScreen) {
