@@ -1,12 +1,12 @@
 // The real port on a pseudo-terminal: the test plays the device on the master side.
 #include "PosixSerialPort.h"
+#include "RawPty.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
-#include <pty.h>
 #include <string>
 #include <termios.h>
 #include <thread>
@@ -24,32 +24,15 @@ long long MsSince(Clock::time_point start) {
 
 class PtyFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char name[128] = {};
-        ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
-        termios raw{};
-        ::tcgetattr(master, &raw);
-        ::cfmakeraw(&raw);
-        ::tcsetattr(master, TCSANOW, &raw);
-        slavePath = name;
-    }
-    void TearDown() override {
-        port.close();
-        closeMaster();
-        ::close(slave);
-    }
-    void closeMaster() {
-        if (master >= 0)
-            ::close(master);
-        master = -1;
-    }
+    void SetUp() override { ASSERT_TRUE(pty.isOpen()); }
+    void TearDown() override { port.close(); }
     void send(const std::vector<std::uint8_t>& bytes) {
-        ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ASSERT_EQ(::write(pty.master(), bytes.data(), bytes.size()),
+                  static_cast<ssize_t>(bytes.size()));
     }
 
-    int master = -1;
-    int slave = -1;
-    std::string slavePath;
+    RawPty pty;
+    const std::string& slavePath = pty.slavePath();
     PosixSerialPort port;
 };
 
@@ -113,7 +96,7 @@ TEST_F(PosixSerialPortTest, AppliesTheLineSettingsRaw) {
     for (const Case& c : {Case{ControllerLine, true}, Case{KeyCopyLine, false}}) {
         ASSERT_TRUE(port.open(slavePath, c.settings)) << port.lastErrorText();
         termios t{};
-        ASSERT_EQ(::tcgetattr(slave, &t), 0);
+        ASSERT_EQ(::tcgetattr(pty.slave(), &t), 0);
         EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B9600));
         EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
         EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStopBits);
@@ -128,7 +111,7 @@ TEST_F(PosixSerialPortTest, WritesReachTheDeviceAndDiscardEmptiesTheQueue) {
     const std::uint8_t frame[] = {0xA5, 0xA5, 0x00, 0xB6};
     ASSERT_EQ(port.write(frame, sizeof frame), sizeof frame);
     std::uint8_t seen[4] = {};
-    ASSERT_EQ(::read(master, seen, sizeof seen), 4);
+    ASSERT_EQ(::read(pty.master(), seen, sizeof seen), 4);
     EXPECT_EQ(std::vector<std::uint8_t>(seen, seen + 4),
               std::vector<std::uint8_t>(frame, frame + 4));
 
@@ -177,7 +160,7 @@ TEST_F(PosixSerialPortTest, LostDeviceEndsTheReadAndClosesThePort) {
     port.setTimeouts(KeyCopyTimeouts);
     std::thread unplug([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        closeMaster();
+        pty.closeMaster();
     });
     std::uint8_t buffer[10] = {};
     const auto start = Clock::now();
