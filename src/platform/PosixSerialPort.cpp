@@ -130,9 +130,8 @@ bool PosixSerialPort::open(const std::string& nameOrPath, const LineSettings& se
 }
 
 bool PosixSerialPort::applySettings(const LineSettings& settings) {
-    speed_t speed{};
     termios wanted{};
-    if (!ToSpeed(settings.baud, speed) || ::tcgetattr(fd_, &wanted) != 0)
+    if (::tcgetattr(fd_, &wanted) != 0)
         return fail(SerialError::SettingsRefused, errno);
     ::cfmakeraw(&wanted);
     wanted.c_cflag = (wanted.c_cflag & ~FrameMask) | FrameBits(settings) | CLOCAL | CREAD;
@@ -140,17 +139,27 @@ bool PosixSerialPort::applySettings(const LineSettings& settings) {
     // Reads are timed by poll(); the driver itself never waits.
     wanted.c_cc[VMIN] = 0;
     wanted.c_cc[VTIME] = 0;
-    if (::cfsetispeed(&wanted, speed) != 0 || ::cfsetospeed(&wanted, speed) != 0 ||
-        ::tcsetattr(fd_, TCSANOW, &wanted) != 0)
-        return fail(SerialError::SettingsRefused, errno);
+    speed_t speed{};
+    const bool speedKnown = ToSpeed(settings.baud, speed);
+    if (speedKnown) {
+        ::cfsetispeed(&wanted, speed);
+        ::cfsetospeed(&wanted, speed);
+    }
+    const bool applied = ::tcsetattr(fd_, TCSANOW, &wanted) == 0;
+    const int applyError = applied ? 0 : errno;
 
     termios actual{};
-    if (::tcgetattr(fd_, &actual) != 0)
-        return fail(SerialError::SettingsRefused, errno);
-    const bool matches = ::cfgetispeed(&actual) == speed && ::cfgetospeed(&actual) == speed &&
+    const bool matches = speedKnown && applied && ::tcgetattr(fd_, &actual) == 0 &&
+                         ::cfgetispeed(&actual) == speed && ::cfgetospeed(&actual) == speed &&
                          (actual.c_cflag & FrameMask) == (wanted.c_cflag & FrameMask) &&
                          IsRaw(actual);
-    return matches || fail(SerialError::SettingsRefused, 0);
+    // A terminal that took the settings only in part stays open: an adapter without two stop
+    // bits, for one, still talks to the controller. The caller warns the user and goes on.
+    if (!matches) {
+        error_ = SerialError::SettingsRefused;
+        osError_ = applyError;
+    }
+    return true;
 }
 
 void PosixSerialPort::raiseModemLines(const LineSettings& settings) {

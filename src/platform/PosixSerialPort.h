@@ -23,6 +23,8 @@ public:
     // Exclusive (TIOCEXCL and flock), raw, settings read back and verified. DTR (and RTS when
     // asked) is raised; RTS not asked for is left as the driver set it. Lines without modem
     // control (a pty) and drivers without low-latency mode are accepted as they are.
+    // A terminal that takes the line settings only in part is kept open with lastError()
+    // SettingsRefused, for the caller to warn about; something that is no terminal is refused.
     bool open(const std::string& nameOrPath, const LineSettings& settings) override;
     bool isOpen() const override { return fd_ >= 0; }
     void close() override;

@@ -16,8 +16,8 @@ struct LineSettings {
     int dataBits = 8;
     Parity parity = Parity::None;
     int stopBits = 2;
-    bool dtr = true;
-    bool rts = false;
+    bool dtr = true;  // raise DTR
+    bool rts = false; // raise RTS too; false leaves it as the driver set it
 };
 
 // A read of N bytes returns as soon as N bytes have arrived; after a received byte a gap longer
@@ -51,7 +51,9 @@ class SerialLine {
 public:
     virtual ~SerialLine() = default;
 
-    // Opens a device name ("ttyUSB0") or a path ("/dev/ttyUSB0", a pty, a by-id link).
+    // Opens a device name ("ttyUSB0") or a path ("/dev/ttyUSB0", a pty, a by-id link). A line
+    // that opened but took its settings only in part returns true with lastError()
+    // SettingsRefused: warn the user and go on.
     virtual bool open(const std::string& nameOrPath, const LineSettings& settings) = 0;
     virtual bool isOpen() const = 0;
     virtual void close() = 0;

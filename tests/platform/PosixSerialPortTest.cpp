@@ -145,6 +145,16 @@ TEST_F(PosixSerialPortTest, OpenFailuresAreClassified) {
     ::unlink(plainFile);
 }
 
+TEST_F(PosixSerialPortTest, SettingsTakenInPartLeaveTheLineOpenWithAWarning) {
+    LineSettings oddSpeed = ControllerLine;
+    oddSpeed.baud = 12345;
+    ASSERT_TRUE(port.open(slavePath, oddSpeed));
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(port.lastError(), SerialError::SettingsRefused);
+    ASSERT_TRUE(port.open(slavePath, ControllerLine));
+    EXPECT_EQ(port.lastError(), SerialError::None);
+}
+
 TEST_F(PosixSerialPortTest, SecondOpenIsRefusedUntilTheFirstCloses) {
     ASSERT_TRUE(port.open(slavePath, ControllerLine));
     PosixSerialPort second;
