@@ -1,0 +1,154 @@
+#include "IniFile.h"
+
+#include "CodePage.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace zrt::platform {
+
+namespace {
+
+bool SameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+std::optional<QString> SectionHeaderName(const QString& line) {
+    const QString trimmed = line.trimmed();
+    if (!trimmed.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
+    return (close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1)).trimmed();
+}
+
+} // namespace
+
+IniFile IniFile::FromText(const QString& text) {
+    IniFile file;
+    for (const QString& raw : SplitLines(text)) {
+        if (const auto name = SectionHeaderName(raw)) {
+            file.sections_.append({*name, raw, {}});
+            continue;
+        }
+        Line line{raw, {}, {}};
+        const QString trimmed = raw.trimmed();
+        const qsizetype equals = raw.indexOf(QLatin1Char('='));
+        if (!trimmed.startsWith(QLatin1Char(';')) && equals >= 0) {
+            line.key = raw.left(equals).trimmed();
+            line.value = raw.mid(equals + 1).trimmed();
+        }
+        (file.sections_.isEmpty() ? file.preamble_ : file.sections_.last().lines).append(line);
+    }
+    return file;
+}
+
+bool IniFile::load(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    *this = FromText(DecodeText(file.readAll()));
+    return true;
+}
+
+bool IniFile::save(const QString& path, TextEncoding encoding, QString* error) const {
+    const QString text = JoinCrLf(lines());
+    QByteArray bytes;
+    if (encoding == TextEncoding::Utf8) {
+        bytes = text.toUtf8();
+    } else if (const auto encoded = EncodeWindows1251(text)) {
+        bytes = *encoded;
+    } else {
+        *error = QStringLiteral("Знаците „%1“ не могат да бъдат записани в кодовата таблица "
+                                "Windows-1251.")
+                     .arg(CharactersOutside1251(text));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QStringList IniFile::lines() const {
+    QStringList result;
+    for (const Line& line : preamble_)
+        result.append(line.text);
+    for (const Section& section : sections_) {
+        result.append(section.header);
+        for (const Line& line : section.lines)
+            result.append(line.text);
+    }
+    return result;
+}
+
+const IniFile::Section* IniFile::findSection(const QString& name) const {
+    for (const Section& section : sections_)
+        if (SameName(section.name, name))
+            return &section;
+    return nullptr;
+}
+
+bool IniFile::hasSection(const QString& section) const {
+    return findSection(section);
+}
+
+QStringList IniFile::sectionNames() const {
+    QStringList names;
+    for (const Section& section : sections_) {
+        const bool seen = std::any_of(names.cbegin(), names.cend(), [&](const QString& name) {
+            return SameName(name, section.name);
+        });
+        if (!seen)
+            names.append(section.name);
+    }
+    return names;
+}
+
+QStringList IniFile::keys(const QString& section) const {
+    QStringList result;
+    if (const Section* found = findSection(section))
+        for (const Line& line : found->lines)
+            if (!line.key.isEmpty())
+                result.append(line.key);
+    return result;
+}
+
+std::optional<QString> IniFile::value(const QString& section, const QString& key) const {
+    if (const Section* found = findSection(section))
+        for (const Line& line : found->lines)
+            if (!line.key.isEmpty() && SameName(line.key, key))
+                return line.value;
+    return std::nullopt;
+}
+
+void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
+    const Line entry{key + QLatin1Char('=') + value, key, value};
+    auto target = std::find_if(sections_.begin(), sections_.end(),
+                               [&](const Section& s) { return SameName(s.name, section); });
+    if (target == sections_.end()) {
+        sections_.append({section, QLatin1Char('[') + section + QLatin1Char(']'), {entry}});
+        return;
+    }
+    for (Line& line : target->lines) {
+        if (!line.key.isEmpty() && SameName(line.key, key)) {
+            line = Line{line.key + QLatin1Char('=') + value, line.key, value};
+            return;
+        }
+    }
+    // Keep trailing blank lines after the new entry, where they separate the sections.
+    qsizetype at = target->lines.size();
+    while (at > 0 && target->lines.at(at - 1).text.trimmed().isEmpty())
+        --at;
+    target->lines.insert(at, entry);
+}
+
+void IniFile::eraseSection(const QString& section) {
+    sections_.removeIf([&](const Section& s) { return SameName(s.name, section); });
+}
+
+} // namespace zrt::platform

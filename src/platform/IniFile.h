@@ -1,0 +1,60 @@
+// A Windows INI file held in memory, read and written by the rules of the Windows profile
+// functions: section and key names compare without regard to case; a value runs from the first
+// "=" to the end of its line (";" inside it is data); a line whose first character is ";" is a
+// comment; surrounding blanks of names and values are dropped. Lines the rules do not use
+// (comments, blank lines, other sections) are kept as they were when the file is saved.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace zrt::platform {
+
+enum class TextEncoding { Windows1251, Utf8 };
+
+class IniFile {
+public:
+    // Parses the text of an INI file.
+    static IniFile FromText(const QString& text);
+
+    // Reads the file, Windows-1251 or UTF-8 (see DecodeText). False with `error` set when the
+    // file is missing or unreadable.
+    bool load(const QString& path, QString* error);
+    // Writes the whole file at once with CR LF line ends. Nothing is written, and `error` says
+    // why, when a text cannot be encoded or the file cannot be written.
+    bool save(const QString& path, TextEncoding encoding, QString* error) const;
+
+    QStringList lines() const;
+
+    bool hasSection(const QString& section) const;
+    QStringList sectionNames() const;
+    QStringList keys(const QString& section) const;
+    std::optional<QString> value(const QString& section, const QString& key) const;
+
+    // Replaces the first entry of the key, or appends one at the end of the section; a new
+    // section goes to the end of the file.
+    void setValue(const QString& section, const QString& key, const QString& value);
+    // Removes every section of that name with all its lines.
+    void eraseSection(const QString& section);
+
+private:
+    struct Line {
+        QString text; // the line as it stands in the file
+        QString key;  // empty for comments, blank lines and lines without "="
+        QString value;
+    };
+    struct Section {
+        QString name;
+        QString header;
+        QList<Line> lines;
+    };
+
+    const Section* findSection(const QString& name) const;
+
+    QList<Line> preamble_;
+    QList<Section> sections_;
+};
+
+} // namespace zrt::platform

@@ -1,0 +1,107 @@
+// TApplicationSettings: the one settings object of the program. It owns the profiles, keeps them
+// in the settings store, and holds the active settings that every window reads: a copy of the
+// active profile (ActivateProfile) or of the model record found for an identified controller
+// (ApplyModel). Questions and refusals go through the dialog facade; the windows that show or
+// are reshaped by the settings register as views.
+#pragma once
+
+#include "ActiveSettings.h"
+#include "Profile.h"
+#include "RegistryStore.h"
+
+#include <QObject>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace zrt::settings {
+
+class ModelsDatabase;
+class ProfileEditorView;
+class ActiveProfileView;
+class FunctionPanelsView;
+class MaintenanceRowsView;
+
+class TApplicationSettings final : public QObject {
+    Q_OBJECT
+public:
+    // The settings kept in `settingsFile`; the models database is the one the service menu
+    // edits and must outlive this object. Starts with the Default Profile alone; LoadSettings
+    // follows once the views are registered.
+    TApplicationSettings(const QString& settingsFile, const ModelsDatabase& database,
+                         QObject* parent = nullptr);
+    ~TApplicationSettings() override;
+
+    // Views (not owned; nullptr unregisters).
+    void setProfileEditorView(ProfileEditorView* view);
+    void setActiveProfileView(ActiveProfileView* view);
+    void setFunctionPanelsView(FunctionPanelsView* view);
+    void setMaintenanceRowsView(MaintenanceRowsView* view);
+
+    void LoadSettings();
+    // Replaces the stored settings and profiles by the ones in memory; false after a failed
+    // write, which is reported and leaves the stored settings as they were.
+    bool SaveSettings();
+    void ClearSettings();
+
+    // Takes ownership; refused (problem message) when the name is taken, ignoring case.
+    bool AddProfile(std::unique_ptr<TProfiles> profile);
+    void ChangeProfile(int position);
+    void DeleteProfile(int position);
+    void ActivateProfile(int position);
+    void SetAutoSettings(bool on);
+    void RefreshProfileList();
+    // Copies the model record found for `code` into the active settings and reshapes the
+    // windows; with no such or similar model, the Default Profile is activated.
+    void ApplyModel(const QString& code);
+
+    const ActiveSettings& Active() const { return active_; }
+    int ActiveProfileID() const { return activeProfileId_; }
+    const QString& ActiveProfileName() const { return activeProfileName_; }
+    bool AutoSettings() const { return autoSettings_; }
+    const QString& ComSpeed() const { return comSpeed_; }
+    const QString& ComPort() const { return comPort_; }
+    const QString& SettingsFile() const { return store_.path(); }
+
+    int ProfileCount() const { return static_cast<int>(profiles_.size()); }
+    const TProfiles& Profile(int position) const { return *profiles_.at(position).second; }
+    // The entry name, which keeps a profile's old name after ChangeProfile until the next
+    // ActivateProfile.
+    const QString& ProfileEntryName(int position) const { return profiles_.at(position).first; }
+
+    // The link type shared with the link layer, which keeps its own copy: the main window
+    // passes syncIndexChanged on to it and writes the link's detections back with SetSyncIndex.
+    int SyncIndex() const { return active_.SyncIndex; }
+    void SetSyncIndex(int index);
+
+signals:
+    void syncIndexChanged(int index);
+    // The active settings were replaced by a profile or a model record.
+    void activeSettingsChanged();
+
+private:
+    void deriveForProfile();
+    void applyModelRow(int row);
+    void reshapeFunctionPanels(const QStringList& captions);
+    void setSyncIndex(int index);
+
+    platform::RegistryStore store_;
+    const ModelsDatabase& database_;
+    std::vector<std::pair<QString, std::unique_ptr<TProfiles>>> profiles_;
+    int activeProfileId_ = -1;
+    QString activeProfileName_;
+    bool autoSettings_ = true;
+    QString comSpeed_;
+    QString comPort_;
+    ActiveSettings active_;
+
+    ProfileEditorView* editorView_ = nullptr;
+    ActiveProfileView* activeProfileView_ = nullptr;
+    FunctionPanelsView* functionPanelsView_ = nullptr;
+    MaintenanceRowsView* maintenanceRowsView_ = nullptr;
+};
+
+// Position of a link type text among "Net", "IButton", "RFID", "Auto", ignoring case; -1 if none.
+int SyncIndexOf(const QString& synchronization);
+
+} // namespace zrt::settings

@@ -1,0 +1,52 @@
+// The models database "ZRT.ini": which capabilities every known controller model has, and the
+// three tables its rows refer to by name. Read into four grids at start, used from memory for
+// the whole run, written back on request in the form the Windows program reads.
+#pragma once
+
+#include "Grid.h"
+
+#include <QString>
+
+namespace zrt::settings {
+
+// Column numbers of a model row.
+namespace ModelColumn {
+inline constexpr int Model = 1;
+inline constexpr int Version = 2;
+inline constexpr int KeysMax = 3;
+inline constexpr int KeyChoice = 4;
+inline constexpr int KeyLength = 5;
+inline constexpr int Memory = 6;
+inline constexpr int Timer = 7;
+inline constexpr int FunctionTable = 8;
+inline constexpr int Prophylaxis = 9;
+inline constexpr int Parameters = 10;
+inline constexpr int ProblemsAndReminders = 11;
+inline constexpr int Synchronization = 12;
+} // namespace ModelColumn
+
+class ModelsDatabase {
+public:
+    Grid Models{13};           // "MODELS"
+    Grid ProgramFunctions{11}; // "PROGRAM FUNCTIONS"
+    Grid Prophylaxis{6};       // "PROPHYLAXIS"
+    Grid KeysScheme{3};        // "KEYS SCHEME"
+
+    // Fills the four grids from the file. A missing or unreadable file shows the plain message
+    // of the Windows program and leaves the grids as they were.
+    bool ReadSettingsFromIniFile(const QString& path);
+    // Writes the four grids into the file, keeping its other sections. A cell the file cannot
+    // hold (a ";", a line break, a character outside Windows-1251) or a failed write is
+    // reported as a problem message, and the file is left as it was.
+    bool WriteSettingsToIniFile(const QString& path) const;
+};
+
+// The cells of one stored row: the texts between consecutive ";" (the text before the first
+// ";" is dropped, a closing ";" gives a last empty cell).
+QStringList SplitRowValue(const QString& value);
+// A row in its stored form: every cell preceded by ";", one more ";" at the end.
+QString JoinRowValue(const QStringList& cells);
+// The key of grid row `row`: "RC" + row + "CC0".
+QString RowKey(int row);
+
+} // namespace zrt::settings
