@@ -6,14 +6,17 @@
 // Everything here is called on the main thread, except what is marked otherwise.
 #pragma once
 
+#include <QMetaMethod>
 #include <QObject>
 #include <QString>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "CommHistory.h"
 #include "CommandSlots.h"
@@ -53,6 +56,7 @@ public:
 
     // The main window; may be null (tests, benchmarks). Its calls come inside hand-offs.
     void SetHost(LinkHost* host) { host_ = host; }
+    // Takes effect at the next Connect().
     void SetTimings(LinkTimings timings) { timings_ = timings; }
     LinkTimings Timings() const { return timings_; }
 
@@ -110,8 +114,19 @@ signals:
     // The close step has run (after the host's ConnectionClosed()).
     void Closed();
 
+private slots:
+    // Runs the hand-off the thread waits on, after appending the history lines it posted.
+    void ServeHandOffs();
+
 private:
     friend class TCommThread;
+
+    // --- The thread's side of the hand-offs ----------------------------------------------
+    // Runs f on the main thread and returns when it has run. The channel synchronises through
+    // a std::mutex of ours, so that thread checkers see the order that the hand-off makes.
+    void RunOnMain(const std::function<void()>& f);
+    // Appends a history line on the main thread without waiting, in order with the hand-offs.
+    void PostLine(QString line);
 
     // --- Hand-offs: run on the main thread while the thread waits -------------------------
     void HandOffInitialise();
@@ -124,7 +139,7 @@ private:
     void HandOffPingAnswered(const std::string& answerHex);
     void HandOffPingNotAnswered();
     void HandOffSyncIndexDetected(int syncIndex);
-    void HandOffClose(const QString& reason);
+    void HandOffClose(const QString& lostReason);
     void ThreadFinished();
 
     // --- Waking the thread when it waits for work (any thread) ----------------------------
@@ -133,6 +148,10 @@ private:
     void Wake();
     // Waits until there is work or the deadline passes.
     void WaitForWork(std::chrono::steady_clock::time_point deadline);
+    bool TerminationRequested() const { return terminationRequested_.load(); }
+    int PendingCount() const { return pendingCount_.load(); }
+    void ClearPingRequest() { pingRequested_.store(false); }
+    void StoreSyncIndex(int syncIndex) { syncIndex_.store(syncIndex); }
 
     void LoseIdentification();
 
@@ -160,6 +179,12 @@ private:
 
     mutable std::mutex wakeMutex_;
     std::condition_variable wake_;
+
+    std::mutex handOffMutex_;
+    const std::function<void()>* handOff_ = nullptr;
+    std::vector<QString> postedLines_;
+    bool serveScheduled_ = false;
+    QMetaMethod serveHandOffs_;
 };
 
 } // namespace zrt::link

@@ -81,6 +81,7 @@ private:
     protocol::Bytes sentFrame_;
     int currentSlot_ = -1;
     int errorNumber_ = ErrNone;
+    const std::chrono::milliseconds watchdogInterval_;
     Clock::time_point watchdogDue_;
 };
 

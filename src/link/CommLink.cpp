@@ -1,0 +1,326 @@
+#include "CommLink.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+
+#include "CommThread.h"
+#include "HistoryLines.h"
+
+namespace zrt::link {
+
+namespace {
+
+constexpr std::size_t TransmitBufferSize = 1000;
+constexpr char PingAnswerHex[] = "55A50FF7";
+
+protocol::Address ParseAddress(const QString& text) {
+    const std::string latin = text.toStdString();
+    if (latin.size() != 4) {
+        return protocol::DefaultAddress;
+    }
+    const auto high = protocol::ParseHexPair(std::string_view(latin).substr(0, 2));
+    const auto low = protocol::ParseHexPair(std::string_view(latin).substr(2, 2));
+    if (!high || !low) {
+        return protocol::DefaultAddress;
+    }
+    return {*high, *low};
+}
+
+} // namespace
+
+CommLink::CommLink(CommHistory& history, QObject* parent) : QObject(parent), history_(history) {
+    serveHandOffs_ = metaObject()->method(metaObject()->indexOfSlot("ServeHandOffs()"));
+}
+
+CommLink::~CommLink() {
+    // The program is ending: the windows may be gone, so the close step runs without the host.
+    host_ = nullptr;
+    RequestTermination();
+    for (TCommThread* thread : {thread_.get(), finishing_.get()}) {
+        if (thread != nullptr) {
+            disconnect(thread, nullptr, this, nullptr);
+        }
+    }
+    for (TCommThread* thread : {thread_.get(), finishing_.get()}) {
+        // The thread may be waiting in a hand-off; serve them until its body has ended.
+        while (thread != nullptr && !thread->wait(QDeadlineTimer(10))) {
+            QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        }
+    }
+    std::lock_guard lock(handOffMutex_);
+}
+
+bool CommLink::Connect(std::unique_ptr<platform::SerialLine> line, ConnectionInfo info) {
+    if (thread_ || !line || !line->isOpen()) {
+        return false;
+    }
+    if (finishing_) {
+        // The last connection's close step has run; its thread is only returning.
+        finishing_->wait();
+        ThreadFinished();
+    }
+    info_ = std::move(info);
+    address_ = ParseAddress(info_.addressText);
+    slots_.Clear();
+    pendingCount_.store(0);
+    replyHex_.clear();
+    sentFrame_.clear();
+    profileApplied_.store(false);
+    pingRequested_.store(false);
+    terminationRequested_.store(false);
+
+    thread_ = std::make_unique<TCommThread>(*this, std::move(line));
+    connect(thread_.get(), &QThread::finished, this, &CommLink::ThreadFinished);
+    thread_->start(QThread::LowPriority);
+    return true;
+}
+
+void CommLink::RequestTermination() {
+    terminationRequested_.store(true);
+    Wake();
+}
+
+int CommLink::SubmitCommand(protocol::Address address, const protocol::Bytes& payload,
+                            std::uint8_t command, CompletionAction action) {
+    protocol::Bytes frame = protocol::BuildFrame(command, address, payload);
+    QString refusal;
+    if (!thread_) {
+        refusal = QStringLiteral("няма връзка");
+    } else if (frame.size() > TransmitBufferSize) {
+        refusal = QStringLiteral("рамката е по-дълга от 1000 байта");
+    }
+    if (refusal.isEmpty()) {
+        const int slot = slots_.Submit(std::move(frame), std::move(action));
+        if (slot >= 0) {
+            pendingCount_.store(slots_.PendingCount());
+            Wake();
+            return slot;
+        }
+        frame = protocol::BuildFrame(command, address, payload);
+        refusal = QStringLiteral("няма свободен ред в таблицата");
+    }
+    history_.Append(RefusedLine(HistoryStamp(), frame, refusal));
+    return -1;
+}
+
+void CommLink::RequestPing() {
+    pingRequested_.store(true);
+    Wake();
+}
+
+void CommLink::SetLinkState(LinkState state) {
+    linkState_.store(state);
+    if (host_ != nullptr) {
+        host_->ShowLinkState(state);
+    }
+}
+
+// --- Hand-off channel --------------------------------------------------------------------
+
+void CommLink::RunOnMain(const std::function<void()>& f) {
+    {
+        std::lock_guard lock(handOffMutex_);
+        handOff_ = &f;
+    }
+    serveHandOffs_.invoke(this, Qt::BlockingQueuedConnection);
+    std::lock_guard lock(handOffMutex_);
+}
+
+void CommLink::PostLine(QString line) {
+    bool schedule = false;
+    {
+        std::lock_guard lock(handOffMutex_);
+        postedLines_.push_back(std::move(line));
+        schedule = !serveScheduled_;
+        serveScheduled_ = true;
+    }
+    if (schedule) {
+        serveHandOffs_.invoke(this, Qt::QueuedConnection);
+    }
+}
+
+void CommLink::ServeHandOffs() {
+    std::vector<QString> lines;
+    const std::function<void()>* handOff = nullptr;
+    {
+        std::lock_guard lock(handOffMutex_);
+        lines.swap(postedLines_);
+        serveScheduled_ = false;
+        handOff = handOff_;
+        handOff_ = nullptr;
+    }
+    for (const QString& line : lines) {
+        history_.Append(line);
+    }
+    if (handOff != nullptr) {
+        (*handOff)();
+        std::lock_guard lock(handOffMutex_);
+    }
+}
+
+// --- Hand-offs ---------------------------------------------------------------------------
+
+void CommLink::HandOffInitialise() {
+    history_.Append(InitObjectsLine(HistoryStamp()));
+}
+
+void CommLink::HandOffConnected() {
+    if (host_ != nullptr) {
+        host_->SetLinkEstablished(false);
+    }
+    SetLinkState(LinkState::NotAnswering);
+    if (host_ != nullptr) {
+        host_->EnableConnectButton();
+        host_->RunIdentificationStep();
+    }
+}
+
+int CommLink::HandOffTakeNext(protocol::Bytes& sentFrame) {
+    const int slot = slots_.TakeNext();
+    pendingCount_.store(slots_.PendingCount());
+    if (slot >= 0) {
+        sentFrame = slots_.Slot(slot).frame;
+    }
+    return slot;
+}
+
+void CommLink::HandOffDecode(int slot, const std::string& replyHex) {
+    history_.Append(DecodeLine(HistoryStamp(), replyHex));
+    replyHex_ = replyHex;
+    sentFrame_ = slots_.Slot(slot).frame;
+    if (const DecoderRow* row = decoder_.Find(sentFrame_)) {
+        if (ReplyDataByteCount(replyHex_) < row->replyBytesRead) {
+            history_.Append(
+                UnreadableReplyLine(HistoryStamp(), slot, replyHex_, row->replyBytesRead));
+        } else {
+            if (row->update) {
+                row->update(replyHex_);
+            }
+            // Taken out of the row first: the action may submit, and the row is freed after it.
+            const CompletionAction action = slots_.Slot(slot).action;
+            if (action) {
+                action(replyHex_);
+            }
+        }
+    }
+    slots_.Free(slot);
+    pendingCount_.store(slots_.PendingCount());
+}
+
+void CommLink::HandOffError(int slot) {
+    if (slot >= 0) {
+        slots_.Free(slot);
+        pendingCount_.store(slots_.PendingCount());
+    }
+    if (host_ == nullptr) {
+        return;
+    }
+    host_->CloseWaitDialog();
+    if (host_->LinkEstablished()) {
+        host_->EnableIdentificationTimer();
+        return;
+    }
+    LoseIdentification();
+    host_->EnableIdentificationTimer();
+}
+
+void CommLink::HandOffLineSilent() {
+    LoseIdentification();
+    SetLinkState(LinkState::NotAnswering);
+}
+
+void CommLink::HandOffLineIdle() {
+    LoseIdentification();
+    SetLinkState(LinkState::NotInCommMode);
+    if (host_ != nullptr) {
+        host_->EnableIdentificationTimer();
+    }
+}
+
+void CommLink::HandOffPingAnswered(const std::string& answerHex) {
+    if (answerHex != PingAnswerHex) {
+        return;
+    }
+    if (State() == LinkState::NotAnswering) {
+        SetLinkState(LinkState::NotInCommMode);
+    }
+    if (host_ != nullptr) {
+        host_->PingAnswered();
+    }
+}
+
+void CommLink::HandOffPingNotAnswered() {
+    SetLinkState(LinkState::NotAnswering);
+}
+
+void CommLink::HandOffSyncIndexDetected(int syncIndex) {
+    if (host_ != nullptr) {
+        host_->SyncIndexDetected(syncIndex);
+    }
+}
+
+void CommLink::HandOffClose(const QString& lostReason) {
+    if (host_ != nullptr) {
+        host_->DisableIdentificationTimer();
+    }
+    slots_.Clear();
+    pendingCount_.store(0);
+    thread_->Line().close();
+    if (!lostReason.isEmpty()) {
+        history_.Append(LineLostLine(HistoryStamp(), lostReason));
+    }
+    history_.Append(CloseLine(HistoryStamp()));
+    LoseIdentification();
+    SetLinkState(LinkState::NoConnection);
+    if (host_ != nullptr) {
+        host_->EnableConnectButton();
+        host_->DisablePingNoticeTimer();
+    }
+    finishing_ = std::move(thread_);
+    if (host_ != nullptr) {
+        host_->ConnectionClosed();
+    }
+    emit Closed();
+}
+
+void CommLink::ThreadFinished() {
+    if (!finishing_ || !finishing_->isFinished()) {
+        return;
+    }
+    finishing_->wait();
+    {
+        // Pairs with the thread's last hand-off, so its memory is ours before it is freed.
+        std::lock_guard lock(handOffMutex_);
+    }
+    finishing_.reset();
+}
+
+void CommLink::LoseIdentification() {
+    if (host_ == nullptr) {
+        return;
+    }
+    host_->SetLinkEstablished(false);
+    host_->ClearIdentificationPanels();
+}
+
+// --- Waking the thread -------------------------------------------------------------------
+
+bool CommLink::HasWork() const {
+    return pendingCount_.load() > 0 || pingRequested_.load() || terminationRequested_.load();
+}
+
+void CommLink::Wake() {
+    {
+        // Taken so that a thread between its check and its wait cannot miss the change.
+        std::lock_guard lock(wakeMutex_);
+    }
+    wake_.notify_all();
+}
+
+void CommLink::WaitForWork(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(wakeMutex_);
+    wake_.wait_until(lock, deadline, [this] { return HasWork(); });
+}
+
+} // namespace zrt::link

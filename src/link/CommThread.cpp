@@ -1,0 +1,262 @@
+#include "CommThread.h"
+
+#include <algorithm>
+
+#include "CommLink.h"
+#include "HistoryLines.h"
+#include "SyncDetection.h"
+#include "SyncType.h"
+
+namespace zrt::link {
+
+namespace {
+
+constexpr std::uint8_t IdleByte = 0xF0;
+constexpr std::uint8_t PollFrameStart = 0x55;
+constexpr std::size_t PollFrameRest = 5;
+constexpr std::size_t ReplyHeaderSize = 3;
+constexpr std::size_t DrainSize = 10;
+
+std::string Hex(const std::uint8_t* bytes, std::size_t n) {
+    return protocol::BytesToHex(bytes, n);
+}
+
+} // namespace
+
+TCommThread::TCommThread(CommLink& link, std::unique_ptr<platform::SerialLine> line)
+    : link_(link), line_(std::move(line)), watchdogInterval_(link.Timings().watchdog) {}
+
+TCommThread::~TCommThread() {
+    wait();
+}
+
+bool TCommThread::Stopping() const {
+    return link_.TerminationRequested();
+}
+
+bool TCommThread::Running() const {
+    return !Stopping() && line_->isOpen();
+}
+
+template <typename F> void TCommThread::Block(F&& f) {
+    link_.RunOnMain(std::function<void()>(std::forward<F>(f)));
+}
+
+void TCommThread::Post(const QString& line) {
+    link_.PostLine(line);
+}
+
+std::size_t TCommThread::ReadInto(std::uint8_t* at, std::size_t n) {
+    return line_->read(at, n);
+}
+
+void TCommThread::run() {
+    Block([this] { link_.HandOffInitialise(); });
+    link_.ClearPingRequest();
+    Block([this] { link_.HandOffConnected(); });
+    RestartWatchdog();
+    while (Running()) {
+        Cycle();
+    }
+    QString lostReason;
+    if (!line_->isOpen()) {
+        lostReason = QString::fromStdString(line_->lastErrorText());
+    }
+    Block([this, &lostReason] { link_.HandOffClose(lostReason); });
+}
+
+void TCommThread::Cycle() {
+    replyHex_.clear();
+    if (link_.State() == LinkState::NotInCommMode) {
+        ReDetect();
+    }
+    switch (static_cast<SyncType>(link_.SyncIndex())) {
+    case SyncType::IButton:
+        WatchIButtonLine();
+        break;
+    case SyncType::RFID:
+        WaitForPollFrame();
+        break;
+    default:
+        WaitForNetWork();
+        break;
+    }
+    if (!Running()) {
+        return;
+    }
+    CommandLoop();
+    CheckWatchdog();
+    if (Running() && link_.PingRequested()) {
+        SendPing();
+    }
+}
+
+void TCommThread::ReDetect() {
+    if (link_.ProfileApplied()) {
+        return;
+    }
+    Post(DetectLine(HistoryStamp()));
+    const SyncDetectionResult found = RedetectZRTType(*line_, link_.SyncIndex());
+    link_.StoreSyncIndex(found.syncIndex);
+    Post(DetectedLine(HistoryStamp(), found.syncIndex));
+    Post(DetectBufferLine(found.bytes.data()));
+    Block([this, &found] { link_.HandOffSyncIndexDetected(found.syncIndex); });
+}
+
+void TCommThread::WatchIButtonLine() {
+    const std::size_t count = Read(1);
+    if (count == 1 && receive_[0] == IdleByte) {
+        if (link_.State() == LinkState::NotAnswering) {
+            Block([this] { link_.HandOffLineIdle(); });
+        }
+    } else if (count == 0) {
+        if (line_->isOpen()) {
+            Block([this] { link_.HandOffLineSilent(); });
+        }
+    } else {
+        Post(LineByteLine(HistoryStamp(), receive_[0]));
+    }
+}
+
+void TCommThread::WaitForPollFrame() {
+    const PollWaitResult result =
+        zrt::link::WaitForPollFrame(*line_, [this] { return Stopping(); });
+    if (result == PollWaitResult::Found && link_.State() == LinkState::NotAnswering) {
+        Block([this] { link_.HandOffLineIdle(); });
+    }
+}
+
+void TCommThread::WaitForNetWork() {
+    // A silent line gives the cycle nothing to wait on: sleep until a command, a ping request,
+    // termination or the watchdog.
+    CheckWatchdog();
+    link_.WaitForWork(watchdogDue_);
+    CheckWatchdog();
+}
+
+void TCommThread::CommandLoop() {
+    while (!Stopping()) {
+        currentSlot_ = -1;
+        if (link_.PendingCount() > 0) {
+            Block([this] { currentSlot_ = link_.HandOffTakeNext(sentFrame_); });
+        }
+        errorNumber_ = ErrNone;
+        if (currentSlot_ < 0) {
+            return;
+        }
+        RestartWatchdog();
+        if (!Exchange()) {
+            ErrorStep();
+            return;
+        }
+    }
+}
+
+bool TCommThread::Exchange() {
+    const std::size_t length = sentFrame_.size();
+    std::copy(sentFrame_.begin(), sentFrame_.end(), transmit_.begin());
+    line_->discard();
+    line_->discard();
+    line_->write(transmit_.data(), length);
+    Post(SendOutLine(HistoryStamp(), currentSlot_, Hex(transmit_.data(), length)));
+
+    ReadEchoFirstByte();
+    if (errorNumber_ != ErrNone) {
+        return false;
+    }
+
+    const std::size_t rest = Read(length - 1);
+    replyHex_ += Hex(receive_.data(), rest);
+    if (rest != length - 1 || replyHex_ != protocol::BytesToHex(sentFrame_)) {
+        errorNumber_ = ErrEchoMismatch;
+        return false;
+    }
+
+    const protocol::Address address = link_.AddressBytes();
+    const std::size_t header = Read(ReplyHeaderSize);
+    if (header != ReplyHeaderSize || receive_[0] != (address[0] ^ 0xF0) ||
+        receive_[1] != address[1]) {
+        errorNumber_ = ErrReplyHeader;
+        return false;
+    }
+    replyHex_ = Hex(receive_.data(), ReplyHeaderSize);
+    Post(ReceiveLine(HistoryStamp(), currentSlot_, replyHex_));
+
+    const std::size_t dataSize = static_cast<std::size_t>(ReplyCount(replyHex_));
+    const std::size_t data = Read(dataSize);
+    if (data != dataSize) {
+        errorNumber_ = ErrReplyData;
+        return false;
+    }
+    replyHex_ += Hex(receive_.data(), dataSize);
+    Post(ReceiveLine(HistoryStamp(), currentSlot_, replyHex_));
+    Block([this] { link_.HandOffDecode(currentSlot_, replyHex_); });
+    return true;
+}
+
+void TCommThread::ReadEchoFirstByte() {
+    std::size_t count = Read(1);
+    while (count == 1 && receive_[0] == IdleByte && !Stopping()) {
+        count = Read(1);
+    }
+    replyHex_ = Hex(receive_.data(), 1);
+    if (count == 1 && receive_[0] == sentFrame_[0]) {
+        return;
+    }
+    if (count == 1 && receive_[0] == PollFrameStart &&
+        link_.SyncIndex() == static_cast<int>(SyncType::RFID)) {
+        // A poll frame went by where the echo was due: skip it, the echo follows.
+        Read(PollFrameRest);
+        Read(1);
+        replyHex_ = Hex(receive_.data(), 1);
+        return;
+    }
+    errorNumber_ = ErrNoEcho;
+}
+
+void TCommThread::ErrorStep() {
+    Post(ErrorNumberLine(errorNumber_, receive_[0]));
+    Read(DrainSize);
+    Post(Read10Line(errorNumber_, receive_.data()));
+    Post(ClearBufferLine(HistoryStamp(), currentSlot_, replyHex_));
+    line_->discard();
+    Block([this] { link_.HandOffError(currentSlot_); });
+    currentSlot_ = -1;
+}
+
+void TCommThread::SendPing() {
+    Post(PingStartLine());
+    link_.ClearPingRequest();
+    std::copy(protocol::PingFrame.begin(), protocol::PingFrame.end(), transmit_.begin());
+    if (link_.SyncIndex() == static_cast<int>(SyncType::RFID) &&
+        WaitForPollFrameStart(*line_, [this] { return Stopping(); }) != PollWaitResult::Found) {
+        return;
+    }
+    const std::size_t frameSize = protocol::PingFrame.size();
+    line_->discard();
+    line_->write(transmit_.data(), frameSize);
+    const std::size_t echo = Read(frameSize);
+    replyHex_ = Hex(receive_.data(), echo);
+    Post(ReceiveLine(HistoryStamp(), currentSlot_, replyHex_));
+    Post(PingStartLine());
+    if (echo == frameSize && Read(frameSize) == frameSize) {
+        const std::string answer = Hex(receive_.data(), frameSize);
+        Block([this, &answer] { link_.HandOffPingAnswered(answer); });
+    } else {
+        Block([this] { link_.HandOffPingNotAnswered(); });
+    }
+}
+
+void TCommThread::RestartWatchdog() {
+    watchdogDue_ = Clock::now() + watchdogInterval_;
+}
+
+void TCommThread::CheckWatchdog() {
+    if (Clock::now() < watchdogDue_) {
+        return;
+    }
+    link_.RequestPing();
+    RestartWatchdog();
+}
+
+} // namespace zrt::link

@@ -1,0 +1,77 @@
+#include "ReplyDecoder.h"
+
+#include <utility>
+
+namespace zrt::link {
+
+namespace {
+
+constexpr std::uint8_t ReadRegister = 0x02;
+constexpr std::uint8_t WriteRegister = 0xF2;
+
+bool SelectsByFirstDataByte(std::uint8_t command) {
+    return command == ReadRegister || command == WriteRegister;
+}
+
+} // namespace
+
+std::optional<RouteKey> RouteKeyOfFrame(const protocol::Bytes& sentFrame) {
+    constexpr std::size_t CommandOffset = 3;
+    constexpr std::size_t SelectorOffset = 4;
+    if (sentFrame.size() <= CommandOffset) {
+        return std::nullopt;
+    }
+    RouteKey key{sentFrame[CommandOffset], std::nullopt};
+    if (SelectsByFirstDataByte(key.command)) {
+        // The sum byte closes every frame, so a selector is there only before it.
+        if (sentFrame.size() <= SelectorOffset + 1) {
+            return std::nullopt;
+        }
+        key.selector = sentFrame[SelectorOffset];
+    }
+    return key;
+}
+
+bool ReplyDecoder::RegisterRow(std::uint8_t command, DecoderRow row) {
+    if (SelectsByFirstDataByte(command)) {
+        return false;
+    }
+    return Register(RouteKey{command, std::nullopt}, std::move(row));
+}
+
+bool ReplyDecoder::RegisterRow(std::uint8_t command, std::uint8_t selector, DecoderRow row) {
+    if (!SelectsByFirstDataByte(command)) {
+        return false;
+    }
+    return Register(RouteKey{command, selector}, std::move(row));
+}
+
+bool ReplyDecoder::Register(RouteKey key, DecoderRow row) {
+    return rows_.emplace(key, std::move(row)).second;
+}
+
+const DecoderRow* ReplyDecoder::Find(const protocol::Bytes& sentFrame) const {
+    const std::optional<RouteKey> key = RouteKeyOfFrame(sentFrame);
+    if (!key) {
+        return nullptr;
+    }
+    const auto found = rows_.find(*key);
+    return found == rows_.end() ? nullptr : &found->second;
+}
+
+int ReplyDataByteCount(const std::string& replyHex) {
+    constexpr std::size_t HeaderChars = 6;
+    constexpr std::size_t SumChars = 2;
+    const std::optional<std::uint8_t> header =
+        replyHex.size() >= HeaderChars
+            ? protocol::ParseHexPair(std::string_view(replyHex).substr(4, 2))
+            : std::nullopt;
+    if (!header) {
+        return 0;
+    }
+    const int announced = 2 * (*header >> 4);
+    const std::size_t needed = HeaderChars + 2 * static_cast<std::size_t>(announced) + SumChars;
+    return replyHex.size() >= needed ? announced : 0;
+}
+
+} // namespace zrt::link
