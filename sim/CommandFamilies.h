@@ -1,0 +1,14 @@
+// Every family of commands the simulated controller serves. A family lives in a file of its own
+// and adds one declaration here and one call to RegisterAllCommands.
+#pragma once
+
+#include "CommandTable.h"
+
+namespace zrt::sim {
+
+// Model and version (20), production date and QC mark (21).
+void RegisterIdentificationCommands(CommandTable& table);
+
+void RegisterAllCommands(CommandTable& table);
+
+} // namespace zrt::sim

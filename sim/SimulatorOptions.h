@@ -1,0 +1,37 @@
+// How a simulator run behaves: the line between frames, pacing, faults, and the controller's
+// identity. Filled from the command line (SimulatorCommandLine.h) or directly by tests.
+#pragma once
+
+#include "ControllerState.h"
+#include "FaultKind.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zrt::sim {
+
+enum class SyncType { Net, IButton, Rfid };
+
+// A fault on one exchange (counted from 1 over all request frames), or on every exchange.
+struct FaultRule {
+    FaultKind kind = FaultKind::None;
+    std::optional<int> exchange;
+};
+
+struct SimulatorOptions {
+    std::string linkPath;
+    SyncType sync = SyncType::Net;
+    ControllerState state;
+    bool pacing = true;
+    std::chrono::milliseconds turnaround{2};
+    std::vector<FaultRule> faults;
+    // When set, each exchange is faulted with this probability instead of always.
+    std::optional<double> faultRate;
+    std::uint64_t seed = 1;
+    bool log = false;
+};
+
+} // namespace zrt::sim

@@ -1,0 +1,83 @@
+// The command line's values and the messages for wrong ones.
+#include "SimulatorCommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace zrt::sim {
+namespace {
+
+struct Parsed {
+    std::optional<SimulatorOptions> options;
+    QString error;
+};
+
+Parsed Parse(const QStringList& arguments) {
+    QCommandLineParser parser;
+    AddSimulatorOptions(parser);
+    Parsed parsed;
+    if (!parser.parse(QStringList{"zrt-sim"} + arguments)) {
+        parsed.error = parser.errorText();
+        return parsed;
+    }
+    parsed.options = OptionsFromCommandLine(parser, &parsed.error);
+    return parsed;
+}
+
+TEST(SimulatorCommandLine, DefaultsServeTheDefaultModelPacedOnASilentLine) {
+    const Parsed parsed = Parse({});
+    ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
+    const SimulatorOptions& options = *parsed.options;
+    EXPECT_EQ(options.linkPath, DefaultLinkPath().toStdString());
+    EXPECT_EQ(options.sync, SyncType::Net);
+    EXPECT_TRUE(options.pacing);
+    EXPECT_EQ(options.turnaround, std::chrono::milliseconds(2));
+    EXPECT_EQ(options.state.identification.model, 0xA100);
+    EXPECT_EQ(options.state.identification.version, 0x0100);
+    EXPECT_TRUE(options.faults.empty());
+    EXPECT_FALSE(options.faultRate);
+}
+
+TEST(SimulatorCommandLine, ReadsEveryOption) {
+    const Parsed parsed =
+        Parse({"--link", "/tmp/x",     "--sync",  "rfid",    "--model",     "b123-00af",
+               "--date", "2019-02-03", "--qc",    "255",     "--no-pacing", "--turnaround",
+               "15",     "--fault",    "noise@3", "--fault", "silence",     "--fault-rate",
+               "0.25",   "--seed",     "9",       "--log"});
+    ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
+    const SimulatorOptions& options = *parsed.options;
+    const Identification& id = options.state.identification;
+    EXPECT_EQ(options.linkPath, "/tmp/x");
+    EXPECT_EQ(options.sync, SyncType::Rfid);
+    EXPECT_EQ(id.model, 0xB123);
+    EXPECT_EQ(id.version, 0x00AF);
+    EXPECT_EQ((std::array{id.year, id.month, id.day, id.qualityMark}),
+              (std::array{2019, 2, 3, 255}));
+    EXPECT_FALSE(options.pacing);
+    EXPECT_EQ(options.turnaround, std::chrono::milliseconds(15));
+    ASSERT_EQ(options.faults.size(), 2u);
+    EXPECT_EQ(options.faults[0].kind, FaultKind::Noise);
+    EXPECT_EQ(options.faults[0].exchange, 3);
+    EXPECT_EQ(options.faults[1].kind, FaultKind::Silence);
+    EXPECT_FALSE(options.faults[1].exchange);
+    EXPECT_EQ(options.faultRate, 0.25);
+    EXPECT_EQ(options.seed, 9u);
+    EXPECT_TRUE(options.log);
+}
+
+TEST(SimulatorCommandLine, WrongValuesAreRefusedNamingTheOption) {
+    const std::vector<QStringList> wrong{
+        {"--sync", "usb"},        {"--model", "A1000100"},  {"--model", "G100-0100"},
+        {"--date", "1999-12-31"}, {"--date", "2007-02-30"}, {"--qc", "256"},
+        {"--qc", "-1"},           {"--turnaround", "x"},    {"--fault", "loud"},
+        {"--fault", "noise@0"},   {"--fault", "noise@2@3"}, {"--fault-rate", "1.5"},
+        {"--seed", "abc"},        {"--link", ""},
+    };
+    for (const QStringList& arguments : wrong) {
+        const Parsed parsed = Parse(arguments);
+        EXPECT_FALSE(parsed.options) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(parsed.error.startsWith(arguments.front())) << parsed.error.toStdString();
+    }
+}
+
+} // namespace
+} // namespace zrt::sim
