@@ -73,6 +73,15 @@ public:
         std::lock_guard lock(mutex_);
         return written_;
     }
+    // When each frame of Written() was written.
+    std::vector<std::chrono::steady_clock::time_point> WriteTimes() const {
+        std::lock_guard lock(mutex_);
+        return writeTimes_;
+    }
+    std::size_t Reads() const {
+        std::lock_guard lock(mutex_);
+        return reads_;
+    }
     std::size_t Discards() const {
         std::lock_guard lock(mutex_);
         return discards_;
@@ -91,6 +100,7 @@ public:
 
     std::size_t read(std::uint8_t* buffer, std::size_t n) override {
         std::unique_lock lock(mutex_);
+        ++reads_;
         std::size_t count = 0;
         const auto deadline = std::chrono::steady_clock::now() + ReadWait;
         while (count < n && open_) {
@@ -116,6 +126,7 @@ public:
         }
         Bytes frame(buffer, buffer + n);
         written_.push_back(frame);
+        writeTimes_.push_back(std::chrono::steady_clock::now());
         const Bytes answer = responder_ ? responder_(frame) : Bytes{};
         incoming_.insert(incoming_.end(), answer.begin(), answer.end());
         arrived_.notify_all();
@@ -146,6 +157,8 @@ private:
     Bytes idle_;
     std::size_t idleAt_ = 0;
     std::vector<Bytes> written_;
+    std::vector<std::chrono::steady_clock::time_point> writeTimes_;
+    std::size_t reads_ = 0;
     std::size_t discards_ = 0;
     bool open_ = true;
     platform::SerialError error_ = platform::SerialError::None;
