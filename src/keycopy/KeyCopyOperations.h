@@ -1,0 +1,55 @@
+// The exchanges behind keycopy's buttons: Ping, Model, and the download and upload of a run of
+// keys between the lock system and the buffer. Each runs to its end on the caller's thread and
+// ends early by raising a KeyCopyError; what it learned on the way stays shown.
+#pragma once
+
+#include "ControllerParameters.h"
+#include "KeyCopyLink.h"
+#include "KeyLayout.h"
+#include "MemoryBuffer.h"
+
+namespace zrt::keycopy {
+
+// What an operation reports while it runs, so the window can repaint between keys.
+class OperationObserver {
+public:
+    virtual ~OperationObserver() = default;
+    virtual void ParametersChanged(const ControllerParameters& parameters) = 0;
+    // Key k of a run is being copied; done keys of total are finished.
+    virtual void WorkKeyChanged(int keyNumber, int done, int total) = 0;
+};
+
+class KeyCopyOperations {
+public:
+    KeyCopyOperations(KeyCopyLink& link, MemoryBuffer& buffer, OperationObserver& observer);
+
+    void SetInterfaceType(InterfaceType type) { type_ = type; }
+    InterfaceType Type() const { return type_; }
+    const ControllerParameters& Parameters() const { return parameters_; }
+
+    // True when the controller answered the ping.
+    bool Ping();
+    void Model();
+    void Download(const TransferRun& run);
+    void Upload(const TransferRun& run);
+
+private:
+    void CheckLineOrRaise();
+    void ReadModelAndVersion();
+    bool ReadDate();
+    void ReadKeyCounts();
+    std::uint8_t ReadCapacityCode();
+    void PrepareTransfer(const TransferRun& run);
+    void DownloadKey(int keyNumber, int position);
+    void UploadKey(int position, int keyNumber);
+    template <typename Step> void RunKeySteps(const TransferRun& run, Step step);
+    void Show();
+
+    KeyCopyLink& link_;
+    MemoryBuffer& buffer_;
+    OperationObserver& observer_;
+    InterfaceType type_ = InterfaceType::Kelvo;
+    ControllerParameters parameters_;
+};
+
+} // namespace zrt::keycopy
