@@ -1,6 +1,7 @@
 // The ways the simulated controller can misbehave on an exchange, and their command-line names.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,10 @@ enum class FaultKind {
     Silence,    // nothing at all: no echo, no reply, and no idle traffic for a while
     Noise,      // random bytes in place of the echo and the reply
 };
+
+inline constexpr std::array AllFaultKinds{FaultKind::NoEcho,     FaultKind::BadEcho,
+                                          FaultKind::BadAddress, FaultKind::ShortReply,
+                                          FaultKind::Silence,    FaultKind::Noise};
 
 const char* FaultKindName(FaultKind kind);
 std::optional<FaultKind> FaultKindFromName(const std::string& name);

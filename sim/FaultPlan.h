@@ -21,6 +21,8 @@ public:
 private:
     std::vector<FaultRule> rules_;
     std::vector<FaultKind> everyExchangeKinds_;
+    // The kinds a random fault is drawn from.
+    std::vector<FaultKind> randomKinds_;
     std::optional<double> rate_;
     std::mt19937_64 random_;
 };

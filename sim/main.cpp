@@ -5,16 +5,18 @@
 #include "SimulatorCommandLine.h"
 
 #include <QCoreApplication>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 
 namespace {
 
-zrt::sim::Simulator* runningSimulator = nullptr;
+// Lock-free, so the signal handler may read it.
+std::atomic<zrt::sim::Simulator*> runningSimulator{nullptr};
 
 void RequestStop(int) {
-    if (runningSimulator != nullptr)
-        runningSimulator->Stop();
+    if (zrt::sim::Simulator* simulator = runningSimulator.load())
+        simulator->Stop();
 }
 
 void InstallStopSignals() {
