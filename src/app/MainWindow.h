@@ -1,0 +1,110 @@
+// TForm1, the main window and the owner of the connection: the port list, the connect toggle
+// and the link state, the identification of the controller (commands 21 and 20, every second
+// until the production date is known), the ping, and the toolbar that opens the feature windows
+// as far as the active settings allow. Its LinkEstablished flag guards every feature window.
+#pragma once
+
+#include "CommLink.h"
+#include "LinkHost.h"
+#include "MainWindowControls.h"
+#include "SettingsViews.h"
+#include "ToolbarButtons.h"
+
+#include <QFrame>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+namespace zrt::settings {
+class TApplicationSettings;
+}
+
+namespace zrt::app {
+
+// The window a toolbar button opens, given the button to open under.
+using WindowOpener = std::function<void(QWidget* underButton)>;
+
+class TForm1 final : public QWidget, public link::LinkHost, public settings::ActiveProfileView {
+    Q_OBJECT
+public:
+    // Fills the port list (a port from the command line joins it and is selected) and registers
+    // the decoder rows of the identification commands.
+    explicit TForm1(link::CommLink& link, const QString& preferredPort = {},
+                    QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The settings object, created after this window; it shows its labels here, its switches
+    // gate the toolbar and it receives the identified model.
+    void AttachSettings(settings::TApplicationSettings& settings);
+
+    // A feature window joins the toolbar: its button is enabled from now on.
+    void SetWindowOpener(ToolbarAction action, WindowOpener opener);
+
+    // The communication history window, opened with Ctrl+H.
+    void SetHistoryWindow(QWidget* historyWindow);
+
+    const MainWindowControls& Controls() const { return controls_; }
+    QWidget* Toolbar() const { return controls_.toolbar; }
+    // The port the connect button opens: the chosen entry or the typed name or path.
+    QString SelectedPort() const;
+    bool UserPing() const { return userPing_; }
+
+    // --- LinkHost ----------------------------------------------------------------------
+    bool LinkEstablished() const override { return linkEstablished_; }
+    void SetLinkEstablished(bool established) override { linkEstablished_ = established; }
+    void ShowLinkState(link::LinkState state) override;
+    void ClearIdentificationPanels() override;
+    void EnableIdentificationTimer() override;
+    void DisableIdentificationTimer() override;
+    void RunIdentificationStep() override;
+    void EnableConnectButton() override;
+    void PingAnswered() override;
+    void DisablePingNoticeTimer() override;
+    void CloseWaitDialog() override;
+    void SyncIndexDetected(int syncIndex) override;
+    void ConnectionClosed() override;
+
+    // --- ActiveProfileView -------------------------------------------------------------
+    void setProfileLabel(const QString& text) override;
+    void setSyncTypeLabel(const QString& text) override;
+
+signals:
+    // The user confirmed the exit: the program ends.
+    void ExitConfirmed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FillPortList(const QString& preferredPort);
+    void RegisterDecoderRows();
+    void ConnectButtonClicked();
+    void Connect();
+    void PortFailed(const QString& port);
+    void PortChanged();
+    void PingButtonClicked();
+    void ShowPingNotice();
+    void ToolbarButtonClicked(const ToolbarButton& button, QWidget* widget);
+    bool SwitchOn(WindowSwitch gate) const;
+    void OpenHelp();
+    void OpenHistoryWindow();
+    void RowProductionDate(const std::string& replyHex);
+    void RowModelVersion(const std::string& replyHex);
+    void KeepSyncIndex(int syncIndex);
+
+    link::CommLink& link_;
+    MainWindowControls controls_;
+    settings::TApplicationSettings* settings_ = nullptr;
+    QWidget* historyWindow_ = nullptr;
+    std::map<ToolbarAction, WindowOpener> openers_;
+
+    bool linkEstablished_ = false;
+    bool userPing_ = false;
+    bool placed_ = false;
+    // The port of the running connection; choosing another one disconnects.
+    QString connectedPort_;
+};
+
+} // namespace zrt::app
