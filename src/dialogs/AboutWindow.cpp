@@ -1,6 +1,7 @@
 #include "AboutWindow.h"
 
 #include "DialogPlacement.h"
+#include "DialogWidgets.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -34,15 +35,6 @@ QPixmap lockPicture(int size, const QColor& colour) {
     return pixmap;
 }
 
-QLabel* picture(QWidget* parent, const char* name, const QPixmap& pixmap, const QRect& place) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setPixmap(pixmap);
-    label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(place);
-    return label;
-}
-
 } // namespace
 
 AboutWindow::AboutWindow(QWidget* parent)
@@ -61,19 +53,15 @@ AboutWindow::AboutWindow(QWidget* parent)
     panel->setPalette(white);
     closeOnClick(panel);
 
-    closeOnClick(
-        picture(panel, "Image1", lockPicture(120, QColor(0, 0, 128)), {167, 16, 120, 120}));
-    closeOnClick(picture(panel, "Image2", lockPicture(56, QColor(160, 0, 0)), {40, 48, 56, 56}));
-    closeOnClick(picture(panel, "Image3", lockPicture(56, QColor(0, 110, 0)), {358, 48, 56, 56}));
+    closeOnClick(MakePicture(panel, QStringLiteral("Image1"), lockPicture(120, QColor(0, 0, 128)),
+                             {167, 16, 120, 120}));
+    closeOnClick(MakePicture(panel, QStringLiteral("Image2"), lockPicture(56, QColor(160, 0, 0)),
+                             {40, 48, 56, 56}));
+    closeOnClick(MakePicture(panel, QStringLiteral("Image3"), lockPicture(56, QColor(0, 110, 0)),
+                             {358, 48, 56, 56}));
 
-    auto* version = new QLabel(QStringLiteral("Версия:1-0-0-6"), panel);
-    version->setObjectName(QStringLiteral("Label1"));
-    version->setAlignment(Qt::AlignCenter);
-    version->setGeometry(0, 146, 454, 24);
-    QFont bold = version->font();
-    bold.setBold(true);
-    version->setFont(bold);
-    closeOnClick(version);
+    closeOnClick(MakeBoldLabel(panel, QStringLiteral("Label1"), QStringLiteral("Версия:1-0-0-6"),
+                               {0, 146, 454, 24}));
 
     auto* text = new QPlainTextEdit(panel);
     text->setObjectName(QStringLiteral("Memo1"));

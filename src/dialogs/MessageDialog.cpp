@@ -1,6 +1,7 @@
 #include "MessageDialog.h"
 
 #include "DialogPlacement.h"
+#include "DialogWidgets.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -18,11 +19,8 @@ constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
 
 QLabel* makeImage(QWidget* parent, const char* name, QStyle::StandardPixmap pixmap) {
-    auto* image = new QLabel(parent);
-    image->setObjectName(QString::fromLatin1(name));
-    image->setPixmap(parent->style()->standardIcon(pixmap).pixmap(32, 32));
-    image->setGeometry(14, 34, 32, 32);
-    return image;
+    return MakePicture(parent, QString::fromLatin1(name),
+                       parent->style()->standardIcon(pixmap).pixmap(32, 32), {14, 34, 32, 32});
 }
 
 QString defaultTitle(MessageKind kind) {
@@ -53,14 +51,7 @@ MessageDialog::MessageDialog(QWidget* parent)
     noticeImage_ = makeImage(panel, "Image2", QStyle::SP_MessageBoxInformation);
     problemImage_ = makeImage(panel, "Image3", QStyle::SP_MessageBoxCritical);
 
-    messageLabel_ = new QLabel(panel);
-    messageLabel_->setObjectName(QStringLiteral("Label1"));
-    messageLabel_->setGeometry(56, 4, 236, 92);
-    messageLabel_->setAlignment(Qt::AlignCenter);
-    messageLabel_->setWordWrap(true);
-    QFont bold = messageLabel_->font();
-    bold.setBold(true);
-    messageLabel_->setFont(bold);
+    messageLabel_ = MakeBoldLabel(panel, QStringLiteral("Label1"), {}, {56, 4, 236, 92});
 
     okButton_ = new QPushButton(QStringLiteral("OK"), this);
     okButton_->setObjectName(QStringLiteral("OKBtn"));

@@ -1,6 +1,7 @@
 #include "WaitDialog.h"
 
 #include "DialogPlacement.h"
+#include "DialogWidgets.h"
 #include "Dialogs.h"
 
 #include <QLabel>
@@ -17,15 +18,10 @@ WaitDialog::WaitDialog(QWidget* parent)
     setFixedSize(400, 96);
     setWindowModality(Qt::ApplicationModal);
 
-    auto* label = new QLabel(
-        QStringLiteral("Моля изчакайте настройките да бъдат прочетени от контролера!"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setGeometry(8, 4, 384, 36);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
+    QLabel* label = MakeBoldLabel(
+        this, QStringLiteral("Label1"),
+        QStringLiteral("Моля изчакайте настройките да бъдат прочетени от контролера!"),
+        {8, 4, 384, 36});
     label->setStyleSheet(QStringLiteral("color: navy;"));
 
     progressBar_ = new QProgressBar(this);

@@ -28,7 +28,7 @@ IniFile IniFile::FromText(const QString& text) {
     IniFile file;
     for (const QString& raw : SplitLines(text)) {
         if (const auto name = SectionHeaderName(raw)) {
-            file.sections_.append({*name, raw, {}});
+            file.appendSection(*name, raw);
             continue;
         }
         Line line{raw, {}, {}};
@@ -86,11 +86,22 @@ QStringList IniFile::lines() const {
     return result;
 }
 
+void IniFile::appendSection(const QString& name, const QString& header) {
+    const QString key = name.toCaseFolded();
+    if (!firstSection_.contains(key))
+        firstSection_.insert(key, sections_.size());
+    sections_.append({name, header, {}});
+}
+
+void IniFile::reindex() {
+    firstSection_.clear();
+    for (qsizetype i = sections_.size() - 1; i >= 0; --i)
+        firstSection_.insert(sections_.at(i).name.toCaseFolded(), i);
+}
+
 const IniFile::Section* IniFile::findSection(const QString& name) const {
-    for (const Section& section : sections_)
-        if (SameName(section.name, name))
-            return &section;
-    return nullptr;
+    const auto found = firstSection_.constFind(name.toCaseFolded());
+    return found == firstSection_.cend() ? nullptr : &sections_.at(*found);
 }
 
 bool IniFile::hasSection(const QString& section) const {
@@ -99,13 +110,9 @@ bool IniFile::hasSection(const QString& section) const {
 
 QStringList IniFile::sectionNames() const {
     QStringList names;
-    for (const Section& section : sections_) {
-        const bool seen = std::any_of(names.cbegin(), names.cend(), [&](const QString& name) {
-            return SameName(name, section.name);
-        });
-        if (!seen)
-            names.append(section.name);
-    }
+    for (qsizetype i = 0; i < sections_.size(); ++i)
+        if (firstSection_.value(sections_.at(i).name.toCaseFolded()) == i)
+            names.append(sections_.at(i).name);
     return names;
 }
 
@@ -128,12 +135,9 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     const Line entry{key + QLatin1Char('=') + value, key, value};
-    auto target = std::find_if(sections_.begin(), sections_.end(),
-                               [&](const Section& s) { return SameName(s.name, section); });
-    if (target == sections_.end()) {
-        sections_.append({section, QLatin1Char('[') + section + QLatin1Char(']'), {entry}});
-        return;
-    }
+    if (!findSection(section))
+        appendSection(section, QLatin1Char('[') + section + QLatin1Char(']'));
+    Section* target = &sections_[firstSection_.value(section.toCaseFolded())];
     for (Line& line : target->lines) {
         if (!line.key.isEmpty() && SameName(line.key, key)) {
             line = Line{line.key + QLatin1Char('=') + value, line.key, value};
@@ -148,7 +152,8 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
 }
 
 void IniFile::eraseSection(const QString& section) {
-    sections_.removeIf([&](const Section& s) { return SameName(s.name, section); });
+    if (sections_.removeIf([&](const Section& s) { return SameName(s.name, section); }) > 0)
+        reindex();
 }
 
 } // namespace zrt::platform

@@ -5,6 +5,7 @@
 // (comments, blank lines, other sections) are kept as they were when the file is saved.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -52,9 +53,14 @@ private:
     };
 
     const Section* findSection(const QString& name) const;
+    void appendSection(const QString& name, const QString& header);
+    void reindex();
 
     QList<Line> preamble_;
     QList<Section> sections_;
+    // The first section of each name, by its case-folded name: files of a thousand profiles
+    // are looked up many thousand times.
+    QHash<QString, qsizetype> firstSection_;
 };
 
 } // namespace zrt::platform

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace zrt::platform {
 
@@ -113,16 +114,16 @@ void RegistryStore::writeString(const QStringList& key, const QString& valueName
 
 QStringList RegistryStore::subkeys(const QStringList& key) const {
     QStringList names;
+    QSet<QString> seen;
     for (const QString& section : file_.sectionNames()) {
         const QStringList path = KeyOfSection(section);
         if (path.size() <= key.size() || !StartsWith(path, key))
             continue;
         const QString child = path.at(key.size());
-        const bool seen = std::any_of(names.cbegin(), names.cend(), [&](const QString& name) {
-            return name.compare(child, Qt::CaseInsensitive) == 0;
-        });
-        if (!seen)
+        if (!seen.contains(child.toCaseFolded())) {
+            seen.insert(child.toCaseFolded());
             names.append(child);
+        }
     }
     return names;
 }

@@ -1,0 +1,317 @@
+#include "ApplicationSettings.h"
+#include "RegistryLayout.h"
+#include "SettingsFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace zrt::settings;
+using zrt::dialogs::ResultNo;
+using zrt::dialogs::ResultYes;
+using zrt::dialogs::ScopedDialogs;
+using zrt::dialogs::ScriptedDialogs;
+using zrt::platform::RegistryStore;
+
+namespace {
+
+std::unique_ptr<TProfiles> Named(const QString& name, const QString& sync = "Net") {
+    auto profile = std::make_unique<TProfiles>();
+    profile->ProfileName = name;
+    profile->Synchronization = sync;
+    return profile;
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    // A settings object over the same file, as at the next program start.
+    std::unique_ptr<TApplicationSettings> restart(bool withViews = true) {
+        auto fresh = std::make_unique<TApplicationSettings>(file, database);
+        if (withViews) {
+            fresh->setProfileEditorView(&editor);
+            fresh->setActiveProfileView(&mainView);
+            fresh->setFunctionPanelsView(&panels);
+        }
+        fresh->LoadSettings();
+        return fresh;
+    }
+
+    // Writes values straight into the store, as a hand-edited or older file would hold them.
+    void store(const QString& subkey, const QList<std::pair<QString, QString>>& values) {
+        RegistryStore raw(file);
+        QString error;
+        ASSERT_TRUE(raw.load(&error));
+        const QStringList key =
+            subkey.isEmpty() ? ApplicationSettingsKey() : ProfilesKey() << subkey;
+        for (const auto& [name, value] : values)
+            raw.writeString(key, name, value);
+        ASSERT_TRUE(raw.save(&error));
+    }
+
+    ScriptedDialogs scripted;
+    ScopedDialogs installed{scripted};
+    QTemporaryDir dir;
+    QString file = dir.filePath("config/settings.ini");
+    ModelsDatabase database = test::ShippedModels();
+    test::RecordingEditorView editor;
+    test::RecordingMainView mainView;
+    test::RecordingPanelsView panels;
+};
+
+TEST_F(SettingsTest, AnEmptyStoreGivesTheDefaultProfileAlone) {
+    const auto settings = restart();
+    EXPECT_EQ(scripted.plainMessages,
+              QStringList({"Няма записани профили! Зареден е само Default Profile!"}));
+    ASSERT_EQ(settings->ProfileCount(), 1);
+    TProfiles defaults;
+    defaults.SetDefaults();
+    EXPECT_TRUE(settings->Profile(0) == defaults);
+    EXPECT_EQ(settings->ActiveProfileID(), 0);
+    EXPECT_TRUE(settings->AutoSettings());
+    EXPECT_EQ(settings->Active().KeysMax, 64);
+    EXPECT_EQ(settings->Active().UsedKeys, 16);
+    EXPECT_FALSE(settings->Active().Memory);
+    EXPECT_EQ(settings->SyncIndex(), 3);
+    EXPECT_EQ(settings->Active().CriteriaFlags, QStringList(10, "да"));
+    EXPECT_EQ(settings->Active().KeyPositions, QStringList({"Поз.1 -   64  кл."}));
+    EXPECT_EQ(editor.entries, QStringList({"* Default Profile"}));
+    EXPECT_EQ(editor.selected, 0);
+    EXPECT_TRUE(editor.autoChecked);
+    EXPECT_EQ(editor.activeLabel, "Ауто/Модел");
+    EXPECT_EQ(mainView.profileLabel, "Ауто/Модел");
+    EXPECT_EQ(mainView.syncLabel, "Auto");
+    EXPECT_FALSE(QFile::exists(file)) << "loading alone writes nothing";
+}
+
+TEST_F(SettingsTest, StoredValuesFollowTheReadingRules) {
+    store("", {{"ActiveProfileID", "1"}, {"AutoSettings", "0"}, {"ComPort", "COM3"}});
+    store("000:Default Profile", {{"ProfileName", "Default Profile"}});
+    store("001:Partial",
+          {{"ProfileName", "Partial"}, {"KeyLength", "abc"}, {"Timer", "2"}, {"Memory", "0"}});
+    const auto settings = restart();
+    ASSERT_EQ(settings->ProfileCount(), 2);
+    const TProfiles& partial = settings->Profile(1);
+    EXPECT_EQ(partial.KeyLength, 8);
+    EXPECT_TRUE(partial.Timer);
+    EXPECT_FALSE(partial.Memory);
+    EXPECT_EQ(partial.KeysMax, 999);
+    EXPECT_EQ(partial.ProgramFunction, 24);
+    EXPECT_EQ(partial.Synchronization, "auto");
+    EXPECT_EQ(settings->ActiveProfileID(), 1);
+    EXPECT_EQ(settings->SyncIndex(), 3);
+    EXPECT_EQ(settings->Active().ProgramFunction, 24);
+    EXPECT_EQ(panels.captions.size(), 24);
+    EXPECT_EQ(settings->ComPort(), "COM3");
+    EXPECT_FALSE(settings->AutoSettings());
+    EXPECT_EQ(mainView.profileLabel, "Partial");
+    EXPECT_EQ(editor.entries, QStringList({"  Default Profile", "* Partial"}));
+}
+
+TEST_F(SettingsTest, AStoredActiveProfileThatIsNotLoadedFallsBackToTheDefault) {
+    for (const char* id : {"7", "-1", "x"}) {
+        store("", {{"ActiveProfileID", id}});
+        store("000:Default Profile", {{"ProfileName", "Default Profile"}});
+        store("001:Other", {{"ProfileName", "Other"}});
+        const auto settings = restart();
+        EXPECT_EQ(settings->ActiveProfileID(), 0) << id;
+        EXPECT_EQ(settings->ActiveProfileName(), "Default Profile") << id;
+    }
+}
+
+TEST_F(SettingsTest, AThousandAndOneProfilesKeepTheirOrderAndTheActiveOne) {
+    {
+        const auto settings = restart(false);
+        for (int i = 1; i <= 1000; ++i)
+            ASSERT_TRUE(settings->AddProfile(Named("P" + QString::number(i))));
+        settings->ActivateProfile(1000);
+        ASSERT_TRUE(settings->SaveSettings());
+    }
+    RegistryStore raw(file);
+    QString error;
+    ASSERT_TRUE(raw.load(&error));
+    const QStringList subkeys = raw.subkeys(ProfilesKey());
+    ASSERT_EQ(subkeys.size(), 1001);
+    EXPECT_EQ(subkeys.first(), "000:Default Profile");
+    EXPECT_TRUE(subkeys.contains("999:P999"));
+    EXPECT_TRUE(subkeys.contains("1000:P1000"));
+
+    scripted.clear();
+    const auto settings = restart();
+    EXPECT_TRUE(scripted.requests.isEmpty());
+    ASSERT_EQ(settings->ProfileCount(), 1001);
+    for (int i = 1; i <= 1000; ++i)
+        ASSERT_EQ(settings->Profile(i).ProfileName, "P" + QString::number(i));
+    EXPECT_EQ(settings->ActiveProfileID(), 1000);
+    EXPECT_EQ(settings->ActiveProfileName(), "P1000");
+    EXPECT_EQ(editor.entries.last(), "* P1000");
+}
+
+TEST_F(SettingsTest, ProfileNamesWithSlashesRoundTrip) {
+    const QStringList names{"a/b", "c\\d", "  spaced  ", "Профил; 100%"};
+    {
+        const auto settings = restart();
+        for (const QString& name : names)
+            ASSERT_TRUE(settings->AddProfile(Named(name)));
+        ASSERT_TRUE(settings->SaveSettings());
+    }
+    const auto settings = restart();
+    ASSERT_EQ(settings->ProfileCount(), 5);
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(settings->Profile(i + 1).ProfileName, names.at(i));
+    RegistryStore raw(file);
+    QString error;
+    ASSERT_TRUE(raw.load(&error));
+    EXPECT_EQ(raw.subkeys(ApplicationSettingsKey()), QStringList({"Profils Settings"}));
+}
+
+TEST_F(SettingsTest, DuplicateNamesAreRefusedWithoutRegardToCase) {
+    const auto settings = restart();
+    scripted.clear();
+    EXPECT_FALSE(settings->AddProfile(Named("default profile")));
+    EXPECT_EQ(settings->ProfileCount(), 1);
+    EXPECT_EQ(scripted.texts(), QStringList({"Профил с Име default profile вече съществува!"}));
+    EXPECT_EQ(scripted.requests[0].title, "-Проблем-");
+}
+
+TEST_F(SettingsTest, DeletingBelowTheActiveProfileKeepsItActive) {
+    const auto settings = restart();
+    for (const char* name : {"One", "Two", "Three"})
+        settings->AddProfile(Named(name));
+    settings->ActivateProfile(3);
+    scripted.clear();
+
+    settings->DeleteProfile(0);
+    settings->DeleteProfile(3);
+    settings->DeleteProfile(1);
+    EXPECT_EQ(scripted.texts(), QStringList({"Default Profile не може да бъде изтрит!",
+                                             "Профил Three е активен и не може да бъде изтрит!",
+                                             "Профил One е изтрит!"}));
+    EXPECT_EQ(scripted.requests[2].title, "-Уведомление-");
+    EXPECT_EQ(settings->ActiveProfileID(), 2);
+    EXPECT_EQ(settings->ActiveProfileName(), "Three");
+    EXPECT_EQ(editor.entries, QStringList({"  Default Profile", "  Two", "* Three"}));
+}
+
+TEST_F(SettingsTest, ChangeProfileRenamesTheListButTheEntryKeepsItsNameUntilActivation) {
+    const auto settings = restart();
+    settings->AddProfile(Named("Old"));
+    editor.form = Named("New")->WriteToForm();
+    editor.form.KeysMax = "128";
+    settings->ChangeProfile(1);
+    EXPECT_EQ(settings->Profile(1).KeysMax, 128);
+    EXPECT_EQ(editor.entries, QStringList({"* Default Profile", "  New"}));
+    EXPECT_FALSE(settings->AddProfile(Named("old")));
+    EXPECT_TRUE(settings->AddProfile(Named("Another")));
+    settings->ActivateProfile(1);
+    EXPECT_EQ(settings->ProfileEntryName(1), "New");
+    EXPECT_TRUE(settings->AddProfile(Named("old")));
+}
+
+TEST_F(SettingsTest, ChangeProfileRefusalsReloadTheEditor) {
+    const auto settings = restart();
+    settings->AddProfile(Named("Other"));
+    settings->AddProfile(Named("Active"));
+    settings->ActivateProfile(2);
+    scripted.clear();
+    editor.form = Named("Changed")->WriteToForm();
+
+    settings->ChangeProfile(0);
+    EXPECT_EQ(editor.form.ProfileName, "Default Profile");
+    editor.form = Named("Changed")->WriteToForm();
+    settings->ChangeProfile(2);
+    EXPECT_EQ(editor.form.ProfileName, "Active");
+    editor.form = Named("Changed")->WriteToForm();
+    editor.form.UsedKeys = "много";
+    settings->ChangeProfile(1);
+    EXPECT_EQ(settings->Profile(1).ProfileName, "Other");
+    EXPECT_EQ(scripted.texts(), QStringList({"Default Profile не може да бъде Променян!",
+                                             "Активен Профил не може да бъде Променян!",
+                                             "„много“ не е цяло число!"}));
+}
+
+TEST_F(SettingsTest, ActivatingAProfileDerivesItsLists) {
+    const auto settings = restart();
+    auto profile = Named("Sixteen", "rfid");
+    profile->ProgramFunction = 16;
+    profile->KeysMax = 110;
+    settings->AddProfile(std::move(profile));
+    QSignalSpy syncChanges(settings.get(), &TApplicationSettings::syncIndexChanged);
+    settings->ActivateProfile(1);
+    EXPECT_EQ(settings->SyncIndex(), 2);
+    EXPECT_EQ(syncChanges.size(), 1);
+    ASSERT_EQ(panels.captions.size(), 16);
+    EXPECT_EQ(panels.captions.at(15), "15. Функция 15");
+    EXPECT_EQ(settings->Active().KeyPositions, QStringList({"Поз.1 -   110  кл."}));
+    EXPECT_TRUE(settings->Active().ModelName.isEmpty());
+}
+
+TEST_F(SettingsTest, AutomaticRecognitionIsSwitchedOnlyWhenConfirmed) {
+    const auto settings = restart();
+    settings->AddProfile(Named("Wired", "Net"));
+    settings->ActivateProfile(1);
+    EXPECT_EQ(settings->SyncIndex(), 0);
+    scripted.clear();
+
+    scripted.answers = {ResultNo};
+    editor.autoChecked = false;
+    settings->SetAutoSettings(false);
+    EXPECT_TRUE(settings->AutoSettings());
+    EXPECT_TRUE(editor.autoChecked);
+    EXPECT_EQ(scripted.texts(),
+              QStringList({"Желаете ли автоматично разпознаване на модел да бъде деактивирано?"}));
+
+    scripted.answers = {ResultYes};
+    settings->SetAutoSettings(false);
+    EXPECT_FALSE(settings->AutoSettings());
+    EXPECT_EQ(settings->SyncIndex(), 0);
+    EXPECT_EQ(mainView.profileLabel, "Wired");
+    EXPECT_EQ(mainView.syncLabel, "Net");
+
+    scripted.answers = {ResultYes};
+    settings->SetAutoSettings(true);
+    EXPECT_EQ(settings->SyncIndex(), 3);
+    EXPECT_EQ(mainView.profileLabel, "Ауто/Модел");
+    EXPECT_EQ(scripted.requests.last().text,
+              "Желаете ли автоматично разпознаване на модел да бъде активирано?");
+    const qsizetype asked = scripted.requests.size();
+    settings->SetAutoSettings(true);
+    EXPECT_EQ(scripted.requests.size(), asked);
+}
+
+TEST_F(SettingsTest, SavingDropsProfilesDeletedSinceTheLastSave) {
+    {
+        const auto settings = restart();
+        settings->AddProfile(Named("Gone"));
+        settings->AddProfile(Named("Kept"));
+        ASSERT_TRUE(settings->SaveSettings());
+        settings->DeleteProfile(1);
+        ASSERT_TRUE(settings->SaveSettings());
+    }
+    scripted.clear();
+    const auto settings = restart();
+    ASSERT_EQ(settings->ProfileCount(), 2);
+    EXPECT_EQ(settings->Profile(1).ProfileName, "Kept");
+    EXPECT_TRUE(scripted.requests.isEmpty());
+}
+
+TEST_F(SettingsTest, AFailedSaveIsReported) {
+    const auto settings = restart();
+    ASSERT_TRUE(QDir().mkpath(file));
+    scripted.clear();
+    EXPECT_FALSE(settings->SaveSettings());
+    ASSERT_EQ(scripted.requests.size(), 1);
+    EXPECT_TRUE(
+        scripted.requests[0].text.startsWith("Настройките не могат да бъдат записани в " + file));
+}
+
+TEST(RegistryLayout, SubkeysSortByTheirNumber) {
+    EXPECT_EQ(ProfileSubkeyName(0, "Default Profile"), "000:Default Profile");
+    EXPECT_EQ(ProfileSubkeyName(1000, "x"), "1000:x");
+    EXPECT_EQ(SortedProfileSubkeys({"1000:a", "hand made", "999:b", "000:c", "010:d", "10:e"}),
+              QStringList({"000:c", "010:d", "10:e", "999:b", "1000:a", "hand made"}));
+}
+
+} // namespace
