@@ -10,17 +10,21 @@ namespace {
 
 constexpr QChar Separator = QLatin1Char('\\');
 
-// Percent-escapes what the INI form would misread: "%", the separator, "/", brackets, "=",
-// control characters, a leading ";" and blanks at either end (which the INI form trims).
-QString Escape(const QString& name) {
+enum class Part { KeyName, Value };
+
+// Percent-escapes what the INI form would misread: "%", control characters and blanks at either
+// end (which the INI form trims) everywhere; in key and value names also the separator, "/",
+// brackets, "=" and a leading ";".
+QString Escape(const QString& text, Part part = Part::KeyName) {
     QString escaped;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name.at(i);
-        const bool atEnd = i == 0 || i == name.size() - 1;
-        const bool special = c == QLatin1Char('%') || c == Separator || c == QLatin1Char('/') ||
-                             c == QLatin1Char('[') || c == QLatin1Char(']') ||
-                             c == QLatin1Char('=') || c.unicode() < 0x20 ||
-                             (atEnd && c.isSpace()) || (i == 0 && c == QLatin1Char(';'));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool atEnd = i == 0 || i == text.size() - 1;
+        const bool nameSpecial = c == Separator || c == QLatin1Char('/') || c == QLatin1Char('[') ||
+                                 c == QLatin1Char(']') || c == QLatin1Char('=') ||
+                                 (i == 0 && c == QLatin1Char(';'));
+        const bool special = c == QLatin1Char('%') || c.unicode() < 0x20 ||
+                             (atEnd && c.isSpace()) || (part == Part::KeyName && nameSpecial);
         if (!special)
             escaped += c;
         else if (c.unicode() <= 0xFF)
@@ -109,7 +113,7 @@ std::optional<QString> RegistryStore::readString(const QStringList& key,
 
 void RegistryStore::writeString(const QStringList& key, const QString& valueName,
                                 const QString& value) {
-    file_.setValue(SectionName(key), Escape(valueName), Escape(value));
+    file_.setValue(SectionName(key), Escape(valueName), Escape(value, Part::Value));
 }
 
 QStringList RegistryStore::subkeys(const QStringList& key) const {

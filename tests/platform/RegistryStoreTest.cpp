@@ -60,12 +60,14 @@ TEST_F(RegistryStoreTest, ValuesKeepLineBreaksAndBlanksAndNamesIgnoreCase) {
     RegistryStore store(path);
     store.writeString(Root, "Text", " two\r\nlines ");
     store.writeString(Root, "Empty", "");
+    store.writeString(Root, "Path", "a/b\\c=d;[e]%41");
     QString error;
     ASSERT_TRUE(store.save(&error));
     const RegistryStore back = reopened();
     EXPECT_EQ(back.readString(RegistryStore::KeyPath("\\software\\VORN\\zrt\\3.0"), "text"),
               " two\r\nlines ");
     EXPECT_EQ(back.readString(Root, "Empty"), "");
+    EXPECT_EQ(back.readString(Root, "Path"), "a/b\\c=d;[e]%41");
 }
 
 TEST_F(RegistryStoreTest, DeleteKeyRemovesEverythingBelowIt) {
