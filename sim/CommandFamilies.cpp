@@ -4,6 +4,7 @@ namespace zrt::sim {
 
 void RegisterAllCommands(CommandTable& table) {
     RegisterIdentificationCommands(table);
+    RegisterMemoryCommands(table);
 }
 
 } // namespace zrt::sim

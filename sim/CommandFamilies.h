@@ -9,6 +9,9 @@ namespace zrt::sim {
 // Model and version (20), production date and QC mark (21).
 void RegisterIdentificationCommands(CommandTable& table);
 
+// Key memory (10, E1), internal memory (00, F0) and key counts (57).
+void RegisterMemoryCommands(CommandTable& table);
+
 void RegisterAllCommands(CommandTable& table);
 
 } // namespace zrt::sim

@@ -16,6 +16,7 @@ public:
 
     const CommandTable& Commands() const { return commands_; }
     ControllerState& State() { return state_; }
+    const ControllerState& State() const { return state_; }
 
     std::optional<Bytes> Answer(const Bytes& request);
 

@@ -3,6 +3,8 @@
 // the same data reads the same object.
 #pragma once
 
+#include "KeyMemory.h"
+
 #include <cstdint>
 
 namespace zrt::sim {
@@ -19,6 +21,7 @@ struct Identification {
 
 struct ControllerState {
     Identification identification;
+    KeyMemory keys;
 };
 
 } // namespace zrt::sim

@@ -39,6 +39,8 @@ public:
     // Creates the pseudo-terminal and the link to it.
     bool Open(std::string* error);
     const std::string& LinkPath() const { return options_.linkPath; }
+    // What the controller holds; read it only while Run() is not running.
+    const ControllerState& State() const { return controller_.State(); }
 
     void Run();
     void Stop();

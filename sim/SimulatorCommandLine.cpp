@@ -1,5 +1,7 @@
 #include "SimulatorCommandLine.h"
 
+#include "KeyMemoryOptions.h"
+
 #include <QDate>
 #include <QDir>
 #include <QRegularExpression>
@@ -116,6 +118,7 @@ void AddSimulatorOptions(QCommandLineParser& parser) {
         {"seed", "Seed of the random faults and noise. Default: a fresh one, shown by --log.", "N"},
         {"log", "Print every frame in and out as hex on standard error."},
     });
+    AddKeyMemoryOptions(parser);
 }
 
 std::optional<SimulatorOptions> OptionsFromCommandLine(const QCommandLineParser& parser,
@@ -162,6 +165,8 @@ std::optional<SimulatorOptions> OptionsFromCommandLine(const QCommandLineParser&
     } else {
         options.seed = std::random_device{}();
     }
+    if (!ReadKeyMemoryOptions(parser, options.state.keys, error))
+        return std::nullopt;
     options.log = parser.isSet("log");
     return options;
 }

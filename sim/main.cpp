@@ -1,6 +1,7 @@
 // zrt-sim: the controller simulator on a pseudo-terminal, for tests and for demonstrations
 // without a controller. Prints one ready line when the port can be opened; exits 0 on SIGINT or
 // SIGTERM after removing its link.
+#include "KeyMemoryOptions.h"
 #include "Simulator.h"
 #include "SimulatorCommandLine.h"
 
@@ -66,5 +67,9 @@ int main(int argc, char** argv) {
 
     simulator.Run();
     runningSimulator = nullptr;
+    if (!zrt::sim::WriteKeyDumpIfAsked(parser, simulator.State().keys, &error)) {
+        std::fprintf(stderr, "zrt-sim: %s\n", qPrintable(error));
+        return 1;
+    }
     return 0;
 }
