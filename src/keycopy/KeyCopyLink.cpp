@@ -14,6 +14,9 @@ namespace zrt::keycopy {
 namespace {
 
 constexpr std::size_t ReplyOverhead = 4; // header of three bytes and the sum byte
+constexpr std::uint8_t IButtonIdleByte = 0xF0;
+constexpr std::uint8_t PollFrameStart = 0x55;
+constexpr std::size_t PollFrameLength = 6;
 
 std::vector<std::uint8_t> RequestFrame(const CommandRecord& request, int n) {
     const int words = n & 0x0F;
@@ -58,6 +61,29 @@ std::size_t KeyCopyLink::ReadInto(std::uint8_t* buffer, std::size_t n) {
     return count;
 }
 
+std::size_t KeyCopyLink::ReadEcho(const std::vector<std::uint8_t>& frame,
+                                  std::vector<std::uint8_t>& echo) {
+    // Idle traffic already on its way when the frame went out arrives before the echo: an F0
+    // byte of an iButton line or a whole poll frame of an RFID line. Skipped within the time the
+    // echo itself may take, so a line that only idles still ends in "no echo".
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(platform::KeyCopyTimeouts.totalConstantMs +
+                                                    platform::KeyCopyTimeouts.totalPerByteMs *
+                                                        static_cast<int>(frame.size()));
+    std::array<std::uint8_t, PollFrameLength> skipped{};
+    while (ReadInto(echo.data(), 1) == 1) {
+        if (echo[0] == frame[0])
+            return 1 + ReadInto(echo.data() + 1, echo.size() - 1);
+        if (echo[0] == PollFrameStart)
+            ReadInto(skipped.data(), PollFrameLength - 1);
+        else if (echo[0] != IButtonIdleByte)
+            return 1 + ReadInto(echo.data() + 1, echo.size() - 1);
+        if (std::chrono::steady_clock::now() >= deadline)
+            return 0;
+    }
+    return 0;
+}
+
 bool KeyCopyLink::CheckLine(InterfaceType type) {
     const auto wanted = static_cast<std::size_t>(CheckLineByteCount(type));
     std::array<std::uint8_t, 8> bytes{};
@@ -89,7 +115,7 @@ CommandRecord KeyCopyLink::Transceive(const CommandRecord& request, int n, bool 
         line_.write(frame.data(), frame.size());
         if (noReply)
             return result;
-        const std::size_t echoed = ReadInto(echo.data(), echo.size());
+        const std::size_t echoed = ReadEcho(frame, echo);
         if (echoed < echo.size()) {
             kRxd_ = protocol::BytesToHex(echo.data(), echoed);
             throw KeyCopyError(texts::NoEcho);

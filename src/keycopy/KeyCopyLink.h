@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zrt::keycopy {
 
@@ -54,6 +55,7 @@ public:
 
 private:
     std::size_t ReadInto(std::uint8_t* buffer, std::size_t n);
+    std::size_t ReadEcho(const std::vector<std::uint8_t>& frame, std::vector<std::uint8_t>& echo);
 
     platform::SerialLine& line_;
     Pause pause_;

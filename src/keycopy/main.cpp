@@ -1,19 +1,19 @@
 // keycopy: copies runs of keys between a lock system and a buffer of 999 positions, keeps the
 // buffer in scrambled key files, and converts RFID key codes between controller generations.
 #include "MainFormF.h"
+#include "PortList.h"
 #include "PosixSerialPort.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QSerialPortInfo>
 #include <QTimer>
 
 namespace {
 
 QStringList PortNames() {
     QStringList names;
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
-        names << port.portName();
+    for (const zrt::platform::PortEntry& port : zrt::platform::AvailablePorts())
+        names << port.portName;
     return names;
 }
 
