@@ -47,9 +47,13 @@ void TApplicationSettings::setActiveProfileView(ActiveProfileView* view) {
 }
 void TApplicationSettings::setFunctionPanelsView(FunctionPanelsView* view) {
     functionPanelsView_ = view;
+    if (view && functionCaptions_)
+        view->reshapeFunctionPanels(*functionCaptions_);
 }
 void TApplicationSettings::setMaintenanceRowsView(MaintenanceRowsView* view) {
     maintenanceRowsView_ = view;
+    if (view && maintenanceRows_)
+        view->reshapeMaintenanceRows(maintenanceRows_->first, maintenanceRows_->second);
 }
 
 void TApplicationSettings::setSyncIndex(int index) {
@@ -223,8 +227,16 @@ void TApplicationSettings::deriveForProfile() {
 }
 
 void TApplicationSettings::reshapeFunctionPanels(const QStringList& captions) {
+    functionCaptions_ = captions.mid(0, FunctionPanelCount);
     if (functionPanelsView_)
-        functionPanelsView_->reshapeFunctionPanels(captions.mid(0, FunctionPanelCount));
+        functionPanelsView_->reshapeFunctionPanels(*functionCaptions_);
+}
+
+void TApplicationSettings::reshapeMaintenanceRows(const QList<bool>& criteria,
+                                                  const QList<bool>& counters) {
+    maintenanceRows_.emplace(criteria, counters);
+    if (maintenanceRowsView_)
+        maintenanceRowsView_->reshapeMaintenanceRows(criteria, counters);
 }
 
 void TApplicationSettings::SetAutoSettings(bool on) {

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,7 +33,8 @@ public:
                          QObject* parent = nullptr);
     ~TApplicationSettings() override;
 
-    // Views (not owned; nullptr unregisters).
+    // Views (not owned; nullptr unregisters). A window that registers after the settings were
+    // applied is reshaped at once as the last ActivateProfile or ApplyModel left the others.
     void setProfileEditorView(ProfileEditorView* view);
     void setActiveProfileView(ActiveProfileView* view);
     void setFunctionPanelsView(FunctionPanelsView* view);
@@ -83,6 +85,7 @@ private:
     void deriveForProfile();
     void applyModelRow(int row);
     void reshapeFunctionPanels(const QStringList& captions);
+    void reshapeMaintenanceRows(const QList<bool>& criteria, const QList<bool>& counters);
     void setSyncIndex(int index);
 
     platform::RegistryStore store_;
@@ -99,6 +102,9 @@ private:
     ActiveProfileView* activeProfileView_ = nullptr;
     FunctionPanelsView* functionPanelsView_ = nullptr;
     MaintenanceRowsView* maintenanceRowsView_ = nullptr;
+    // The last shape given to the windows, for windows that register later.
+    std::optional<QStringList> functionCaptions_;
+    std::optional<std::pair<QList<bool>, QList<bool>>> maintenanceRows_;
 };
 
 // Position of a link type text among "Net", "IButton", "RFID", "Auto", ignoring case; -1 if none.

@@ -6,7 +6,6 @@
 #include "Dialogs.h"
 #include "ModelSearch.h"
 #include "ModelsDatabase.h"
-#include "SettingsViews.h"
 
 namespace zrt::settings {
 
@@ -83,10 +82,8 @@ void TApplicationSettings::applyModelRow(int row) {
         active_.CriteriaFlags =
             ProphylaxisFlags(database_.Prophylaxis, column, QStringLiteral("K"));
         active_.CounterFlags = ProphylaxisFlags(database_.Prophylaxis, column, QStringLiteral("B"));
-        if (maintenanceRowsView_)
-            maintenanceRowsView_->reshapeMaintenanceRows(
-                VisibleRows(active_.CriteriaFlags, CriteriaRowCount),
-                VisibleRows(active_.CounterFlags, CounterRowCount));
+        reshapeMaintenanceRows(VisibleRows(active_.CriteriaFlags, CriteriaRowCount),
+                               VisibleRows(active_.CounterFlags, CounterRowCount));
     }
     active_.KeyPositions =
         ModelKeyPositions(active_.KeysMax, database_.KeysScheme, cell(ModelColumn::Memory));

@@ -143,6 +143,18 @@ TEST_F(ApplyModelTest, NamesOfNoTableGiveNothing) {
     EXPECT_TRUE(active().KeyPositions.isEmpty());
 }
 
+TEST_F(ApplyModelTest, WindowsRegisteredLaterTakeTheLastShape) {
+    settings.ApplyModel("A064-0110");
+    test::RecordingPanelsView laterPanels;
+    test::RecordingMaintenanceView laterMaintenance;
+    settings.setFunctionPanelsView(&laterPanels);
+    settings.setMaintenanceRowsView(&laterMaintenance);
+    EXPECT_EQ(laterPanels.captions, panels.captions);
+    EXPECT_EQ(laterPanels.captions.size(), 16);
+    EXPECT_EQ(laterMaintenance.criteria, maintenance.criteria);
+    EXPECT_EQ(laterMaintenance.counters, maintenance.counters);
+}
+
 TEST_F(ApplyModelTest, AModelWithoutFunctionTableHasNoFunctions) {
     settings.ApplyModel("C300-0200");
     EXPECT_EQ(active().ProgramFunction, 0);
