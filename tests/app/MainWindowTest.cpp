@@ -1,0 +1,212 @@
+// The main window without a controller: its controls, the toolbar and its switches, help, ping
+// without a connection, and the exit question.
+#include "MainWindowFixture.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QLineEdit>
+#include <QUrl>
+
+namespace zrt::app::test {
+namespace {
+
+// Stands in for the desktop's default handler of local files.
+class FileOpener : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void openUrl(const QUrl& url) { opened.append(url); }
+};
+
+class MainWindowTest : public MainWindowFixture {};
+
+TEST_F(MainWindowTest, ControlsCarryTheProgramsNamesAndTexts) {
+    Start();
+    EXPECT_EQ(form->windowTitle(), "-ZRT 1.0 Zoru-");
+    EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "the window is not resizable";
+
+    struct Named {
+        const char* objectName;
+        const char* text;
+    };
+    for (const Named& named :
+         {Named{"SpeedButton1", "Връзка"}, Named{"SpeedButton7", "Ping"},
+          Named{"SpeedButton2", "Ключове"}, Named{"SpeedButton12", "Часовник"},
+          Named{"SpeedButton3", "Програмируеми Функции"},
+          Named{"SpeedButton4", "Пробл. и Напомняния"}, Named{"SpeedButton5", "Параметри"},
+          Named{"SpeedButton8", "Профилактика"}, Named{"SpeedButton9", "Потребители"},
+          Named{"SpeedButton6", "Памет"}, Named{"SpeedButton14", "Помощ"},
+          Named{"SpeedButton13", "За Програмата"}, Named{"SpeedButton10", "Сервиз"},
+          Named{"SpeedButton11", "Изход"}}) {
+        const auto* button = form->findChild<QToolButton*>(QString::fromLatin1(named.objectName));
+        ASSERT_NE(button, nullptr) << named.objectName;
+        EXPECT_EQ(button->text(), QString::fromUtf8(named.text)) << named.objectName;
+        EXPECT_EQ(button->accessibleName(), button->text()) << named.objectName;
+    }
+    EXPECT_TRUE(Controls().SpeedButton1->isCheckable());
+
+    EXPECT_EQ(LinkPanel(), "Няма връзка");
+    for (const char* panel : {"Panel6", "Panel7", "Panel9", "Panel10"}) {
+        const auto* label = form->findChild<QLabel*>(QString::fromLatin1(panel));
+        ASSERT_NE(label, nullptr) << panel;
+        EXPECT_TRUE(label->text().isEmpty()) << panel;
+    }
+    EXPECT_EQ(Controls().Panel6->accessibleName(), "Модел:");
+    EXPECT_EQ(Controls().Panel9->accessibleName(), "Дата Прозв.:");
+    EXPECT_EQ(Controls().ComboBox1->accessibleName(), "COM Port");
+    EXPECT_TRUE(Controls().ComboBox1->isEditable());
+
+    const QComboBox* syncBox = Controls().ComboBox3;
+    EXPECT_EQ(syncBox->count(), 4);
+    EXPECT_EQ(syncBox->itemText(1), "IButon");
+    EXPECT_EQ(syncBox->currentText(), "RFID");
+
+    EXPECT_EQ(Controls().Edit1->text(), "A5A5");
+    EXPECT_TRUE(Controls().Edit1->isHidden());
+    EXPECT_EQ(Controls().ComboBox2->currentText(), "9600");
+    EXPECT_TRUE(Controls().ComboBox2->isHidden());
+
+    EXPECT_EQ(Controls().Timer1->interval(), 2000);
+    EXPECT_FALSE(Controls().Timer1->isActive());
+    EXPECT_EQ(Controls().Timer3->interval(), 50);
+    EXPECT_FALSE(Controls().Timer3->isActive());
+
+    // The settings show the automatic recognition and the link type in force.
+    EXPECT_EQ(Controls().Label12->text(), "Ауто/Модел");
+    EXPECT_EQ(Controls().Label8->text(), "Auto");
+}
+
+TEST_F(MainWindowTest, APortFromTheCommandLineIsSelected) {
+    Start(QStringLiteral("/dev/pts/77"));
+    EXPECT_EQ(Controls().ComboBox1->currentText(), "/dev/pts/77");
+    EXPECT_EQ(form->SelectedPort(), "/dev/pts/77");
+    EXPECT_FALSE(dialogs.texts().contains("Няма инсталиран ComPort на вашият компютър"));
+
+    Controls().ComboBox1->setEditText(QStringLiteral(" /dev/ttyUSB3 "));
+    EXPECT_EQ(form->SelectedPort(), "/dev/ttyUSB3");
+}
+
+TEST_F(MainWindowTest, ButtonsOfWindowsNotBuiltAreDisabledAndSwitchesGateTheRest) {
+    Start();
+    for (const ToolbarButton& entry : ToolbarButtons) {
+        const bool builtIn =
+            entry.action == ToolbarAction::Help || entry.action == ToolbarAction::Exit;
+        EXPECT_EQ(Controls().toolbarButton(entry.action)->isEnabled(), builtIn) << entry.objectName;
+    }
+
+    QList<QWidget*> openedUnder;
+    const auto opener = [&](QWidget* under) { openedUnder.append(under); };
+    form->SetWindowOpener(ToolbarAction::Clock, opener);
+    form->SetWindowOpener(ToolbarAction::Keys, opener);
+    QToolButton* clock = Controls().toolbarButton(ToolbarAction::Clock);
+    QToolButton* keys = Controls().toolbarButton(ToolbarAction::Keys);
+    EXPECT_TRUE(clock->isEnabled());
+
+    // The Default Profile has no clock.
+    clock->click();
+    EXPECT_TRUE(openedUnder.isEmpty());
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].kind, dialogs::MessageKind::Problem);
+    EXPECT_EQ(dialogs.requests[0].text,
+              QStringLiteral("За Tози Модел/Профил менюто \"Часовник\" не е активно!"));
+    EXPECT_EQ(dialogs.requests[0].text.at(3), QChar(u'T')) << "a Latin T";
+
+    keys->click();
+    ASSERT_EQ(openedUnder.size(), 1);
+    EXPECT_EQ(openedUnder[0], keys);
+
+    // A model with a clock switches it on.
+    settings->ApplyModel(QStringLiteral("A100-0100"));
+    dialogs.clear();
+    clock->click();
+    ASSERT_EQ(openedUnder.size(), 2);
+    EXPECT_EQ(openedUnder[1], clock);
+    EXPECT_TRUE(dialogs.requests.isEmpty());
+
+    form->SetWindowOpener(ToolbarAction::Clock, {});
+    EXPECT_FALSE(clock->isEnabled());
+}
+
+TEST_F(MainWindowTest, SwitchedOffMenusNameThemselves) {
+    struct Gate {
+        ToolbarAction action;
+        const char* message;
+    };
+    Start();
+    for (const Gate& gate :
+         {Gate{ToolbarAction::ProblemsAndReminders,
+               "За Tози Модел/Профил менюто \"Проблеми и Напомняния\" не е активно!"},
+          Gate{ToolbarAction::Parameters,
+               "За Tози Модел/Профил менюто \"Параметри\" не е активно!"},
+          Gate{ToolbarAction::Maintenance,
+               "За Tози Модел/Профил менюто \"Профилактика\" не е активно!"},
+          Gate{ToolbarAction::Memory, "За Tози Модел/Профил менюто \"Памет\" не е активно!"}}) {
+        // A064-0100 has the parameters only.
+        settings->ApplyModel(QStringLiteral("A064-0100"));
+        dialogs.clear();
+        int opened = 0;
+        form->SetWindowOpener(gate.action, [&](QWidget*) { ++opened; });
+        Controls().toolbarButton(gate.action)->click();
+        if (gate.action == ToolbarAction::Parameters) {
+            EXPECT_EQ(opened, 1);
+            EXPECT_TRUE(dialogs.requests.isEmpty());
+        } else {
+            EXPECT_EQ(opened, 0);
+            EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(gate.message)});
+        }
+    }
+}
+
+TEST_F(MainWindowTest, HelpOpensTheDocumentWithTheDesktopsHandler) {
+    Start();
+    QToolButton* help = Controls().toolbarButton(ToolbarAction::Help);
+    help->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Не е намерен помощен файл!"});
+
+    QFile document(folder.filePath(QStringLiteral("ZRT Help.pdf")));
+    ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+    document.close();
+    FileOpener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "openUrl");
+    dialogs.clear();
+    help->click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_TRUE(dialogs.requests.isEmpty());
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened[0].toLocalFile(), document.fileName());
+}
+
+TEST_F(MainWindowTest, PingWithoutAConnectionIsRefused) {
+    Start();
+    Controls().SpeedButton7->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Нямате изградена връзка към Устройството!"});
+    EXPECT_FALSE(form->UserPing());
+    EXPECT_FALSE(link.PingRequested());
+}
+
+TEST_F(MainWindowTest, ExitAsksFirst) {
+    Start();
+    int exits = 0;
+    QObject::connect(form.get(), &TForm1::ExitConfirmed, [&] { ++exits; });
+    form->show();
+
+    dialogs.answers = {dialogs::ResultNo};
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(exits, 0);
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].kind, dialogs::MessageKind::Question);
+    EXPECT_EQ(dialogs.requests[0].text, "Желаете ли изход от системата?");
+
+    dialogs.answers = {dialogs::ResultYes};
+    Controls().toolbarButton(ToolbarAction::Exit)->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(exits, 1);
+}
+
+} // namespace
+} // namespace zrt::app::test
+
+#include "MainWindowTest.moc"
