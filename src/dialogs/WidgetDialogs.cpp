@@ -18,6 +18,12 @@ WidgetDialogs::~WidgetDialogs() {
 }
 
 int WidgetDialogs::Execute(const MessageRequest& request, QWidget* owner) {
+    // A message can arrive while another is up (the wait dialog's time-out, a timer's notice);
+    // it gets a dialog of its own instead of being lost.
+    if (messageDialog_->isVisible()) {
+        MessageDialog second;
+        return second.Execute(request, owner);
+    }
     return messageDialog_->Execute(request, owner);
 }
 

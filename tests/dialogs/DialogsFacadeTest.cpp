@@ -1,12 +1,17 @@
+#include "MessageDialog.h"
 #include "ScriptedDialogs.h"
 #include "WaitDialog.h"
+#include "WhenShown.h"
 #include "WidgetDialogs.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
 using namespace zrt::dialogs;
+namespace test = zrt::dialogs::test;
 
 namespace {
 
@@ -57,6 +62,24 @@ TEST(DialogsFacade, TheLinkThreadCanCloseTheWaitDialog) {
     worker->wait();
     delete worker;
     EXPECT_TRUE(QTest::qWaitFor([&widgets] { return !widgets.IsWaitShown(); }, 2000));
+}
+
+TEST(DialogsFacade, AMessageDuringAnotherGetsItsOwnDialog) {
+    WidgetDialogs widgets;
+    ScopedDialogs installed(widgets);
+    int inner = 0;
+    test::whenShown(widgets.messageDialog(), [&] {
+        QTimer::singleShot(0, [] {
+            auto* top = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (top)
+                top->findChild<QPushButton*>("OKBtn")->click();
+        });
+        inner = widgets.Execute({MessageKind::Question, "Да", "Отказ", "", "втори"}, nullptr);
+        widgets.messageDialog().findChild<QPushButton*>("CancelBtn")->click();
+    });
+    EXPECT_EQ(widgets.Execute({MessageKind::Question, "Да", "Отказ", "", "първи"}, nullptr),
+              ResultNo);
+    EXPECT_EQ(inner, ResultYes);
 }
 
 } // namespace
