@@ -16,6 +16,8 @@ constexpr std::uint8_t PollFrameStart = 0x55;
 constexpr std::size_t PollFrameRest = 5;
 constexpr std::size_t ReplyHeaderSize = 3;
 constexpr std::size_t DrainSize = 10;
+constexpr std::chrono::milliseconds FirstEchoPatience{platform::ControllerTimeouts.totalPerByteMs +
+                                                      platform::ControllerTimeouts.totalConstantMs};
 
 std::string Hex(const std::uint8_t* bytes, std::size_t n) {
     return protocol::BytesToHex(bytes, n);
@@ -195,8 +197,11 @@ bool TCommThread::Exchange() {
 }
 
 void TCommThread::ReadEchoFirstByte() {
+    // Idle bytes that keep coming where the echo was due are no echo: give up after the time a
+    // single byte may take, or an IButton line would hold the thread here for ever.
+    const auto giveUp = Clock::now() + FirstEchoPatience;
     std::size_t count = Read(1);
-    while (count == 1 && receive_[0] == IdleByte && !Stopping()) {
+    while (count == 1 && receive_[0] == IdleByte && !Stopping() && Clock::now() < giveUp) {
         count = Read(1);
     }
     replyHex_ = Hex(receive_.data(), 1);

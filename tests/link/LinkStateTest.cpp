@@ -125,6 +125,16 @@ TEST_F(EngineTest, IButtonLineLogsOtherBytesAndServesCommandsPastIdleBytes) {
     EXPECT_TRUE(WaitUntil([&] { return served; }));
 }
 
+TEST_F(EngineTest, IdleBytesWithoutEndWhereTheEchoWasDueAreNoEcho) {
+    Connect(SyncType::IButton, [](const Bytes&) { return Bytes{}; });
+    link.SetProfileApplied();
+    bool served = false;
+    Submit(0x21, [&](const std::string&) { served = true; });
+    ASSERT_TRUE(WaitUntil([&] { return host.waitDialogClosed == 1; }, 3s));
+    EXPECT_FALSE(served);
+    EXPECT_TRUE(Shapes(history).contains("ErrorNumber: 1:F0"));
+}
+
 TEST_F(EngineTest, SilentIButtonLineMeansNotAnswering) {
     Connect(SyncType::IButton);
     link.SetProfileApplied();

@@ -1,0 +1,166 @@
+// The engine against the simulated controller on a pseudo-terminal, through the real serial
+// port: every sync type, and every fault the simulator can inject.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "InProcessSimulator.h"
+#include "PosixSerialPort.h"
+#include "SyncDetection.h"
+
+namespace zrt::link::test {
+namespace {
+
+using namespace std::chrono_literals;
+using testsim::InProcessSimulator;
+
+const protocol::Bytes Zero{0x00};
+
+sim::SimulatorOptions Options(sim::SyncType sync, std::vector<sim::FaultRule> faults = {}) {
+    sim::SimulatorOptions options;
+    options.sync = sync;
+    options.faults = std::move(faults);
+    return options;
+}
+
+// A link connected to a simulator, as the main window's connect step does it.
+class SimEngine {
+public:
+    explicit SimEngine(sim::SimulatorOptions options) : simulator_(std::move(options)) {
+        link.SetHost(&host);
+        link.Decoder().RegisterRow(0x21, DecoderRow{4, [this](const std::string&) {
+                                                        host.established = true;
+                                                        link.SetLinkState(LinkState::Established);
+                                                    }});
+        link.Decoder().RegisterRow(0x20, DecoderRow{4, {}});
+    }
+    ~SimEngine() {
+        link.RequestTermination();
+        WaitUntil([this] { return !link.IsConnected(); });
+    }
+
+    // Opens the port; with detect, finds the sync type as at connect, else takes the given one.
+    ::testing::AssertionResult Connect(std::optional<SyncType> sync) {
+        if (!simulator_.IsReady()) {
+            return ::testing::AssertionFailure() << simulator_.ErrorText();
+        }
+        auto port = std::make_unique<platform::PosixSerialPort>();
+        if (!port->open(simulator_.LinkPath(), platform::ControllerLine)) {
+            return ::testing::AssertionFailure() << port->lastErrorText();
+        }
+        port->setTimeouts(platform::ControllerTimeouts);
+        link.SetSyncIndex(sync ? static_cast<int>(*sync)
+                               : DetectZRTType(*port, link.SyncIndex()).syncIndex);
+        if (!link.Connect(std::move(port), ConnectionInfo{"sim", "9600", "A5A5"})) {
+            return ::testing::AssertionFailure() << "no connection";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    int Submit(std::uint8_t command, CompletionAction action = {}) {
+        return link.SubmitCommand(link.AddressBytes(), Zero, command, std::move(action));
+    }
+
+    CommHistory history;
+    RecordingHost host;
+    CommLink link{history};
+
+private:
+    InProcessSimulator simulator_;
+};
+
+using SyncPair = std::pair<sim::SyncType, SyncType>;
+const SyncPair NetLine{sim::SyncType::Net, SyncType::Net};
+const SyncPair IButtonLine{sim::SyncType::IButton, SyncType::IButton};
+const SyncPair RfidLine{sim::SyncType::Rfid, SyncType::RFID};
+
+class SyncTypeTest : public ::testing::TestWithParam<SyncPair> {};
+
+TEST_P(SyncTypeTest, DetectsTheLineIdentifiesAndPings) {
+    const auto [simSync, sync] = GetParam();
+    SimEngine engine(Options(simSync));
+    std::string model;
+    engine.host.identificationStep = [&] {
+        engine.Submit(0x21);
+        engine.Submit(0x20, [&](const std::string& reply) { model = reply; });
+        engine.link.RequestPing();
+    };
+    ASSERT_TRUE(engine.Connect(std::nullopt));
+    EXPECT_EQ(engine.link.SyncIndex(), static_cast<int>(sync));
+    ASSERT_TRUE(WaitUntil([&] { return engine.host.established && engine.host.goodPings == 1; }));
+    EXPECT_EQ(model.substr(6, 8), "A1000100");
+    EXPECT_EQ(engine.link.State(), LinkState::Established);
+
+    bool more = false;
+    engine.Submit(0x21, [&](const std::string&) { more = true; });
+    EXPECT_TRUE(WaitUntil([&] { return more; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SyncTypeTest, ::testing::Values(NetLine, IButtonLine, RfidLine),
+                         [](const auto& info) {
+                             return std::string(SyncTypeName(static_cast<int>(info.param.second)));
+                         });
+
+// A fault on the first exchange: on a silent line the command is dropped with the error number
+// its check gives; on any line the link goes on. The next command waits until the spoilt
+// exchange has left the line: the error step drains only ten bytes, so a command sent at once can
+// meet the rest of a noisy one.
+struct FaultCase {
+    const char* name;
+    sim::FaultKind kind;
+    std::vector<int> errorNumbers;
+};
+
+std::vector<int> ErrorNumbers(const CommHistory& history) {
+    std::vector<int> errors;
+    for (const QString& line : Shapes(history)) {
+        if (line.startsWith("ErrorNumber: ")) {
+            errors.push_back(line.mid(13, 1).toInt());
+        }
+    }
+    return errors;
+}
+
+class FaultTest : public ::testing::TestWithParam<std::tuple<FaultCase, SyncPair>> {};
+
+TEST_P(FaultTest, FirstExchangeFailsAndTheLinkGoesOn) {
+    const auto& [fault, sync] = GetParam();
+    SimEngine engine(Options(sync.first, {{fault.kind, 1}}));
+    ASSERT_TRUE(engine.Connect(sync.second));
+    engine.link.SetProfileApplied();
+    bool firstDecoded = false;
+    engine.Submit(0x21, [&](const std::string&) { firstDecoded = true; });
+    ASSERT_TRUE(
+        WaitUntil([&] { return firstDecoded || !ErrorNumbers(engine.history).empty(); }, 5s));
+    if (sync == NetLine) {
+        EXPECT_FALSE(firstDecoded);
+        ASSERT_EQ(ErrorNumbers(engine.history).size(), 1u);
+        EXPECT_THAT(fault.errorNumbers, ::testing::Contains(ErrorNumbers(engine.history).front()));
+    }
+
+    ServeFor(200ms);
+    const std::size_t errors = ErrorNumbers(engine.history).size();
+    bool served = false;
+    engine.Submit(0x21, [&](const std::string&) { served = true; });
+    EXPECT_TRUE(WaitUntil([&] { return served; }, 5s))
+        << Shapes(engine.history).join('\n').toStdString();
+    EXPECT_EQ(ErrorNumbers(engine.history).size(), errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FaultTest,
+    ::testing::Combine(::testing::Values(FaultCase{"NoEcho", sim::FaultKind::NoEcho, {1}},
+                                         FaultCase{"BadEcho", sim::FaultKind::BadEcho, {2}},
+                                         FaultCase{"BadAddress", sim::FaultKind::BadAddress, {3}},
+                                         FaultCase{"ShortReply", sim::FaultKind::ShortReply, {4}},
+                                         FaultCase{"Silence", sim::FaultKind::Silence, {1}},
+                                         FaultCase{"Noise", sim::FaultKind::Noise, {1, 2, 3, 4}}),
+                       ::testing::Values(NetLine, IButtonLine, RfidLine)),
+    [](const auto& info) {
+        const SyncPair sync = std::get<1>(info.param);
+        return std::string(std::get<0>(info.param).name) +
+               std::string(SyncTypeName(static_cast<int>(sync.second)));
+    });
+
+} // namespace
+} // namespace zrt::link::test
