@@ -1,0 +1,223 @@
+// keycopy's window: its controls and texts, refusals before anything is sent, port choice, and
+// the whole round of a technician's work against two simulated lock systems.
+#include "MainFormF.h"
+#include "KeyCopyMessages.h"
+#include "PosixSerialPort.h"
+#include "ScriptedLine.h"
+#include "SimulatedController.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace zrt::keycopy {
+namespace {
+
+using testing::ScriptedLine;
+using testing::SimulatedController;
+
+class RecordingResponder : public MessageResponder {
+public:
+    RecordingResponder() { messages::SetResponder(this); }
+    ~RecordingResponder() override { messages::SetResponder(nullptr); }
+
+    void ShowError(QWidget*, const QString& text) override { errors << text; }
+    void ShowInformation(QWidget*, const QString& text) override { information << text; }
+    QString AskSaveFileName(QWidget*) override { return fileName; }
+    QString AskOpenFileName(QWidget*) override { return fileName; }
+
+    QStringList errors;
+    QStringList information;
+    QString fileName;
+};
+
+class Window : public ::testing::Test {
+protected:
+    void Make(std::unique_ptr<platform::SerialLine> line) {
+        window = std::make_unique<TMainFormF>(std::move(line), QStringList{"ttyS0", "ttyUSB0"},
+                                              [](int) {});
+    }
+    template <typename T = QWidget> T* Child(const char* name) const {
+        T* child = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QString Text(const char* name) const { return Child<QLabel>(name)->text(); }
+    void Click(const char* name) { Child<QPushButton>(name)->click(); }
+    void Fill(const char* a, const char* p, const char* c) {
+        Child<QLineEdit>("dStrZRTKey")->setText(QString::fromLatin1(a));
+        Child<QLineEdit>("dStrMemKey")->setText(QString::fromLatin1(p));
+        Child<QLineEdit>("dZRTKey")->setText(QString::fromLatin1(c));
+    }
+
+    RecordingResponder responder;
+    std::unique_ptr<TMainFormF> window;
+};
+
+TEST_F(Window, ShowsEveryPanelWithItsTexts) {
+    Make(std::make_unique<platform::PosixSerialPort>());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessan Copy Key V1.3"));
+    const std::pair<const char*, const char*> buttons[] = {
+        {"BtnPing", "Ping"},
+        {"BtnModel", "Model"},
+        {"BtnExit", "Exit"},
+        {"BtnLoadFile", "Зареждане от Файл"},
+        {"BtnSaveFile", "Запис във Файл"},
+        {"BtnClrMem", "Нулиране на паметта"},
+        {"BtnConvertV05", "Преобразуване към до V05"},
+        {"BtnConvertV06", "Преобразуване към след V06"},
+        {"BtnDownLoad", "Сваляне на Ключове"},
+        {"BtnUpLoad", "Качване на Ключове"},
+    };
+    for (const auto& [name, caption] : buttons)
+        EXPECT_EQ(Child<QPushButton>(name)->text(), QString::fromUtf8(caption));
+    const std::pair<const char*, const char*> labels[] = {
+        {"LZRTModel", "Модел:"},
+        {"LZRTVer", "Версия:"},
+        {"LZRTDate", "Дата:"},
+        {"LZRTstat", "Статус:"},
+        {"LZRTMaxKey", "Макс. Ключове:"},
+        {"LZRTAllKey", "Общ брой  ключове:"},
+        {"LZRTAktivKey", "Активни ключове"},
+        {"LZRTInterface", "Итерфейс:"},
+        {"LMemUsed", "Заети позиции: 0"},
+        {"LWorkKey", ""},
+    };
+    for (const auto& [name, text] : labels)
+        EXPECT_EQ(Text(name), QString::fromUtf8(text));
+    QStringList titles;
+    for (const QGroupBox* panel : window->findChildren<QGroupBox*>())
+        titles << panel->title();
+    for (const char* title :
+         {"Тип Интерфейс", "ComPortSetup", "Параметри на заключващата система",
+          "Операции с Буферната памет", "Операции Буферна памет <-> Заключваща система"})
+        EXPECT_TRUE(titles.contains(QString::fromUtf8(title))) << title;
+    QStringList texts;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        texts << label->text();
+    for (const char* text : {"Tessan - Съвършеното заключване!", "Макс. ключове: 999", "Txd", "Rxd",
+                             "Стартов номер на ключ в заключващата система",
+                             "Стартов номер на ключ в буферната памет", "Брой ключове"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+    EXPECT_TRUE(Child<QRadioButton>("RadioButton1")->isChecked());
+    EXPECT_EQ(Child<QRadioButton>("RadioButton3")->text(), QStringLiteral("Tendu"));
+    EXPECT_EQ(Child<QLineEdit>("dZRTKey")->text(), QStringLiteral("64"));
+    EXPECT_TRUE(Child<QComboBox>("ComComboBox1")->isEditable());
+    EXPECT_TRUE(Child<QLineEdit>("kTxd")->isHidden());
+    EXPECT_EQ(Child<QLineEdit>("kRxd")->text(), QStringLiteral("Hello"));
+}
+
+TEST_F(Window, BadTransferFieldsAreRefusedBeforeAnythingIsSent) {
+    auto line =
+        std::make_unique<ScriptedLine>([](const ScriptedLine::Bytes& frame) { return frame; });
+    ScriptedLine* scripted = line.get();
+    Make(std::move(line));
+    window->Buffer().at(5).status = 1;
+    const std::pair<std::array<const char*, 3>, QString> cases[] = {
+        {{"1", "0", "1"}, QStringLiteral("Невалиден стартов номет от буферната памет!!")},
+        {{"0", "1", "1"}, QStringLiteral("Невалиден стартов номет в заключващата система!!")},
+        {{"1", "999", "2"}, QStringLiteral("Брой Ключове (надвишава буферната памет)!!")},
+    };
+    for (const auto& [fields, text] : cases) {
+        Fill(fields[0], fields[1], fields[2]);
+        for (const char* button : {"BtnDownLoad", "BtnUpLoad"}) {
+            responder.errors.clear();
+            Click(button);
+            EXPECT_EQ(responder.errors, QStringList{text});
+        }
+    }
+    Fill("1", "1", "zwei");
+    Click("BtnDownLoad");
+    EXPECT_TRUE(responder.errors.last().contains(QStringLiteral("\"zwei\"")));
+    EXPECT_TRUE(scripted->written.empty());
+    EXPECT_EQ(window->Buffer().UsedPositions(), 1);
+}
+
+TEST_F(Window, PortThatCannotBeOpenedIsReportedAndAnotherCanBeChosen) {
+    SimulatedController controller({"--no-pacing", "--sync", "ibutton"});
+    ASSERT_TRUE(controller.IsReady()) << controller.ErrorText().toStdString();
+    controller.Port().close();
+    Make(std::make_unique<platform::PosixSerialPort>());
+
+    Click("BtnPing");
+    ASSERT_EQ(responder.errors.size(), 1);
+    EXPECT_TRUE(responder.errors[0].startsWith(QStringLiteral("Няма отворен порт!")));
+
+    EXPECT_FALSE(window->ChoosePort(QStringLiteral("/nonexistent/ttyKEY")));
+    ASSERT_EQ(responder.errors.size(), 2);
+    EXPECT_TRUE(responder.errors[1].contains(QStringLiteral("/nonexistent/ttyKEY")));
+
+    auto* ports = Child<QComboBox>("ComComboBox1");
+    ports->setEditText(controller.LinkPath());
+    emit ports->lineEdit()->editingFinished();
+    EXPECT_EQ(window->OpenPortName(), controller.LinkPath());
+    Click("BtnPing");
+    EXPECT_EQ(responder.information, QStringList{QStringLiteral("Успешен PING!")});
+    EXPECT_EQ(responder.errors.size(), 2);
+    EXPECT_EQ(Child<QLineEdit>("kTxd")->text(), QStringLiteral("A5A500B6"));
+}
+
+TEST_F(Window, DamagedKeyFileEmptiesTheBuffer) {
+    Make(std::make_unique<platform::PosixSerialPort>());
+    QTemporaryDir folder;
+    responder.fileName = folder.filePath("bad.zrt");
+    QFile file(responder.fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("V13 Tessan -> File Of Key\r\nNomberKey; KeyData\r\n5;0011\r\n");
+    file.close();
+    window->Buffer().at(7).status = 0xA0;
+    Click("BtnLoadFile");
+    EXPECT_EQ(responder.errors, QStringList{QStringLiteral("Грешка във Файла!")});
+    EXPECT_EQ(Text("LMemUsed"), QStringLiteral("Заети позиции: 0"));
+    EXPECT_EQ(window->Buffer().UsedPositions(), 0);
+}
+
+// Download 64 keys, save, clear, load, convert to V05 and back, upload to a second system.
+TEST_F(Window, TechniciansRoundBetweenTwoLockSystems) {
+    SimulatedController source({"--no-pacing", "--sync", "rfid", "--keys", "64"});
+    SimulatedController target({"--no-pacing", "--sync", "ibutton"});
+    ASSERT_TRUE(source.IsReady()) << source.ErrorText().toStdString();
+    ASSERT_TRUE(target.IsReady()) << target.ErrorText().toStdString();
+    source.Port().close();
+    target.Port().close();
+    Make(std::make_unique<platform::PosixSerialPort>());
+    ASSERT_TRUE(window->ChoosePort(source.LinkPath()));
+
+    Click("BtnModel");
+    EXPECT_EQ(Text("LZRTAllKey"), QStringLiteral("Общ брой ключове: 64"));
+    Click("BtnDownLoad");
+    EXPECT_EQ(Text("LMemUsed"), QStringLiteral("Заети позиции: 64"));
+    EXPECT_EQ(Text("LWorkKey"), QString());
+
+    QTemporaryDir folder;
+    responder.fileName = folder.filePath("keys.zrt");
+    Click("BtnSaveFile");
+    Click("BtnClrMem");
+    EXPECT_EQ(Text("LMemUsed"), QStringLiteral("Заети позиции: 0"));
+    Click("BtnLoadFile");
+    EXPECT_EQ(Text("LMemUsed"), QStringLiteral("Заети позиции: 64"));
+    Click("BtnConvertV05");
+    Click("BtnConvertV06");
+    EXPECT_EQ(responder.information,
+              (QStringList{QStringLiteral("Успешенo преобразувани към V05 - 64 ключа!"),
+                           QStringLiteral("Успешенo преобразувани V06 - 64 ключа!")}));
+
+    ASSERT_TRUE(window->ChoosePort(target.LinkPath()));
+    Click("BtnUpLoad");
+    EXPECT_TRUE(responder.errors.isEmpty()) << responder.errors.join('\n').toStdString();
+    window.reset();
+    const auto held = source.StopAndDump();
+    const auto copied = target.StopAndDump();
+    ASSERT_TRUE(held && copied);
+    EXPECT_EQ(copied->keys, held->keys);
+    EXPECT_EQ(copied->keys.size(), 64u);
+}
+
+} // namespace
+} // namespace zrt::keycopy
