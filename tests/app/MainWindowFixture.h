@@ -72,13 +72,29 @@ protected:
 
     int CountRequests(const QString& text) const { return dialogs.texts().count(text); }
 
+    static protocol::Bytes IdentificationFrame(std::uint8_t command) {
+        return protocol::BuildFrame(command, protocol::DefaultAddress, {0x00});
+    }
+
     // History lines that record the identification command `command` being written.
     int CountSent(std::uint8_t command) const {
-        const QString frameHex = QString::fromStdString(
-            protocol::BytesToHex(protocol::BuildFrame(command, protocol::DefaultAddress, {0x00})));
+        const QString frameHex =
+            QString::fromStdString(protocol::BytesToHex(IdentificationFrame(command)));
         int count = 0;
         for (const QString& line : history.Lines()) {
             if (line.startsWith(QStringLiteral("SendOut")) && line.endsWith(":" + frameHex))
+                ++count;
+        }
+        return count;
+    }
+
+    // Slots where the identification command `command` waits to be sent.
+    int CountPending(std::uint8_t command) const {
+        int count = 0;
+        for (int slot = 0; slot < link::CommandSlots::Count; ++slot) {
+            const link::CommandSlot& row = link.Slots().Slot(slot);
+            if (row.status == link::SlotStatus::Pending &&
+                row.frame == IdentificationFrame(command))
                 ++count;
         }
         return count;

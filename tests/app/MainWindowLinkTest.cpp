@@ -1,0 +1,141 @@
+// The main window against the real simulator on a pseudo-terminal: connecting, identifying,
+// applying the model record, failing ports, a silent controller, the ping notice, and a change
+// of port while connected.
+#include "MainWindowFixture.h"
+#include "SimProcess.h"
+
+namespace zrt::app::test {
+namespace {
+
+const QString Established = QStringLiteral("Връзка изградена");
+const QString NoConnection = QStringLiteral("Няма връзка");
+const QString NotAnswering = QStringLiteral("Не отговаря");
+const QString PingNotice = QStringLiteral("\n\r\n\r\n\rУСПЕШЕН PING!");
+
+class MainWindowLinkTest : public MainWindowFixture {
+protected:
+    // Starts the simulator and the window with the simulator's line chosen, and connects.
+    void ConnectTo(testsim::SimProcess& sim) {
+        ASSERT_TRUE(sim.IsReady()) << sim.ErrorText().toStdString();
+        Start(sim.LinkPath());
+        ASSERT_EQ(form->SelectedPort(), sim.LinkPath());
+        ClickConnect();
+    }
+
+    bool WaitForClose() {
+        return WaitUntil([&] { return !link.IsConnected() && LinkPanel() == NoConnection; });
+    }
+};
+
+TEST_F(MainWindowLinkTest, ConnectIdentifiesTheControllerAndAppliesItsModelOnce) {
+    testsim::SimProcess sim(
+        {"--model", "A100-0100", "--date", "2007-12-05", "--qc", "99", "--no-pacing"});
+    ConnectTo(sim);
+    ASSERT_TRUE(WaitForLinkPanel(Established)) << LinkPanel().toStdString();
+
+    EXPECT_EQ(Controls().Panel9->text(), "2007-12-05");
+    EXPECT_EQ(Controls().Panel10->text(), "99");
+    ASSERT_TRUE(WaitUntil([&] { return !Controls().Panel6->text().isEmpty(); }));
+    EXPECT_EQ(Controls().Panel6->text(), "A100");
+    EXPECT_EQ(Controls().Panel7->text(), "0100");
+    EXPECT_TRUE(form->LinkEstablished());
+    EXPECT_TRUE(Controls().SpeedButton1->isChecked());
+    EXPECT_TRUE(Controls().SpeedButton1->isEnabled());
+    EXPECT_EQ(Controls().Label8->text(), "Net") << "the connect-time detection found a silent line";
+
+    const QString applied = QStringLiteral("Зареден е профил за модел A100-0100!");
+    ASSERT_TRUE(WaitUntil([&] { return CountRequests(applied) == 1; }));
+    EXPECT_EQ(settings->Active().ModelName, "A100-0100");
+    EXPECT_TRUE(settings->Active().Timer);
+    EXPECT_TRUE(link.ProfileApplied());
+
+    // Identified: the step stops repeating, and the record is not applied again.
+    ASSERT_TRUE(WaitUntil([&] { return !Controls().Timer1->isActive(); }, 3000));
+    const int sentDates = CountSent(0x21);
+    Pump(1500);
+    EXPECT_EQ(CountSent(0x21), sentDates);
+    EXPECT_EQ(CountRequests(applied), 1);
+
+    ClickConnect();
+    EXPECT_FALSE(Controls().SpeedButton1->isChecked());
+    ASSERT_TRUE(WaitForClose());
+    EXPECT_TRUE(Controls().SpeedButton1->isEnabled());
+    EXPECT_FALSE(form->LinkEstablished());
+    EXPECT_TRUE(Controls().Panel9->text().isEmpty());
+    EXPECT_TRUE(Controls().Panel6->text().isEmpty());
+}
+
+TEST_F(MainWindowLinkTest, APortThatDoesNotExistGivesAnErrorAndTheButtonComesUp) {
+    const QString port = folder.filePath(QStringLiteral("no-such-tty"));
+    Start(port);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        dialogs.clear();
+        ClickConnect();
+        EXPECT_EQ(LinkPanel(), "Грешка!");
+        EXPECT_FALSE(Controls().SpeedButton1->isChecked());
+        EXPECT_TRUE(Controls().SpeedButton1->isEnabled());
+        EXPECT_FALSE(link.IsConnected());
+        EXPECT_FALSE(form->LinkEstablished());
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("Грешка при отваряне на ComPort: ") + port + "!"});
+    }
+    // Why the port failed reaches the user through the panel's tooltip and the history.
+    const QString reason = Controls().Panel4->toolTip();
+    EXPECT_TRUE(reason.contains(port)) << reason.toStdString();
+    EXPECT_TRUE(history.Count() > 0 && history.Lines().back().endsWith(reason));
+}
+
+TEST_F(MainWindowLinkTest, ASilentControllerIsAskedAgainEverySecond) {
+    testsim::SimProcess sim({"--fault", "silence"});
+    ConnectTo(sim);
+    ASSERT_TRUE(WaitUntil([&] { return link.IsConnected() && CountSent(0x21) >= 3; }, 20000))
+        << CountSent(0x21);
+    EXPECT_EQ(LinkPanel(), NotAnswering);
+    EXPECT_TRUE(Controls().Panel9->text().isEmpty());
+    EXPECT_FALSE(form->LinkEstablished());
+    // Every step queues 20 as well; the link serves the lowest slot first, so they wait behind
+    // the date requests.
+    EXPECT_GE(CountSent(0x20) + CountPending(0x20), 3);
+}
+
+TEST_F(MainWindowLinkTest, ThePingNoticeIsShownOnceForTheUsersPing) {
+    link.SetTimings({std::chrono::milliseconds(300)});
+    testsim::SimProcess sim({"--no-pacing"});
+    ConnectTo(sim);
+    ASSERT_TRUE(WaitForLinkPanel(Established));
+    Controls().SpeedButton7->click();
+    EXPECT_TRUE(form->UserPing());
+    ASSERT_TRUE(WaitUntil([&] { return CountRequests(PingNotice) == 1; }));
+    EXPECT_FALSE(form->UserPing());
+    const auto notice =
+        std::find_if(dialogs.requests.begin(), dialogs.requests.end(),
+                     [](const auto& request) { return request.text == PingNotice; });
+    EXPECT_EQ(notice->kind, dialogs::MessageKind::Notice);
+
+    // The watchdog keeps pinging; those pings show nothing.
+    Pump(1500);
+    EXPECT_EQ(CountRequests(PingNotice), 1);
+    EXPECT_EQ(LinkPanel(), Established);
+}
+
+TEST_F(MainWindowLinkTest, ChoosingAnotherPortWhileConnectedDisconnects) {
+    testsim::SimProcess sim({"--no-pacing"});
+    ConnectTo(sim);
+    ASSERT_TRUE(WaitForLinkPanel(Established));
+
+    QComboBox* ports = Controls().ComboBox1;
+    ports->addItem(QStringLiteral("ttyOther"), QStringLiteral("ttyOther"));
+    ports->setCurrentIndex(ports->count() - 1);
+    EXPECT_EQ(LinkPanel(), "Затваряне на връзката");
+    EXPECT_FALSE(Controls().SpeedButton1->isChecked());
+    ASSERT_TRUE(WaitForClose());
+    EXPECT_TRUE(Controls().SpeedButton1->isEnabled());
+
+    // It does not reconnect by itself.
+    Pump(1000);
+    EXPECT_FALSE(link.IsConnected());
+    EXPECT_EQ(LinkPanel(), NoConnection);
+}
+
+} // namespace
+} // namespace zrt::app::test
