@@ -294,9 +294,12 @@ void TMainFormF::ConnectButtons() {
                 operations_->SetInterfaceType(type);
         });
 
+    // A listed name arrives as an activation; a typed path only with Enter.
     connect(ComComboBox1, &QComboBox::textActivated, this, &TMainFormF::ChoosePort);
-    connect(ComComboBox1->lineEdit(), &QLineEdit::editingFinished, this,
-            [this] { ChoosePort(ComComboBox1->currentText()); });
+    connect(ComComboBox1->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (ComComboBox1->findText(ComComboBox1->currentText()) < 0)
+            ChoosePort(ComComboBox1->currentText());
+    });
 }
 
 bool TMainFormF::ChoosePort(const QString& nameOrPath) {

@@ -155,7 +155,7 @@ TEST_F(Window, PortThatCannotBeOpenedIsReportedAndAnotherCanBeChosen) {
 
     auto* ports = Child<QComboBox>("ComComboBox1");
     ports->setEditText(controller.LinkPath());
-    emit ports->lineEdit()->editingFinished();
+    emit ports->lineEdit()->returnPressed();
     EXPECT_EQ(window->OpenPortName(), controller.LinkPath());
     Click("BtnPing");
     EXPECT_EQ(responder.information, QStringList{QStringLiteral("Успешен PING!")});
