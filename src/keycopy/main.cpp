@@ -7,8 +7,34 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
+#include <cstring>
 
 namespace {
+
+const QCommandLineOption PortOption(
+    QStringLiteral("port"),
+    QStringLiteral("Serial port to open at start: a name from the list (ttyUSB0) or a path "
+                   "(/dev/ttyUSB0, a pseudo-terminal)."),
+    QStringLiteral("NAME|PATH"));
+
+void DescribeCommandLine(QCommandLineParser& parser) {
+    QCoreApplication::setApplicationName(QStringLiteral("keycopy"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.3"));
+    parser.setApplicationDescription(
+        QStringLiteral("Tessan Copy Key: copies keys between a lock system and a key buffer."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(PortOption);
+}
+
+// Help and version are printed without a display, so they work on any terminal.
+bool AsksOnlyForText(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"-h", "-?", "--help", "--help-all", "-v", "--version"})
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+    return false;
+}
 
 QStringList PortNames() {
     QStringList names;
@@ -20,21 +46,17 @@ QStringList PortNames() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("keycopy"));
-    QApplication::setApplicationVersion(QStringLiteral("1.3"));
+    if (AsksOnlyForText(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCommandLineParser parser;
+        DescribeCommandLine(parser);
+        parser.process(app);
+        return 0;
+    }
 
+    QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Tessan Copy Key: copies keys between a lock system and a key buffer."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption portOption(
-        QStringLiteral("port"),
-        QStringLiteral("Serial port to open at start: a name from the list (ttyUSB0) or a path "
-                       "(/dev/ttyUSB0, a pseudo-terminal)."),
-        QStringLiteral("NAME|PATH"));
-    parser.addOption(portOption);
+    DescribeCommandLine(parser);
     parser.process(app);
 
     const QStringList ports = PortNames();
@@ -42,7 +64,7 @@ int main(int argc, char** argv) {
     window.show();
 
     const QString initialPort =
-        parser.isSet(portOption) ? parser.value(portOption) : ports.value(0);
+        parser.isSet(PortOption) ? parser.value(PortOption) : ports.value(0);
     // Opened once the window is up, so that a port that cannot be opened is reported over it.
     QTimer::singleShot(0, &window, [&window, initialPort] { window.ChoosePort(initialPort); });
     return app.exec();
