@@ -140,7 +140,12 @@ void Simulator::EndFrame(TimePoint now) {
 void Simulator::ApplyReplyFault(Bytes& reply) {
     switch (exchange_.fault) {
     case FaultKind::BadAddress:
+        // A whole, well-formed reply, only from the wrong address: check nibble and sum agree.
         reply[0] = ControllerAddress[0];
+        reply[2] = protocol::HeaderCheck(std::array<std::uint8_t, 3>{
+            reply[0], reply[1], static_cast<std::uint8_t>(reply[2] >> 4)}
+                                             .data());
+        reply.back() = protocol::SumCheck(reply.data(), reply.size() - 1);
         break;
     case FaultKind::ShortReply:
         reply.pop_back();

@@ -68,20 +68,13 @@ TEST(SimExchange, ShortRepliesAreRetriedUntilOneIsWhole) {
     EXPECT_EQ(e.link.kRxd().substr(e.link.kRxd().size() - 2), ":3");
 }
 
-// The simulator's wrong address keeps the reply's old sum byte, so the sum check refuses the
-// reply before the address is looked at: retried, and a failed result when every reply is wrong.
-TEST(SimExchange, ReplyFromAWrongAddressIsNeverTaken) {
-    Exchange once({"--no-pacing", "--fault", "bad-address@1"});
-    ASSERT_TRUE(once.controller.IsReady()) << once.controller.ErrorText().toStdString();
-    EXPECT_TRUE(once.link.Transceive(ReadDate, 1, false, 2).success);
-    EXPECT_EQ(once.link.kRxd().substr(once.link.kRxd().size() - 2), ":2");
-
-    Exchange always({"--no-pacing", "--fault", "bad-address"});
-    ASSERT_TRUE(always.controller.IsReady()) << always.controller.ErrorText().toStdString();
-    CommandRecord result;
-    EXPECT_EQ(RaisedText([&] { result = always.link.Transceive(ReadDate, 1, false, 2); }),
-              QString());
-    EXPECT_FALSE(result.success);
+// A whole reply from another address is no short reply: it is raised at once, not retried.
+TEST(SimExchange, ReplyFromAWrongAddressIsRaised) {
+    Exchange e({"--no-pacing", "--fault", "bad-address@1"});
+    ASSERT_TRUE(e.controller.IsReady()) << e.controller.ErrorText().toStdString();
+    EXPECT_EQ(RaisedText([&] { e.link.Transceive(ReadDate, 1, false, 2); }),
+              QStringLiteral("Приет Грешен Адрес!"));
+    EXPECT_TRUE(e.pauses.empty());
 }
 
 TEST(SimExchange, MissingEchoIsRaised) {

@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"BadEcho", FaultKind::BadEcho,
                                 Join({0xA5, 0xA5, 0xEE, 0x21, 0x00, 0x84}, DateReply)},
                       FaultCase{"BadAddress", FaultKind::BadAddress,
-                                Join(ReadDate, {0xA5, 0xA5, 0x2D, 0x0C, 0x0C, 0x05, 0x63, 0x59})},
+                                Join(ReadDate, {0xA5, 0xA5, 0x22, 0x0C, 0x0C, 0x05, 0x63, 0x14})},
                       FaultCase{"ShortReply", FaultKind::ShortReply,
                                 Join(ReadDate, {0x55, 0xA5, 0x2D, 0x0C, 0x0C, 0x05, 0x63})},
                       FaultCase{"Noise", FaultKind::Noise, {}}),
