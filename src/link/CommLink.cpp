@@ -118,26 +118,33 @@ void CommLink::SetLinkState(LinkState state) {
 
 // --- Hand-off channel --------------------------------------------------------------------
 
-void CommLink::RunOnMain(const std::function<void()>& f) {
+void CommLink::RunOnMain(const std::function<void()>& f, std::vector<QString>& lines) {
     {
         std::lock_guard lock(handOffMutex_);
+        MoveLines(lines);
         handOff_ = &f;
     }
     serveHandOffs_.invoke(this, Qt::BlockingQueuedConnection);
     std::lock_guard lock(handOffMutex_);
 }
 
-void CommLink::PostLine(QString line) {
+void CommLink::PostLines(std::vector<QString>& lines) {
     bool schedule = false;
     {
         std::lock_guard lock(handOffMutex_);
-        postedLines_.push_back(std::move(line));
+        MoveLines(lines);
         schedule = !serveScheduled_;
         serveScheduled_ = true;
     }
     if (schedule) {
         serveHandOffs_.invoke(this, Qt::QueuedConnection);
     }
+}
+
+void CommLink::MoveLines(std::vector<QString>& lines) {
+    postedLines_.insert(postedLines_.end(), std::make_move_iterator(lines.begin()),
+                        std::make_move_iterator(lines.end()));
+    lines.clear();
 }
 
 void CommLink::ServeHandOffs() {

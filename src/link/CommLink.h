@@ -122,11 +122,14 @@ private:
     friend class TCommThread;
 
     // --- The thread's side of the hand-offs ----------------------------------------------
-    // Runs f on the main thread and returns when it has run. The channel synchronises through
-    // a std::mutex of ours, so that thread checkers see the order that the hand-off makes.
-    void RunOnMain(const std::function<void()>& f);
-    // Appends a history line on the main thread without waiting, in order with the hand-offs.
-    void PostLine(QString line);
+    // Appends the thread's history lines, then runs f on the main thread, and returns when f
+    // has run. The channel synchronises through a std::mutex of ours, so that thread checkers
+    // see the order that the hand-off makes.
+    void RunOnMain(const std::function<void()>& f, std::vector<QString>& lines);
+    // Appends history lines on the main thread without waiting, in order with the hand-offs.
+    void PostLines(std::vector<QString>& lines);
+    // Under handOffMutex_.
+    void MoveLines(std::vector<QString>& lines);
 
     // --- Hand-offs: run on the main thread while the thread waits -------------------------
     void HandOffInitialise();

@@ -41,11 +41,17 @@ bool TCommThread::Running() const {
 }
 
 template <typename F> void TCommThread::Block(F&& f) {
-    link_.RunOnMain(std::function<void()>(std::forward<F>(f)));
+    link_.RunOnMain(std::function<void()>(std::forward<F>(f)), lines_);
 }
 
 void TCommThread::Post(const QString& line) {
-    link_.PostLine(line);
+    lines_.push_back(line);
+}
+
+void TCommThread::FlushLines() {
+    if (!lines_.empty()) {
+        link_.PostLines(lines_);
+    }
 }
 
 std::size_t TCommThread::ReadInto(std::uint8_t* at, std::size_t n) {
@@ -68,6 +74,9 @@ void TCommThread::run() {
 }
 
 void TCommThread::Cycle() {
+    // Lines travel with the next hand-off; those that no hand-off took go before the thread
+    // waits on the line.
+    FlushLines();
     replyHex_.clear();
     if (link_.State() == LinkState::NotInCommMode) {
         ReDetect();
@@ -137,10 +146,13 @@ void TCommThread::WaitForNetWork() {
 }
 
 void TCommThread::CommandLoop() {
+    bool taken = false;
     while (!Stopping()) {
-        currentSlot_ = -1;
-        if (link_.PendingCount() > 0) {
-            Block([this] { currentSlot_ = link_.HandOffTakeNext(sentFrame_); });
+        if (!taken) {
+            currentSlot_ = -1;
+            if (link_.PendingCount() > 0) {
+                Block([this] { currentSlot_ = link_.HandOffTakeNext(sentFrame_); });
+            }
         }
         errorNumber_ = ErrNone;
         if (currentSlot_ < 0) {
@@ -151,7 +163,9 @@ void TCommThread::CommandLoop() {
             ErrorStep();
             return;
         }
+        taken = true;
     }
+    currentSlot_ = -1;
 }
 
 bool TCommThread::Exchange() {
@@ -192,7 +206,15 @@ bool TCommThread::Exchange() {
     }
     replyHex_ += Hex(receive_.data(), dataSize);
     Post(ReceiveLine(HistoryStamp(), currentSlot_, replyHex_));
-    Block([this] { link_.HandOffDecode(currentSlot_, replyHex_); });
+    Block([this] {
+        link_.HandOffDecode(currentSlot_, replyHex_);
+        // The next command is taken in the same visit of the main thread: one wait less for
+        // every exchange of a chain.
+        currentSlot_ = -1;
+        if (!Stopping() && link_.PendingCount() > 0) {
+            currentSlot_ = link_.HandOffTakeNext(sentFrame_);
+        }
+    });
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FrameCodec.h"
 #include "SerialLine.h"
@@ -67,16 +68,19 @@ private:
     std::size_t ReadInto(std::uint8_t* at, std::size_t n);
     std::size_t Read(std::size_t n) { return ReadInto(receive_.data(), n); }
 
-    // Hand-offs: Block runs f on the main thread and waits for it; Post appends a history line
-    // without waiting, in order with the hand-offs.
+    // Hand-offs: Block runs f on the main thread and waits for it. Post keeps a history line
+    // for the main thread: it goes with the next Block, or with FlushLines, which appends without
+    // waiting. Either way the lines keep their order with the hand-offs.
     template <typename F> void Block(F&& f);
     void Post(const QString& line);
+    void FlushLines();
 
     CommLink& link_;
     std::unique_ptr<platform::SerialLine> line_;
 
     std::array<std::uint8_t, BufferSize> receive_{};
     std::array<std::uint8_t, BufferSize> transmit_{};
+    std::vector<QString> lines_;
     std::string replyHex_;
     protocol::Bytes sentFrame_;
     int currentSlot_ = -1;

@@ -19,11 +19,20 @@ QString Hex(const std::uint8_t* bytes, std::size_t n) {
 
 QString HistoryStamp() {
     // One locale per thread: the communication thread stamps its lines while the main thread
-    // stamps its own.
+    // stamps its own. The text changes once a second at most, so it is made once a second.
     thread_local const QLocale locale = QLocale::system();
     thread_local const QString format =
         locale.dateFormat(QLocale::ShortFormat) + u' ' + locale.timeFormat(QLocale::LongFormat);
-    return locale.toString(QDateTime::currentDateTime(), format);
+    thread_local const bool showsFractions = format.contains(u'z');
+    thread_local qint64 stampedSecond = -1;
+    thread_local QString stamp;
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 second = now.toSecsSinceEpoch();
+    if (second != stampedSecond || showsFractions) {
+        stamp = locale.toString(now, format);
+        stampedSecond = second;
+    }
+    return stamp;
 }
 
 int ReplyCount(const std::string& replyHex) {
