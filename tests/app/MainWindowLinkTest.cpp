@@ -2,6 +2,7 @@
 // applying the model record, failing ports, a silent controller, the ping notice, and a change
 // of port while connected.
 #include "MainWindowFixture.h"
+#include "PosixSerialPort.h"
 #include "SimProcess.h"
 
 namespace zrt::app::test {
@@ -65,24 +66,41 @@ TEST_F(MainWindowLinkTest, ConnectIdentifiesTheControllerAndAppliesItsModelOnce)
     EXPECT_TRUE(Controls().Panel6->text().isEmpty());
 }
 
-TEST_F(MainWindowLinkTest, APortThatDoesNotExistGivesAnErrorAndTheButtonComesUp) {
-    const QString port = folder.filePath(QStringLiteral("no-such-tty"));
-    Start(port);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        dialogs.clear();
-        ClickConnect();
-        EXPECT_EQ(LinkPanel(), "Грешка!");
-        EXPECT_FALSE(Controls().SpeedButton1->isChecked());
-        EXPECT_TRUE(Controls().SpeedButton1->isEnabled());
-        EXPECT_FALSE(link.IsConnected());
-        EXPECT_FALSE(form->LinkEstablished());
-        EXPECT_EQ(dialogs.texts(),
-                  QStringList{QStringLiteral("Грешка при отваряне на ComPort: ") + port + "!"});
+TEST_F(MainWindowLinkTest, APortTheSystemRefusesGivesAnErrorAndTheButtonComesUp) {
+    testsim::SimProcess sim;
+    ASSERT_TRUE(sim.IsReady()) << sim.ErrorText().toStdString();
+    // Another program holds the simulator's line.
+    platform::PosixSerialPort otherProgram;
+    ASSERT_TRUE(otherProgram.open(sim.LinkPath().toStdString(), platform::ControllerLine));
+
+    struct Refusal {
+        QString port;
+        const char* reasonPart;
+    };
+    Start();
+    for (const Refusal& refusal :
+         {Refusal{folder.filePath(QStringLiteral("no-such-tty")), "не съществува"},
+          Refusal{sim.LinkPath(), "се използва от друга програма"}}) {
+        SCOPED_TRACE(refusal.port.toStdString());
+        Controls().ComboBox1->setEditText(refusal.port);
+        // A failed port may be tried again and fails the same way.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            dialogs.clear();
+            ClickConnect();
+            EXPECT_EQ(LinkPanel(), "Грешка!");
+            EXPECT_FALSE(Controls().SpeedButton1->isChecked());
+            EXPECT_TRUE(Controls().SpeedButton1->isEnabled());
+            EXPECT_FALSE(link.IsConnected());
+            EXPECT_FALSE(form->LinkEstablished());
+            EXPECT_EQ(dialogs.texts(),
+                      QStringList{QStringLiteral("Грешка при отваряне на ComPort: ") +
+                                  refusal.port + "!"});
+        }
+        // Why the port failed reaches the user through the panel's tooltip and the history.
+        const QString reason = Controls().Panel4->toolTip();
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(refusal.reasonPart))) << reason.toStdString();
+        EXPECT_TRUE(history.Count() > 0 && history.Lines().back().endsWith(reason));
     }
-    // Why the port failed reaches the user through the panel's tooltip and the history.
-    const QString reason = Controls().Panel4->toolTip();
-    EXPECT_TRUE(reason.contains(port)) << reason.toStdString();
-    EXPECT_TRUE(history.Count() > 0 && history.Lines().back().endsWith(reason));
 }
 
 TEST_F(MainWindowLinkTest, ASilentControllerIsAskedAgainEverySecond) {

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QUrl>
 
 namespace zrt::app::test {
@@ -184,6 +185,17 @@ TEST_F(MainWindowTest, PingWithoutAConnectionIsRefused) {
     EXPECT_EQ(dialogs.texts(), QStringList{"Нямате изградена връзка към Устройството!"});
     EXPECT_FALSE(form->UserPing());
     EXPECT_FALSE(link.PingRequested());
+}
+
+TEST_F(MainWindowTest, CtrlHOpensTheCommunicationHistory) {
+    Start();
+    QWidget historyWindow;
+    form->SetHistoryWindow(&historyWindow);
+    auto* shortcut = form->findChild<QShortcut*>(QStringLiteral("HistoryShortcut"));
+    ASSERT_NE(shortcut, nullptr);
+    EXPECT_EQ(shortcut->key(), QKeySequence(QStringLiteral("Ctrl+H")));
+    emit shortcut->activated();
+    EXPECT_TRUE(historyWindow.isVisible());
 }
 
 TEST_F(MainWindowTest, ExitAsksFirst) {
