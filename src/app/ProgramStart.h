@@ -1,6 +1,11 @@
 // The start of ZRT_ZEVE: every window is created once, in the program's fixed order, and lives
-// for the whole run. Owns the link, the settings and the models database as well, and ends the
-// connection before the windows go.
+// for the whole run. The order: the main window; the message dialog; programmable functions,
+// problems and reminders, parameters, maintenance, users, event memory; the wait dialog; clock,
+// key/user entry, keys; the communication history; About; the service menu (which reads the
+// models database and creates the settings object); the model editor and the programmable-
+// function profile editor. A window joins the toolbar through TForm1::SetWindowOpener.
+// Owns the link, the settings and the models database as well, and ends the connection before
+// the windows go.
 #pragma once
 
 #include "CommandLine.h"
