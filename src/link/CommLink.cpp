@@ -1,8 +1,9 @@
 #include "CommLink.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEvent>
+#include <QTimer>
+#include <thread>
 
 #include "CommThread.h"
 #include "HistoryLines.h"
@@ -37,28 +38,21 @@ CommLink::~CommLink() {
     // The program is ending: the windows may be gone, so the close step runs without the host.
     host_ = nullptr;
     RequestTermination();
-    for (TCommThread* thread : {thread_.get(), finishing_.get()}) {
-        if (thread != nullptr) {
-            disconnect(thread, nullptr, this, nullptr);
+    // The thread may be waiting in a hand-off; serve them until its body has ended.
+    while (thread_ != nullptr) {
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (const auto& ended : ended_) {
+        while (!ended->Finished()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    for (TCommThread* thread : {thread_.get(), finishing_.get()}) {
-        // The thread may be waiting in a hand-off; serve them until its body has ended.
-        while (thread != nullptr && !thread->wait(QDeadlineTimer(10))) {
-            QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-        }
-    }
-    std::lock_guard lock(handOffMutex_);
 }
 
 bool CommLink::Connect(std::unique_ptr<platform::SerialLine> line, ConnectionInfo info) {
     if (thread_ || !line || !line->isOpen()) {
         return false;
-    }
-    if (finishing_) {
-        // The last connection's close step has run; its thread is only returning.
-        finishing_->wait();
-        ThreadFinished();
     }
     info_ = std::move(info);
     address_ = ParseAddress(info_.addressText);
@@ -71,8 +65,7 @@ bool CommLink::Connect(std::unique_ptr<platform::SerialLine> line, ConnectionInf
     terminationRequested_.store(false);
 
     thread_ = std::make_unique<TCommThread>(*this, std::move(line));
-    connect(thread_.get(), &QThread::finished, this, &CommLink::ThreadFinished);
-    thread_->start(QThread::LowPriority);
+    thread_->Start();
     return true;
 }
 
@@ -284,23 +277,20 @@ void CommLink::HandOffClose(const QString& lostReason) {
         host_->EnableConnectButton();
         host_->DisablePingNoticeTimer();
     }
-    finishing_ = std::move(thread_);
+    ended_.push_back(std::move(thread_));
+    // The thread only returns from here on; it is joined once this hand-off is over.
+    QMetaObject::invokeMethod(this, &CommLink::ReapEndedThreads, Qt::QueuedConnection);
     if (host_ != nullptr) {
         host_->ConnectionClosed();
     }
     emit Closed();
 }
 
-void CommLink::ThreadFinished() {
-    if (!finishing_ || !finishing_->isFinished()) {
-        return;
+void CommLink::ReapEndedThreads() {
+    std::erase_if(ended_, [](const auto& ended) { return ended->Finished(); });
+    if (!ended_.empty()) {
+        QTimer::singleShot(1, this, &CommLink::ReapEndedThreads);
     }
-    finishing_->wait();
-    {
-        // Pairs with the thread's last hand-off, so its memory is ours before it is freed.
-        std::lock_guard lock(handOffMutex_);
-    }
-    finishing_.reset();
 }
 
 void CommLink::LoseIdentification() {

@@ -143,7 +143,8 @@ private:
     void HandOffPingNotAnswered();
     void HandOffSyncIndexDetected(int syncIndex);
     void HandOffClose(const QString& lostReason);
-    void ThreadFinished();
+    // Joins the threads whose close step has run.
+    void ReapEndedThreads();
 
     // --- Waking the thread when it waits for work (any thread) ----------------------------
     // True when a command is pending, a ping is asked or termination is requested.
@@ -165,7 +166,8 @@ private:
     CommandSlots slots_;
 
     std::unique_ptr<TCommThread> thread_;
-    std::unique_ptr<TCommThread> finishing_;
+    // Threads past their close step, joined once their body has returned.
+    std::vector<std::unique_ptr<TCommThread>> ended_;
     ConnectionInfo info_;
     protocol::Address address_ = protocol::DefaultAddress;
 

@@ -1,6 +1,10 @@
 #include "CommThread.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "CommLink.h"
 #include "HistoryLines.h"
@@ -29,7 +33,28 @@ TCommThread::TCommThread(CommLink& link, std::unique_ptr<platform::SerialLine> l
     : link_(link), line_(std::move(line)), watchdogInterval_(link.Timings().watchdog) {}
 
 TCommThread::~TCommThread() {
-    wait();
+    Join();
+}
+
+void TCommThread::Start() {
+    thread_ = std::thread([this] {
+        // QThread's LowPriority changes nothing under Linux's normal scheduling; a nice value
+        // one step up is the step below normal that the scheduler honours.
+        const auto self = static_cast<id_t>(::gettid());
+        errno = 0;
+        const int nice = ::getpriority(PRIO_PROCESS, self);
+        if (errno == 0) {
+            ::setpriority(PRIO_PROCESS, self, nice + 1);
+        }
+        ::pthread_setname_np(::pthread_self(), "TCommThread");
+        Run();
+    });
+}
+
+void TCommThread::Join() {
+    if (thread_.joinable()) {
+        thread_.join();
+    }
 }
 
 bool TCommThread::Stopping() const {
@@ -58,7 +83,7 @@ std::size_t TCommThread::ReadInto(std::uint8_t* at, std::size_t n) {
     return line_->read(at, n);
 }
 
-void TCommThread::run() {
+void TCommThread::Run() {
     Block([this] { link_.HandOffInitialise(); });
     link_.ClearPingRequest();
     Block([this] { link_.HandOffConnected(); });
@@ -71,6 +96,7 @@ void TCommThread::run() {
         lostReason = QString::fromStdString(line_->lastErrorText());
     }
     Block([this, &lostReason] { link_.HandOffClose(lostReason); });
+    finished_.store(true);
 }
 
 void TCommThread::Cycle() {

@@ -6,12 +6,13 @@
 #pragma once
 
 #include <QString>
-#include <QThread>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FrameCodec.h"
@@ -30,21 +31,28 @@ enum ErrorNumber : int {
     ErrReplyData = 4,
 };
 
-class TCommThread : public QThread {
-    Q_OBJECT
+class TCommThread {
 public:
     TCommThread(CommLink& link, std::unique_ptr<platform::SerialLine> line);
-    ~TCommThread() override;
+    // Joins the thread: its body must have ended (Finished()).
+    ~TCommThread();
+
+    TCommThread(const TCommThread&) = delete;
+    TCommThread& operator=(const TCommThread&) = delete;
+
+    // Runs the body on a thread of its own, one priority step below normal.
+    void Start();
+    // The body has run its close step and returns; Join() waits only for the return.
+    bool Finished() const { return finished_.load(); }
+    void Join();
 
     platform::SerialLine& Line() { return *line_; }
-
-protected:
-    void run() override;
 
 private:
     static constexpr std::size_t BufferSize = 1000;
     using Clock = std::chrono::steady_clock;
 
+    void Run();
     bool Running() const;
     bool Stopping() const;
 
@@ -86,6 +94,8 @@ private:
     int currentSlot_ = -1;
     int errorNumber_ = ErrNone;
     const std::chrono::milliseconds watchdogInterval_;
+    std::thread thread_;
+    std::atomic<bool> finished_{false};
     Clock::time_point watchdogDue_;
 };
 

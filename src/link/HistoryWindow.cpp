@@ -95,11 +95,15 @@ TForm31::TForm31(CommHistory& history, QWidget* parent)
         menu->addAction(QStringLiteral("Запази…"), this, &TForm31::AskAndSave);
         menu->exec(memo_->mapToGlobal(at));
     });
+}
+
+void TForm31::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
     Flush();
 }
 
 void TForm31::ScheduleFlush() {
-    if (!flushTimer_->isActive()) {
+    if (isVisible() && !flushTimer_->isActive()) {
         flushTimer_->start();
     }
 }

@@ -1,16 +1,13 @@
 // TForm31, the communication history window: a diagnostic view of the history, not modal, that
 // can be opened and closed at any time while lines keep coming. Lines reach the view in batches,
-// so a busy link or a long history (100,000 lines and more) keeps it responsive. "Запази…" saves
-// the whole history to a text file.
+// and only while it is shown, so a busy link or a long history (100,000 lines and more) keeps it
+// responsive. "Запази…" saves the whole history to a text file.
 #pragma once
 
 #include <QWidget>
 
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
-class QStatusBar;
+class QShowEvent;
 class QTimer;
 
 namespace zrt::link {
@@ -29,6 +26,9 @@ public:
 
     // Writes the whole history to a file; false (with errorText) when it cannot be written.
     bool SaveTo(const QString& path, QString* errorText = nullptr) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ScheduleFlush();

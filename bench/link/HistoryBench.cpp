@@ -1,0 +1,73 @@
+// Prints how the communication history and its window cope with a long run: the cost of one
+// append, the time to bring 100,000 lines into the window, and the time the window then takes
+// for another batch of lines, to repaint and to scroll. Runs on the offscreen platform unless a
+// display is given.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <cstdio>
+
+#include "CommHistory.h"
+#include "HistoryWindow.h"
+
+namespace {
+
+double Milliseconds(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+QString Line(int i) {
+    return QStringLiteral("Receive       : 15.12.26 г. 4:29:59 ч. UTC :%1:55A52D0C0C056359Count:5")
+        .arg(i % 1000);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    constexpr int Lines = 100000;
+    constexpr int Batch = 1000;
+
+    zrt::link::CommHistory history;
+    zrt::link::TForm31 window(history);
+    window.show();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < Lines; ++i) {
+        history.Append(Line(i));
+    }
+    std::printf("history: %d appends with the window open, %.3f us each\n", Lines,
+                Milliseconds(timer) * 1000.0 / Lines);
+
+    timer.restart();
+    window.Flush();
+    QCoreApplication::processEvents();
+    std::printf("window: %d lines shown in %.1f ms\n", Lines, Milliseconds(timer));
+
+    auto* memo = window.findChild<QPlainTextEdit*>("Memo1");
+    timer.restart();
+    for (int i = 0; i < Batch; ++i) {
+        history.Append(Line(i));
+    }
+    window.Flush();
+    QCoreApplication::processEvents();
+    std::printf("window: a batch of %d more lines on top of %d in %.1f ms\n", Batch, Lines,
+                Milliseconds(timer));
+
+    timer.restart();
+    memo->verticalScrollBar()->setValue(0);
+    memo->repaint();
+    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum() / 2);
+    memo->repaint();
+    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+    memo->repaint();
+    std::printf("window: three scroll jumps with repaint over %d lines in %.1f ms\n", Lines + Batch,
+                Milliseconds(timer));
+    return 0;
+}
