@@ -6,6 +6,7 @@
 #include "EngineFixture.h"
 #include "InProcessSimulator.h"
 #include "PosixSerialPort.h"
+#include "SimProcess.h"
 #include "SyncDetection.h"
 
 namespace zrt::link::test {
@@ -161,6 +162,44 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) +
                std::string(SyncTypeName(static_cast<int>(sync.second)));
     });
+
+// The simulator goes away under a connected link, as a pulled USB adapter does: the thread
+// notices at its next read or write, runs the close step and says why.
+class LineLossTest : public ::testing::TestWithParam<SyncPair> {};
+
+TEST_P(LineLossTest, EndsTheConnection) {
+    const SyncPair sync = GetParam();
+    testsim::SimProcess simulator({"--sync", sync.second == SyncType::Net       ? "net"
+                                             : sync.second == SyncType::IButton ? "ibutton"
+                                                                                : "rfid"});
+    ASSERT_TRUE(simulator.IsReady()) << simulator.ErrorText().toStdString();
+    CommHistory history;
+    RecordingHost host;
+    CommLink link(history);
+    link.SetHost(&host);
+    auto port = std::make_unique<platform::PosixSerialPort>();
+    ASSERT_TRUE(port->open(simulator.LinkPath().toStdString(), platform::ControllerLine));
+    link.SetSyncIndex(static_cast<int>(sync.second));
+    link.SetProfileApplied();
+    ASSERT_TRUE(link.Connect(std::move(port), ConnectionInfo{}));
+    ServeFor(300ms);
+
+    simulator.Stop();
+    if (sync.second == SyncType::Net) {
+        link.SubmitCommand(link.AddressBytes(), Zero, 0x21);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !link.IsConnected(); }, 5s));
+    EXPECT_EQ(host.closed, 1);
+    const QStringList lines = Shapes(history);
+    EXPECT_TRUE(lines.back() == "Close       : T :");
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith("Line lost    : T :"))
+        << lines.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineLossTest, ::testing::Values(NetLine, IButtonLine, RfidLine),
+                         [](const auto& info) {
+                             return std::string(SyncTypeName(static_cast<int>(info.param.second)));
+                         });
 
 } // namespace
 } // namespace zrt::link::test
