@@ -6,7 +6,6 @@
 #include "EngineFixture.h"
 #include "InProcessSimulator.h"
 #include "PosixSerialPort.h"
-#include "SimProcess.h"
 #include "SyncDetection.h"
 
 namespace zrt::link::test {
@@ -169,22 +168,20 @@ class LineLossTest : public ::testing::TestWithParam<SyncPair> {};
 
 TEST_P(LineLossTest, EndsTheConnection) {
     const SyncPair sync = GetParam();
-    testsim::SimProcess simulator({"--sync", sync.second == SyncType::Net       ? "net"
-                                             : sync.second == SyncType::IButton ? "ibutton"
-                                                                                : "rfid"});
-    ASSERT_TRUE(simulator.IsReady()) << simulator.ErrorText().toStdString();
+    auto simulator = std::make_unique<InProcessSimulator>(Options(sync.first));
+    ASSERT_TRUE(simulator->IsReady()) << simulator->ErrorText();
     CommHistory history;
     RecordingHost host;
     CommLink link(history);
     link.SetHost(&host);
     auto port = std::make_unique<platform::PosixSerialPort>();
-    ASSERT_TRUE(port->open(simulator.LinkPath().toStdString(), platform::ControllerLine));
+    ASSERT_TRUE(port->open(simulator->LinkPath(), platform::ControllerLine));
     link.SetSyncIndex(static_cast<int>(sync.second));
     link.SetProfileApplied();
     ASSERT_TRUE(link.Connect(std::move(port), ConnectionInfo{}));
     ServeFor(300ms);
 
-    simulator.Stop();
+    simulator.reset();
     if (sync.second == SyncType::Net) {
         link.SubmitCommand(link.AddressBytes(), Zero, 0x21);
     }
