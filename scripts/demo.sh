@@ -8,8 +8,10 @@
 #   ZRT_SIM_ARGS="--sync rfid --model A128-0100" scripts/demo.sh
 #
 # Every other option goes to ZRT_ZEVE (--data-dir DIR, --settings FILE; see ZRT_ZEVE --help).
+# ZRT_BUILD_DIR names another build folder than build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build_dir="${ZRT_BUILD_DIR:-build}"
 
 port=""
 program_args=()
@@ -38,8 +40,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 
 scripts/bootstrap.sh
-cmake -S . -B build -G Ninja
-cmake --build build --target ZRT_ZEVE zrt-sim
+cmake -S . -B "$build_dir" -G Ninja
+cmake --build "$build_dir" --target ZRT_ZEVE zrt-sim
 
 sim_pid=""
 work_dir=""
@@ -57,7 +59,7 @@ if [ -z "$port" ]; then
     work_dir="$(mktemp -d -t zrt-demo.XXXXXX)"
     link="$work_dir/zrt-sim-tty"
     # shellcheck disable=SC2086 # ZRT_SIM_ARGS is a list of options
-    build/sim/zrt-sim --link "$link" ${ZRT_SIM_ARGS:-} >"$work_dir/sim.out" &
+    "$build_dir"/sim/zrt-sim --link "$link" ${ZRT_SIM_ARGS:-} >"$work_dir/sim.out" &
     sim_pid=$!
     for _ in $(seq 100); do
         if grep -q "^zrt-sim: ready on " "$work_dir/sim.out" 2>/dev/null; then
@@ -77,4 +79,4 @@ if [ -z "$port" ]; then
     echo "Simulated controller on $port. Press \"Връзка\" to identify it."
 fi
 
-build/src/app/ZRT_ZEVE --port "$port" "${program_args[@]}"
+"$build_dir"/src/app/ZRT_ZEVE --port "$port" "${program_args[@]}"
