@@ -53,7 +53,6 @@ QLabel* Picture(const char* name, const QPixmap& pixmap, QWidget* parent) {
     picture->setObjectName(Text(name));
     picture->setPixmap(pixmap);
     picture->setAlignment(Qt::AlignCenter);
-    picture->setAccessibleName(QString());
     return picture;
 }
 
@@ -230,7 +229,6 @@ MainWindowControls BuildMainWindowControls(QWidget* form) {
 
     controls.Timer1 = Timer("Timer1", 2000, form);
     controls.Timer3 = Timer("Timer3", 50, form);
-    controls.Timer3->setSingleShot(false);
 
     form->setFixedSize(form->sizeHint());
     return controls;
