@@ -321,10 +321,11 @@ void TForm1::SyncIndexDetected(int syncIndex) {
     KeepSyncIndex(syncIndex);
 }
 
-void TForm1::ConnectionClosed() {
+void TForm1::ConnectionClosed(const QString& lostReason) {
     // However the connection ended (the button, another port, a lost device), the toggle shows
-    // that there is none.
+    // that there is none; a lost device says so where a refused port does.
     controls_.SpeedButton1->setChecked(false);
+    controls_.Panel4->setToolTip(lostReason);
     connectedPort_.clear();
 }
 

@@ -63,7 +63,7 @@ public:
     void DisablePingNoticeTimer() override;
     void CloseWaitDialog() override;
     void SyncIndexDetected(int syncIndex) override;
-    void ConnectionClosed() override;
+    void ConnectionClosed(const QString& lostReason) override;
 
     // --- ActiveProfileView -------------------------------------------------------------
     void setProfileLabel(const QString& text) override;

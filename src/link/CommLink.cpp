@@ -281,7 +281,7 @@ void CommLink::HandOffClose(const QString& lostReason) {
     // The thread only returns from here on; it is joined once this hand-off is over.
     QMetaObject::invokeMethod(this, &CommLink::ReapEndedThreads, Qt::QueuedConnection);
     if (host_ != nullptr) {
-        host_->ConnectionClosed();
+        host_->ConnectionClosed(lostReason);
     }
     emit Closed();
 }

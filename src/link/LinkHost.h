@@ -4,6 +4,8 @@
 // on the main thread, inside a hand-off while the communication thread waits.
 #pragma once
 
+#include <QString>
+
 #include "LinkState.h"
 
 namespace zrt::link {
@@ -42,7 +44,8 @@ public:
     virtual void SyncIndexDetected(int syncIndex) = 0;
 
     // The close step has run: the connection is gone (CommLink::IsConnected() is false now).
-    virtual void ConnectionClosed() = 0;
+    // lostReason says why when the line itself went away (an adapter pulled out), else empty.
+    virtual void ConnectionClosed(const QString& lostReason) = 0;
 };
 
 } // namespace zrt::link

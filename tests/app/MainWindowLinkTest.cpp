@@ -136,6 +136,17 @@ TEST_F(MainWindowLinkTest, ThePingNoticeIsShownOnceForTheUsersPing) {
     EXPECT_EQ(LinkPanel(), Established);
 }
 
+TEST_F(MainWindowLinkTest, AVanishedLineEndsTheConnectionAndSaysWhy) {
+    testsim::SimProcess sim({"--sync", "ibutton", "--no-pacing"});
+    ConnectTo(sim);
+    ASSERT_TRUE(WaitForLinkPanel(Established)) << LinkPanel().toStdString();
+    sim.Stop();
+    ASSERT_TRUE(WaitForClose());
+    EXPECT_FALSE(Controls().SpeedButton1->isChecked());
+    EXPECT_TRUE(Controls().SpeedButton1->isEnabled());
+    EXPECT_FALSE(Controls().Panel4->toolTip().isEmpty()) << "the user learns why the link ended";
+}
+
 TEST_F(MainWindowLinkTest, ChoosingAnotherPortWhileConnectedDisconnects) {
     testsim::SimProcess sim({"--no-pacing"});
     ConnectTo(sim);

@@ -43,7 +43,10 @@ public:
     void DisablePingNoticeTimer() override { ++pingNoticeDisabled; }
     void CloseWaitDialog() override { ++waitDialogClosed; }
     void SyncIndexDetected(int syncIndex) override { detected.push_back(syncIndex); }
-    void ConnectionClosed() override { ++closed; }
+    void ConnectionClosed(const QString& reason) override {
+        ++closed;
+        lostReason = reason;
+    }
 
     bool established = false;
     bool identificationTimer = false;
@@ -56,6 +59,7 @@ public:
     int pingNoticeDisabled = 0;
     int waitDialogClosed = 0;
     int closed = 0;
+    QString lostReason;
     std::function<void()> identificationStep;
 };
 

@@ -74,6 +74,7 @@ TEST_F(EngineTest, DisconnectRunsTheCloseStepAndAllowsANewConnection) {
 
     EXPECT_EQ(closedSignals, 1);
     EXPECT_EQ(host.closed, 1);
+    EXPECT_TRUE(host.lostReason.isEmpty()) << "a disconnect is no lost device";
     EXPECT_EQ(LastLine(history), "Close       : T :");
     EXPECT_EQ(link.State(), LinkState::NoConnection);
     EXPECT_FALSE(host.established);
@@ -117,6 +118,7 @@ TEST_P(DeviceLossTest, EndsTheConnectionAndSaysWhy) {
     EXPECT_EQ(lines[lines.size() - 2], "Line lost    : T :устройството е изключено");
     EXPECT_EQ(lines.back(), "Close       : T :");
     EXPECT_EQ(host.closed, 1);
+    EXPECT_EQ(host.lostReason, "устройството е изключено");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, DeviceLossTest,
