@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -23,6 +24,10 @@ constexpr int IdleBacklogLimit = 256;
 // The longest sleep of the loop, so that a full output buffer or an idle backlog is looked at
 // again soon.
 constexpr std::chrono::milliseconds LongestWait{20};
+// A timer wakes a sleeping thread some tens of microseconds late, more on a virtual machine.
+// The last byte of an answer is slept for until this long before its moment and waited for
+// busily from there, so that the exchange ends on time.
+constexpr std::chrono::microseconds FinalByteSpin{100};
 
 std::string Hex(const Bytes& bytes) {
     return protocol::BytesToHex(bytes);
@@ -72,6 +77,8 @@ void Simulator::Stop() {
 }
 
 void Simulator::Run() {
+    // The default slack of 50 microseconds would let every paced byte leave that much late.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     const TimePoint start = Clock::now();
     idleResumeAt_ = nextIdleAt_ = start;
     while (!stopRequested_.load()) {
@@ -202,15 +209,27 @@ TimePoint Simulator::NextWake(TimePoint now) const {
 }
 
 void Simulator::WaitForLine(TimePoint now) {
-    const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(NextWake(now) - now);
-    const timespec timeout{static_cast<time_t>(wait.count() / 1'000'000'000),
-                           static_cast<long>(wait.count() % 1'000'000'000)};
+    // Only the last byte of an answer ends a wait of the program; the others need only keep
+    // their order and spacing, which a late wake-up does not change.
+    const TimePoint wake = NextWake(now);
+    const bool finalByte = transmitter_.NextEndsExchange() && transmitter_.NextDue() == wake;
+    const TimePoint sleepUntil = finalByte ? std::max(now, wake - FinalByteSpin) : wake;
+    if (ServeLine(sleepUntil - now))
+        return;
+    while (finalByte && Clock::now() < wake) {
+    }
+}
+
+bool Simulator::ServeLine(Duration wait) {
+    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
+    const timespec timeout{static_cast<time_t>(nanos / 1'000'000'000),
+                           static_cast<long>(nanos % 1'000'000'000)};
     std::array<pollfd, 2> fds{{
         {pty_->Master(), static_cast<short>(POLLIN | (unwritten_.empty() ? 0 : POLLOUT)), 0},
         {stopPipe_[0], POLLIN, 0},
     }};
     if (ppoll(fds.data(), fds.size(), &timeout, nullptr) <= 0)
-        return;
+        return false;
     if (fds[0].revents & POLLIN) {
         std::array<std::uint8_t, 256> buffer{};
         const ssize_t count = read(pty_->Master(), buffer.data(), buffer.size());
@@ -221,6 +240,7 @@ void Simulator::WaitForLine(TimePoint now) {
         // Nothing can be read or written until the device is reopened; wait instead of spinning.
         std::this_thread::sleep_for(wait);
     }
+    return true;
 }
 
 std::uint8_t Simulator::NoiseInsteadOf(std::uint8_t byte) {

@@ -64,6 +64,8 @@ private:
     void QueueIdleTraffic(TimePoint now);
     void WriteDueBytes(TimePoint now);
     void WaitForLine(TimePoint now);
+    // Sleeps up to wait for the line or a stop and serves what came; false when nothing came.
+    bool ServeLine(Duration wait);
     TimePoint NextWake(TimePoint now) const;
     std::uint8_t NoiseInsteadOf(std::uint8_t byte);
     void Log(const std::string& line) const;

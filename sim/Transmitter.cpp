@@ -38,6 +38,10 @@ std::optional<TimePoint> Transmitter::NextDue() const {
     return queue_.front().dueAt;
 }
 
+bool Transmitter::NextEndsExchange() const {
+    return queue_.size() == 1 && queue_.front().traffic == Traffic::Exchange;
+}
+
 bool Transmitter::HoldsExchangeBytes() const {
     return std::any_of(queue_.begin(), queue_.end(), [](const Scheduled& scheduled) {
         return scheduled.traffic == Traffic::Exchange;

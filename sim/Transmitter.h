@@ -37,6 +37,9 @@ public:
     void WithdrawIdleNotStartedBy(TimePoint moment);
 
     std::optional<TimePoint> NextDue() const;
+    // The next byte is the last one queued and belongs to the exchange: the byte the program's
+    // wait for an echo or a reply ends on.
+    bool NextEndsExchange() const;
     bool Empty() const { return queue_.empty(); }
     bool HoldsExchangeBytes() const;
 

@@ -37,6 +37,8 @@ constexpr int RequestBytes = 6;
 constexpr int ReplyBytes = 8;
 constexpr double BitsPerByte = 11.0; // start, 8 data, 2 stop
 constexpr double Baud = 9600.0;
+// No completion for this long: the exchange failed.
+constexpr auto StallTime = 3s;
 
 // Serves the main thread (the engine's hand-offs) for a while.
 void Serve(std::chrono::milliseconds time) {
@@ -72,24 +74,39 @@ public:
     }
     bool Ok() const { return ok_; }
 
-    // Runs count exchanges of 21 back to back (each completion submits the next) and returns the
-    // time of each completion.
-    std::vector<Clock::time_point> Chain(int count) {
-        std::vector<Clock::time_point> done;
+    // Runs count exchanges of 21 back to back (each completion submits the next) and keeps the
+    // start and the time of each completion in done. The engine drops a failed exchange without
+    // its completion, which ends the chain: false, and the history's last lines say why.
+    bool Chain(int count, std::vector<Clock::time_point>& done) {
+        done.clear();
         done.reserve(static_cast<std::size_t>(count) + 1);
         QEventLoop loop;
+        QTimer stalled;
+        stalled.setSingleShot(true);
+        QObject::connect(&stalled, &QTimer::timeout, &loop, &QEventLoop::quit);
         std::function<void(const std::string&)> next = [&](const std::string&) {
             done.push_back(Clock::now());
             if (static_cast<int>(done.size()) == count + 1) {
                 loop.quit();
                 return;
             }
+            stalled.start(StallTime);
             link.SubmitCommand(link.AddressBytes(), {0x00}, 0x21, next);
         };
         done.push_back(Clock::now());
+        stalled.start(StallTime);
         link.SubmitCommand(link.AddressBytes(), {0x00}, 0x21, next);
         loop.exec();
-        return done;
+        if (static_cast<int>(done.size()) == count + 1) {
+            return true;
+        }
+        std::fprintf(stderr, "exchange %zu of %d failed; the history ends:\n", done.size(), count);
+        const auto& lines = history.Lines();
+        for (auto line = lines.size() > 12 ? lines.end() - 12 : lines.begin(); line != lines.end();
+             ++line) {
+            std::fprintf(stderr, "  %s\n", qPrintable(*line));
+        }
+        return false;
     }
 
     CommHistory history;
@@ -137,7 +154,10 @@ bool Paced() {
     if (!session.Ok()) {
         return false;
     }
-    const auto done = session.Chain(Exchanges);
+    std::vector<Clock::time_point> done;
+    if (!session.Chain(Exchanges, done)) {
+        return false;
+    }
     const double elapsed = Seconds(done.back() - done.front());
     const double floor = Exchanges * (RequestBytes + ReplyBytes) * BitsPerByte / Baud;
     std::printf("paced: %d exchanges of 21 (%d + %d bytes each), zrt-sim --turnaround 0\n",
@@ -155,7 +175,10 @@ bool Unpaced() {
     if (!session.Ok()) {
         return false;
     }
-    const auto done = session.Chain(Exchanges);
+    std::vector<Clock::time_point> done;
+    if (!session.Chain(Exchanges, done)) {
+        return false;
+    }
     std::vector<double> each;
     for (std::size_t i = 1; i < done.size(); ++i) {
         each.push_back(Seconds(done[i] - done[i - 1]) * 1000.0);

@@ -188,16 +188,25 @@ TEST(LineBehaviour, SilenceAlsoStopsTheIdleTraffic) {
     EXPECT_FALSE(bench.line->ReadFor(100ms).empty()) << "idle bytes come back";
 }
 
+// However the simulator times its bytes, none may reach the program sooner than the wire could
+// carry it: byte k of what comes back no earlier than k + 1 byte times after the request left.
 TEST(LineBehaviour, PacedBytesTakeTheirWireTime) {
     SimulatorOptions options = Options(SyncType::Net, true);
     Bench bench(options);
     ASSERT_TRUE(bench.Connect()) << bench.simulator.ErrorText();
     const Bytes twoRequests = Join(ReadDate, ReadDate);
+    bench.line->Discard();
     const auto start = std::chrono::steady_clock::now();
-    const Bytes received = bench.Exchange(twoRequests, 28);
-    const auto took = std::chrono::steady_clock::now() - start;
+    bench.line->Write(twoRequests);
+    Bytes received;
+    for (std::size_t k = 0; k < 28; ++k) {
+        const Bytes byte = bench.line->Read(1, 1s);
+        ASSERT_EQ(byte.size(), 1u) << "byte " << k;
+        const auto after = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(after, WireByteTime * static_cast<Duration::rep>(k + 1)) << "byte " << k;
+        received.push_back(byte[0]);
+    }
     EXPECT_EQ(received, Join(Join(ReadDate, DateReply), Join(ReadDate, DateReply)));
-    EXPECT_GE(took, 28 * WireByteTime * 9 / 10);
 }
 
 TEST(LineBehaviour, LogShowsEveryFrameInAndOut) {
