@@ -49,8 +49,10 @@ public:
             return ::testing::AssertionFailure() << port->lastErrorText();
         }
         port->setTimeouts(platform::ControllerTimeouts);
-        link.SetSyncIndex(sync ? static_cast<int>(*sync)
-                               : DetectZRTType(*port, link.SyncIndex()).syncIndex);
+        if (!sync) {
+            detection = DetectZRTType(*port, link.SyncIndex());
+        }
+        link.SetSyncIndex(sync ? static_cast<int>(*sync) : detection.syncIndex);
         if (!link.Connect(std::move(port), ConnectionInfo{"sim", "9600", "A5A5"})) {
             return ::testing::AssertionFailure() << "no connection";
         }
@@ -64,6 +66,8 @@ public:
     CommHistory history;
     RecordingHost host;
     CommLink link{history};
+    // What the connect-time detection found, when Connect() ran it.
+    SyncDetectionResult detection;
 
 private:
     InProcessSimulator simulator_;
@@ -74,11 +78,27 @@ const SyncPair NetLine{sim::SyncType::Net, SyncType::Net};
 const SyncPair IButtonLine{sim::SyncType::IButton, SyncType::IButton};
 const SyncPair RfidLine{sim::SyncType::Rfid, SyncType::RFID};
 
-class SyncTypeTest : public ::testing::TestWithParam<SyncPair> {};
+std::vector<int> ErrorNumbers(const CommHistory& history) {
+    std::vector<int> errors;
+    for (const QString& line : Shapes(history)) {
+        if (line.startsWith("ErrorNumber: ")) {
+            errors.push_back(line.mid(13, 1).toInt());
+        }
+    }
+    return errors;
+}
+
+// Paced or not, a line is recognised at the first marker it sends, and the controller is
+// identified by the first identification step: no error step, and once established the link
+// stays so through the ping. A retry would cost the user the identification timer's second.
+class SyncTypeTest : public ::testing::TestWithParam<std::tuple<SyncPair, bool>> {};
 
 TEST_P(SyncTypeTest, DetectsTheLineIdentifiesAndPings) {
-    const auto [simSync, sync] = GetParam();
-    SimEngine engine(Options(simSync));
+    const auto [pair, paced] = GetParam();
+    const auto [simSync, sync] = pair;
+    sim::SimulatorOptions options = Options(simSync);
+    options.pacing = paced;
+    SimEngine engine(options);
     std::string model;
     engine.host.identificationStep = [&] {
         engine.Submit(0x21);
@@ -87,18 +107,29 @@ TEST_P(SyncTypeTest, DetectsTheLineIdentifiesAndPings) {
     };
     ASSERT_TRUE(engine.Connect(std::nullopt));
     EXPECT_EQ(engine.link.SyncIndex(), static_cast<int>(sync));
-    ASSERT_TRUE(WaitUntil([&] { return engine.host.established && engine.host.goodPings == 1; }));
+    if (sync != SyncType::Net) {
+        EXPECT_EQ(engine.detection.emptyReads, 0);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return engine.host.established && engine.host.goodPings == 1; }))
+        << Shapes(engine.history).join('\n').toStdString();
     EXPECT_EQ(model.substr(6, 8), "A1000100");
     EXPECT_EQ(engine.link.State(), LinkState::Established);
+    EXPECT_TRUE(ErrorNumbers(engine.history).empty());
+    const auto& shown = engine.host.shownStates;
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), LinkState::Established), 1);
 
     bool more = false;
     engine.Submit(0x21, [&](const std::string&) { more = true; });
     EXPECT_TRUE(WaitUntil([&] { return more; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, SyncTypeTest, ::testing::Values(NetLine, IButtonLine, RfidLine),
+INSTANTIATE_TEST_SUITE_P(Lines, SyncTypeTest,
+                         ::testing::Combine(::testing::Values(NetLine, IButtonLine, RfidLine),
+                                            ::testing::Bool()),
                          [](const auto& info) {
-                             return std::string(SyncTypeName(static_cast<int>(info.param.second)));
+                             const SyncPair sync = std::get<0>(info.param);
+                             return std::string(SyncTypeName(static_cast<int>(sync.second))) +
+                                    (std::get<1>(info.param) ? "Paced" : "Unpaced");
                          });
 
 // A fault on the first exchange: on a silent line the command is dropped with the error number
@@ -110,16 +141,6 @@ struct FaultCase {
     sim::FaultKind kind;
     std::vector<int> errorNumbers;
 };
-
-std::vector<int> ErrorNumbers(const CommHistory& history) {
-    std::vector<int> errors;
-    for (const QString& line : Shapes(history)) {
-        if (line.startsWith("ErrorNumber: ")) {
-            errors.push_back(line.mid(13, 1).toInt());
-        }
-    }
-    return errors;
-}
 
 class FaultTest : public ::testing::TestWithParam<std::tuple<FaultCase, SyncPair>> {};
 
