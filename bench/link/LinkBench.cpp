@@ -61,9 +61,11 @@ public:
             return;
         }
         link.SetSyncIndex(static_cast<int>(sync));
-        link.SetProfileApplied();
         link.Decoder().RegisterRow(0x21, DecoderRow{4, {}});
         ok_ = link.Connect(std::move(port), ConnectionInfo{"zrt-sim", "9600", "A5A5"});
+        // As once a controller is identified: the thread no longer re-detects the line type.
+        // Every connection starts without it, so it is set after Connect().
+        link.SetProfileApplied();
         Serve(100ms);
     }
     ~Session() {
