@@ -123,6 +123,20 @@ double Seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
+// The time of each exchange of a chain in milliseconds, shortest first.
+std::vector<double> SortedExchangeTimes(const std::vector<Clock::time_point>& done) {
+    std::vector<double> each;
+    for (std::size_t i = 1; i < done.size(); ++i) {
+        each.push_back(Seconds(done[i] - done[i - 1]) * 1000.0);
+    }
+    std::sort(each.begin(), each.end());
+    return each;
+}
+
+double Quantile(const std::vector<double>& sorted, double share) {
+    return sorted[std::size_t(share * double(sorted.size() - 1))];
+}
+
 double CpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -166,6 +180,13 @@ bool Paced() {
                 Exchanges, RequestBytes, ReplyBytes);
     std::printf("  wire floor %.3f s, elapsed %.3f s, ratio %.4f (goal <= 1.02)\n", floor, elapsed,
                 elapsed / floor);
+    // The median shows what the link adds to every exchange; a shared machine's scheduling
+    // hiccups show in the tail and move the ratio from run to run.
+    const std::vector<double> each = SortedExchangeTimes(done);
+    const double wire = 1000.0 * floor / Exchanges;
+    std::printf(
+        "  per exchange above its wire time: median %.3f ms, 99%% %.3f ms, longest %.3f ms\n",
+        Quantile(each, 0.5) - wire, Quantile(each, 0.99) - wire, each.back() - wire);
     std::printf("  without the engine (%d exchanges on the bare line): ratio %.4f\n", RawExchanges,
                 RawRatio(RawExchanges));
     return true;
@@ -181,18 +202,12 @@ bool Unpaced() {
     if (!session.Chain(Exchanges, done)) {
         return false;
     }
-    std::vector<double> each;
-    for (std::size_t i = 1; i < done.size(); ++i) {
-        each.push_back(Seconds(done[i] - done[i - 1]) * 1000.0);
-    }
-    std::sort(each.begin(), each.end());
-    const auto at = [&](double share) {
-        return each[std::size_t(share * double(each.size() - 1))];
-    };
+    const std::vector<double> each = SortedExchangeTimes(done);
     std::printf("unpaced: %d exchanges of 21, zrt-sim --no-pacing --turnaround 0\n", Exchanges);
     std::printf("  per exchange: median %.3f ms (goal <= 0.3), 90%% %.3f ms, 99%% %.3f ms, "
                 "total %.3f s\n",
-                at(0.5), at(0.9), at(0.99), Seconds(done.back() - done.front()));
+                Quantile(each, 0.5), Quantile(each, 0.9), Quantile(each, 0.99),
+                Seconds(done.back() - done.front()));
     return true;
 }
 
