@@ -66,8 +66,9 @@ void MaintenanceChain::ReadAll() {
         return;
     SubmitRead(0);
     const int chain = chain_;
-    link_.SubmitCommand(link_.AddressBytes(), {0x00}, ReadMaxCycles,
-                        [this, chain](const std::string& replyHex) { MaxCycRead(replyHex, chain); });
+    link_.SubmitCommand(
+        link_.AddressBytes(), {0x00}, ReadMaxCycles,
+        [this, chain](const std::string& replyHex) { MaxCycRead(replyHex, chain); });
     dialogs::dialogs().ShowWait(dialogOwner_);
 }
 
@@ -91,8 +92,8 @@ void MaintenanceChain::ReadRow(int step, const std::string& replyHex) {
 
 void MaintenanceChain::SubmitRead(int step) {
     const int chain = chain_;
-    link_.SubmitCommand(link_.AddressBytes(), {MaintenanceSteps[static_cast<std::size_t>(step)].reg},
-                        ReadRegister,
+    link_.SubmitCommand(link_.AddressBytes(),
+                        {MaintenanceSteps[static_cast<std::size_t>(step)].reg}, ReadRegister,
                         [this, step, chain](const std::string&) { ReadAction(step, chain); });
 }
 
@@ -150,9 +151,8 @@ void MaintenanceChain::ClearErrors(const std::string& replyHex, int chain) {
         // The other bits of register 04 go back as they were read.
         register04_ = DataByte(replyHex, 0);
         const auto value = static_cast<std::uint8_t>(register04_ | serviceFlag_);
-        link_.SubmitCommand(
-            link_.AddressBytes(), {ServiceRegister, value, 0x00}, WriteRegister,
-            [this, chain](const std::string& reply) { ClearErrors(reply, chain); });
+        link_.SubmitCommand(link_.AddressBytes(), {ServiceRegister, value, 0x00}, WriteRegister,
+                            [this, chain](const std::string& reply) { ClearErrors(reply, chain); });
         return;
     }
     dialogs::dialogs().CloseWait();

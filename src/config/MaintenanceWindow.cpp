@@ -124,8 +124,10 @@ void TForm23::BuildControls() {
     auto* readAll = Button("SpeedButton1", QStringLiteral("Прочети Критерии и Броячи"), this);
     auto* readCounters = Button("SpeedButton2", QStringLiteral("Прочети Броячите"), this);
     auto* clearErrors = Button("SpeedButton4", QStringLiteral("Изчистване на текущи грешки"), this);
-    auto* battery = Button("SpeedButton5", QStringLiteral("Сменен Акумулатор                "), this);
-    auto* maintenance = Button("SpeedButton6", QStringLiteral("Направена профилактика       "), this);
+    auto* battery =
+        Button("SpeedButton5", QStringLiteral("Сменен Акумулатор                "), this);
+    auto* maintenance =
+        Button("SpeedButton6", QStringLiteral("Направена профилактика       "), this);
     auto* close = Button("SpeedButton3", QStringLiteral("Затвори"), this);
     for (QToolButton* button : {readAll, readCounters, clearErrors, battery, maintenance, close})
         buttons->addWidget(button);

@@ -21,8 +21,7 @@ class TForm23 final : public QDialog,
                       public settings::MaintenanceRowsView {
     Q_OBJECT
 public:
-    TForm23(link::CommLink& link, std::function<bool()> linkEstablished,
-            QWidget* parent = nullptr);
+    TForm23(link::CommLink& link, std::function<bool()> linkEstablished, QWidget* parent = nullptr);
 
     // Opens the window modal below the main window's toolbar, centred on the main window and
     // never left of the screen's left edge, and reads the controller.

@@ -59,10 +59,10 @@ void ParametersChain::RegisterDecoderRows() {
     link::ReplyDecoder& decoder = link_.Decoder();
     for (int step = 0; step <= LastStep; ++step) {
         const std::uint8_t reg = Steps[static_cast<std::size_t>(step)].reg;
-        decoder.RegisterRow(ReadRegister, reg,
-                            {1, [this, step](const std::string& replyHex) {
-                                 ReadRow(step, *protocol::ReplyDataByte(replyHex, 0));
-                             }});
+        decoder.RegisterRow(ReadRegister, reg, {1, [this, step](const std::string& replyHex) {
+                                                    ReadRow(step,
+                                                            *protocol::ReplyDataByte(replyHex, 0));
+                                                }});
         decoder.RegisterRow(WriteRegister, reg,
                             {0, [this, step](const std::string&) { WriteRow(step); }});
     }
@@ -104,30 +104,30 @@ void ParametersChain::ReadRow(int step, std::uint8_t value) {
     const bool marksChanged = reg != 0x01;
     ChangeEntries(
         [&](ParametersEntries& entries) {
-        switch (reg) {
-        case 0x07:
-            entries.doorOpenTime = QString::number(DoorOpenSecondsOfRegister(value));
-            break;
-        case 0x08:
-            entries.buzzerTime = QString::number(SecondsOfRegister(value));
-            break;
-        case 0x09:
-            entries.unlockButton = value != 0;
-            break;
-        case 0x01:
-            entries.keyPosition = value < keyPositions_.size() ? value : -1;
-            break;
-        case 0x0A:
-            entries.relockTime = QString::number(SecondsOfRegister(value));
-            break;
-        case 0x0C:
-            entries.events = static_cast<std::uint16_t>((entries.events & 0xFF00) | value);
-            break;
-        case 0x0D:
-            entries.events = static_cast<std::uint16_t>((entries.events & 0x00FF) | value << 8);
-            break;
-        }
-    },
+            switch (reg) {
+            case 0x07:
+                entries.doorOpenTime = QString::number(DoorOpenSecondsOfRegister(value));
+                break;
+            case 0x08:
+                entries.buzzerTime = QString::number(SecondsOfRegister(value));
+                break;
+            case 0x09:
+                entries.unlockButton = value != 0;
+                break;
+            case 0x01:
+                entries.keyPosition = value < keyPositions_.size() ? value : -1;
+                break;
+            case 0x0A:
+                entries.relockTime = QString::number(SecondsOfRegister(value));
+                break;
+            case 0x0C:
+                entries.events = static_cast<std::uint16_t>((entries.events & 0xFF00) | value);
+                break;
+            case 0x0D:
+                entries.events = static_cast<std::uint16_t>((entries.events & 0x00FF) | value << 8);
+                break;
+            }
+        },
         marksChanged);
 }
 
@@ -272,8 +272,8 @@ void ParametersChain::SetEvent(int index, bool on) {
         return;
     ChangeEntries([&](ParametersEntries& entries) {
         const auto bit = static_cast<std::uint16_t>(1u << index);
-        entries.events = static_cast<std::uint16_t>(on ? entries.events | bit
-                                                       : entries.events & ~bit);
+        entries.events =
+            static_cast<std::uint16_t>(on ? entries.events | bit : entries.events & ~bit);
     });
 }
 

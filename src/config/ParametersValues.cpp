@@ -61,8 +61,7 @@ int SecondsOfRegister(std::uint8_t value) {
 EntryValue DoorOpenTimeValue(const QString& entry) {
     constexpr int Low = 5;
     constexpr int High = 1250;
-    const std::optional<int> seconds =
-        WholeSeconds(entry, Low, High, UnitsOfZero * DoorOpenUnit);
+    const std::optional<int> seconds = WholeSeconds(entry, Low, High, UnitsOfZero * DoorOpenUnit);
     if (!seconds) {
         return {std::nullopt,
                 RangeProblem(QStringLiteral("Максимално време за отворена врата"), Low, High)};

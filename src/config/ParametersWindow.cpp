@@ -70,9 +70,9 @@ void TForm22::BuildControls() {
         QStringLiteral("Поз.8 -    32 кл.  (  --/4064 памет)"),
     });
     grid->addWidget(ComboBox1, 0, 0, 1, 2);
-    DBEditEh2 = Entry("DBEditEh2",
-                      QStringLiteral("Максимално време за  отворена врата (5-1250 сек.)"), this,
-                      grid, 1);
+    DBEditEh2 =
+        Entry("DBEditEh2", QStringLiteral("Максимално време за  отворена врата (5-1250 сек.)"),
+              this, grid, 1);
     DBEditEh1 = Entry("DBEditEh1", QStringLiteral("Време за свирене на Зумера (1 - 250 сек.)"),
                       this, grid, 2);
     Edit1 = Entry("Edit1", QStringLiteral("Време за презаключване (1-250 сек.)"), this, grid, 3);
@@ -85,8 +85,8 @@ void TForm22::BuildControls() {
     auto* eventGrid = new QGridLayout(events);
     constexpr int RowsOfEvents = 4;
     for (int k = 0; k < EventCount; ++k) {
-        auto* box = new QCheckBox(QStringLiteral("Събитие %1").arg(k + 1, 2, 10, QLatin1Char('0')),
-                                  events);
+        auto* box =
+            new QCheckBox(QStringLiteral("Събитие %1").arg(k + 1, 2, 10, QLatin1Char('0')), events);
         box->setObjectName(QStringLiteral("CheckBox%1").arg(k + 1));
         eventGrid->addWidget(box, k % RowsOfEvents, k / RowsOfEvents);
         eventBoxes_[static_cast<std::size_t>(k)] = box;

@@ -24,8 +24,7 @@ namespace zrt::config {
 class TForm22 final : public QDialog, public ParametersListener {
     Q_OBJECT
 public:
-    TForm22(link::CommLink& link, std::function<bool()> linkEstablished,
-            QWidget* parent = nullptr);
+    TForm22(link::CommLink& link, std::function<bool()> linkEstablished, QWidget* parent = nullptr);
 
     // The settings object, created after this window: its key positions and keys in use fill
     // the list each time the window opens.
