@@ -127,12 +127,12 @@ TEST_F(MaintenanceWindowTest, ServiceRequestsAskFirstAndSendNothingWithoutYesOrA
     linkEstablished = false;
     Click("SpeedButton6");
     Click("SpeedButton1");
-    WaitUntil([] { return false; }, 300);
 
     EXPECT_EQ(dialogs.texts(),
               (QStringList{"ВНИМАНИЕ!\n\rВсички текущи грешки ще бъдат изчистени!\n\rЖелате ли да "
                            "продължите?",
                            NoLink, NoLink}));
+    EXPECT_EQ(link.Slots().PendingCount(), 0);
     EXPECT_EQ(Sent().size(), before);
     EXPECT_TRUE(Text("Edit1").isEmpty()) << "a read empties the edits before it checks the link";
 }

@@ -208,8 +208,9 @@ TEST_F(ParametersWindowTest, ClosingTheWindowWhileItReadsEndsTheChainQuietly) {
         return std::any_of(history.Lines().begin(), history.Lines().end(),
                            [](const QString& line) { return line.startsWith("Decode"); });
     }));
-    // The first reply still lands in the entries; nothing more is sent and nothing shown.
-    WaitUntil([] { return false; }, 300);
+    // The first reply still lands in the entries; its action, which has run by now, submits
+    // nothing more and shows nothing.
+    EXPECT_EQ(link.Slots().PendingCount(), 0);
     EXPECT_EQ(Sent(), QStringList{"02/07"});
     EXPECT_EQ(window.Chain().Entries().doorOpenTime, "60");
     EXPECT_TRUE(dialogs.texts().isEmpty());
