@@ -5,6 +5,7 @@
 #include "ParametersAndMaintenanceFixture.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -167,6 +168,25 @@ TEST_F(MaintenanceWindowTest, AFailedExchangeEndsTheReadAndAFailed23LeavesOnlyIt
     EXPECT_TRUE(Text("Edit11").isEmpty());
     EXPECT_TRUE(Text("Edit26").isEmpty());
     EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(MaintenanceWindowTest, OpensBelowTheToolbarCentredOnTheMainWindowAndClosesWithEscape) {
+    linkEstablished = false;
+    QWidget main;
+    main.setGeometry(200, 30, 1000, 300);
+    auto* toolbar = new QWidget(&main);
+    toolbar->setGeometry(0, 0, 1000, 60);
+    main.show();
+    window.Execute(&main, toolbar);
+    const QRect frame = window.frameGeometry();
+    EXPECT_EQ(frame.top(), toolbar->mapToGlobal(QPoint(0, 60)).y());
+    // Halves taken to the nearest pixel on both sides.
+    EXPECT_LE(std::abs(frame.center().x() - main.frameGeometry().center().x()), 2);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("-Критерии за профилактика и броячи-"));
+    EXPECT_EQ(dialogs.texts(), QStringList{NoLink});
+
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(MaintenanceWindowTest, TheAppliedModelShowsAndHidesTheRows) {

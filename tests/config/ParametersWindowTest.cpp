@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
 namespace zrt::config::test {
@@ -183,6 +184,22 @@ TEST_F(ParametersWindowTest, KeyPositionsComeFromTheActiveSettingsAndFitTheKeysI
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->itemText(0), QStringLiteral("Поз.1 -   64  кл."));
     EXPECT_EQ(list->currentIndex(), 0);
+}
+
+TEST_F(ParametersWindowTest, OpensUnderItsToolbarButtonAndClosesWithEscape) {
+    linkEstablished = false;
+    QWidget toolbar;
+    toolbar.move(100, 40);
+    auto* button = new QToolButton(&toolbar);
+    button->setGeometry(30, 5, 70, 50);
+    toolbar.show();
+    window.Execute(button);
+    EXPECT_EQ(window.pos(), button->mapToGlobal(QPoint(0, 50)));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("-Параметри-"));
+    EXPECT_TRUE(window.isModal());
+
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(ParametersWindowTest, AFailedExchangeStopsTheReadAndKeepsWhatWasRead) {
