@@ -51,7 +51,8 @@ public:
     void ClearIdentificationPanels() override {}
     void EnableIdentificationTimer() override {}
     void DisableIdentificationTimer() override {}
-    void RunIdentificationStep() override {}
+    // The controller counts as identified as soon as the link is up.
+    void RunIdentificationStep() override { established = true; }
     void EnableConnectButton() override {}
     void PingAnswered() override {}
     void DisablePingNoticeTimer() override {}
@@ -71,7 +72,7 @@ protected:
         WaitUntil([this] { return !link.IsConnected(); });
     }
 
-    // Connects to a simulated controller on a net line, as identified.
+    // Connects to a simulated controller on a net line and waits until it counts as identified.
     ::testing::AssertionResult Connect(sim::SimulatorOptions options = {}) {
         options.sync = sim::SyncType::Net;
         simulator = std::make_unique<testsim::InProcessSimulator>(std::move(options));
@@ -84,7 +85,8 @@ protected:
         link.SetSyncIndex(static_cast<int>(link::SyncType::Net));
         if (!link.Connect(std::move(port), link::ConnectionInfo{"sim", "9600", "A5A5"}))
             return ::testing::AssertionFailure() << "no connection";
-        host.established = true;
+        if (!WaitUntil([this] { return host.established; }))
+            return ::testing::AssertionFailure() << "the link did not come up";
         return ::testing::AssertionSuccess();
     }
 
