@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QShowEvent>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -49,10 +48,10 @@ QTimeEdit* MakeTimePicker(const char* name, const QString& description, QWidget*
 } // namespace
 
 TForm29::TForm29(link::CommLink& link, LinkGuard linkEstablished, QWidget* parent)
-    : QDialog(parent), chain_(new ClockChain(link, std::move(linkEstablished), this)) {
+    : ChainWindow(parent), chain_(new ClockChain(link, std::move(linkEstablished), this)) {
     setObjectName(QStringLiteral("Form29"));
     setWindowTitle(QStringLiteral("-Часовник-"));
-    setModal(true);
+    SetChain(chain_);
 
     auto* computer = new QGroupBox(QStringLiteral("Дата/Час Компютър"), this);
     computer->setObjectName(QStringLiteral("GroupBox1"));
@@ -86,17 +85,12 @@ TForm29::TForm29(link::CommLink& link, LinkGuard linkEstablished, QWidget* paren
     SpeedButton1 = MakeSpeedButton("SpeedButton1", QStringLiteral("Прочети"), this);
     SpeedButton2 = MakeSpeedButton("SpeedButton2", QStringLiteral("Запиши"), this);
     SpeedButton3 = MakeSpeedButton("SpeedButton3", QStringLiteral("Затвори"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(SpeedButton1);
-    buttons->addWidget(SpeedButton2);
-    buttons->addStretch(1);
-    buttons->addWidget(SpeedButton3);
 
     auto* page = new QVBoxLayout(this);
     page->setSizeConstraint(QLayout::SetFixedSize);
     page->addWidget(computer);
     page->addWidget(controller);
-    page->addLayout(buttons);
+    page->addLayout(ButtonRow({SpeedButton1, SpeedButton2}, SpeedButton3));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -114,10 +108,7 @@ TForm29::TForm29(link::CommLink& link, LinkGuard linkEstablished, QWidget* paren
 }
 
 void TForm29::Execute(QWidget* underButton) {
-    PlaceUnderButton(this, underButton);
-    show();
-    raise();
-    activateWindow();
+    ShowUnder(underButton);
 }
 
 ClockValue TForm29::ControllerClock() const {
@@ -147,18 +138,6 @@ void TForm29::WriteClicked() {
     const ClockValue shown = ControllerClock();
     if (chain_->Write(shown))
         CheckBox1->setChecked(false);
-}
-
-void TForm29::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        chain_->Attach(this);
-}
-
-void TForm29::hideEvent(QHideEvent* event) {
-    QDialog::hideEvent(event);
-    if (!event->spontaneous())
-        chain_->Detach();
 }
 
 } // namespace zrt::config

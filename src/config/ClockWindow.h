@@ -5,9 +5,8 @@
 // ClockChain.
 #pragma once
 
+#include "ChainWindow.h"
 #include "ClockChain.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QDateEdit;
@@ -17,7 +16,7 @@ class QToolButton;
 
 namespace zrt::config {
 
-class TForm29 final : public QDialog {
+class TForm29 final : public ChainWindow {
     Q_OBJECT
 public:
     // Registers the chain's decoder rows; Timer1 runs from here on.
@@ -40,10 +39,6 @@ public:
     QToolButton* SpeedButton2 = nullptr;  // "Запиши"
     QToolButton* SpeedButton3 = nullptr;  // "Затвори"
     QTimer* Timer1 = nullptr;             // follows the computer's clock
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void FollowComputerClock();

@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,10 +24,10 @@ constexpr int RowsPerColumn = 12;
 } // namespace
 
 TForm20::TForm20(link::CommLink& link, LinkGuard linkEstablished, QWidget* parent)
-    : QDialog(parent), chain_(new FunctionsChain(link, std::move(linkEstablished), this)) {
+    : ChainWindow(parent), chain_(new FunctionsChain(link, std::move(linkEstablished), this)) {
     setObjectName(QStringLiteral("Form20"));
     setWindowTitle(QStringLiteral("-Настройки-"));
-    setModal(true);
+    SetChain(chain_);
     BuildControls();
 
     connect(chain_, &FunctionsChain::FunctionChanged, this, &TForm20::ShowFunction);
@@ -77,18 +76,13 @@ void TForm20::BuildControls() {
     SpeedButton1 = MakeSpeedButton("SpeedButton1", QStringLiteral("Прочети"), this);
     SpeedButton2 = MakeSpeedButton("SpeedButton2", QStringLiteral("Запиши"), this);
     SpeedButton3 = MakeSpeedButton("SpeedButton3", QStringLiteral("Затвори"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(SpeedButton1);
-    buttons->addWidget(SpeedButton2);
-    buttons->addStretch(1);
-    buttons->addWidget(SpeedButton3);
 
     Panel1 = MakeStatusPanel(CurrentSettingsText(chain_->Status()), this);
 
     auto* page = new QVBoxLayout(this);
     page->setSizeConstraint(QLayout::SetFixedSize);
     page->addWidget(group);
-    page->addLayout(buttons);
+    page->addLayout(ButtonRow({SpeedButton1, SpeedButton2}, SpeedButton3));
     page->addWidget(Panel1);
 }
 
@@ -104,12 +98,9 @@ void TForm20::Execute(QWidget* underButton) {
             parentWidget());
         return;
     }
-    PlaceUnderButton(this, underButton);
     chain_->ClearFunctions();
     chain_->SetStatus(CurrentSettingsStatus::NotRead);
-    show();
-    raise();
-    activateWindow();
+    ShowUnder(underButton);
 }
 
 void TForm20::reshapeFunctionPanels(const QStringList& captions) {
@@ -124,18 +115,8 @@ void TForm20::reshapeFunctionPanels(const QStringList& captions) {
     }
 }
 
-void TForm20::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    chain_->Attach(this);
+void TForm20::Opened() {
     chain_->Read();
-}
-
-void TForm20::hideEvent(QHideEvent* event) {
-    QDialog::hideEvent(event);
-    if (!event->spontaneous())
-        chain_->Detach();
 }
 
 void TForm20::ShowFunction(int n, bool on) {

@@ -5,10 +5,10 @@
 // still written back.
 #pragma once
 
+#include "ChainWindow.h"
 #include "FunctionsChain.h"
 #include "SettingsViews.h"
 
-#include <QDialog>
 #include <array>
 
 class QCheckBox;
@@ -22,7 +22,7 @@ class TApplicationSettings;
 
 namespace zrt::config {
 
-class TForm20 final : public QDialog, public settings::FunctionPanelsView {
+class TForm20 final : public ChainWindow, public settings::FunctionPanelsView {
     Q_OBJECT
 public:
     // Registers the chain's decoder rows.
@@ -45,8 +45,8 @@ public:
     void reshapeFunctionPanels(const QStringList& captions) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    // Reads at every opening.
+    void Opened() override;
 
 private:
     void BuildControls();

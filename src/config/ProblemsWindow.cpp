@@ -5,19 +5,17 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zrt::config {
 
 TForm21::TForm21(link::CommLink& link, LinkGuard linkEstablished, QWidget* parent)
-    : QDialog(parent), chain_(new ProblemsChain(link, std::move(linkEstablished), this)) {
+    : ChainWindow(parent), chain_(new ProblemsChain(link, std::move(linkEstablished), this)) {
     setObjectName(QStringLiteral("Form21"));
     setWindowTitle(QStringLiteral("-Проблеми и напомняния-"));
-    setModal(true);
+    SetChain(chain_);
 
     auto* group = new QGroupBox(QStringLiteral("Проблеми и напомняния"), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
@@ -35,17 +33,13 @@ TForm21::TForm21(link::CommLink& link, LinkGuard linkEstablished, QWidget* paren
 
     SpeedButton1 = MakeSpeedButton("SpeedButton1", QStringLiteral("Прочети   "), this);
     SpeedButton3 = MakeSpeedButton("SpeedButton3", QStringLiteral("Затвори"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(SpeedButton1);
-    buttons->addStretch(1);
-    buttons->addWidget(SpeedButton3);
 
     Panel1 = MakeStatusPanel(QStringLiteral("Текущи настройки:Прочетена"), this);
 
     auto* page = new QVBoxLayout(this);
     page->setSizeConstraint(QLayout::SetFixedSize);
     page->addWidget(group);
-    page->addLayout(buttons);
+    page->addLayout(ButtonRow({SpeedButton1}, SpeedButton3));
     page->addWidget(Panel1);
 
     connect(chain_, &ProblemsChain::ProblemsChanged, this, &TForm21::ShowProblems);
@@ -56,24 +50,11 @@ TForm21::TForm21(link::CommLink& link, LinkGuard linkEstablished, QWidget* paren
 }
 
 void TForm21::Execute(QWidget* underButton) {
-    PlaceUnderButton(this, underButton);
-    show();
-    raise();
-    activateWindow();
+    ShowUnder(underButton);
 }
 
-void TForm21::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    chain_->Attach(this);
+void TForm21::Opened() {
     chain_->Read();
-}
-
-void TForm21::hideEvent(QHideEvent* event) {
-    QDialog::hideEvent(event);
-    if (!event->spontaneous())
-        chain_->Detach();
 }
 
 void TForm21::ShowProblems() {

@@ -3,9 +3,9 @@
 // only show: their group is disabled. A view over ProblemsChain.
 #pragma once
 
+#include "ChainWindow.h"
 #include "ProblemsChain.h"
 
-#include <QDialog>
 #include <array>
 
 class QCheckBox;
@@ -14,7 +14,7 @@ class QToolButton;
 
 namespace zrt::config {
 
-class TForm21 final : public QDialog {
+class TForm21 final : public ChainWindow {
     Q_OBJECT
 public:
     // Registers the chain's decoder row.
@@ -29,8 +29,8 @@ public:
     QLabel* StatusPanel() const { return Panel1; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    // Reads at every opening.
+    void Opened() override;
 
 private:
     void ShowProblems();

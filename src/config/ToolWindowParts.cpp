@@ -1,5 +1,6 @@
 #include "ToolWindowParts.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 
@@ -14,6 +15,15 @@ QToolButton* MakeSpeedButton(const char* objectName, const QString& caption, QWi
     return button;
 }
 
+QHBoxLayout* ButtonRow(const QList<QToolButton*>& actions, QToolButton* close) {
+    auto* row = new QHBoxLayout;
+    for (QToolButton* action : actions)
+        row->addWidget(action);
+    row->addStretch(1);
+    row->addWidget(close);
+    return row;
+}
+
 QLabel* MakeStatusPanel(const QString& text, QWidget* parent) {
     auto* panel = new QLabel(text, parent);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -21,12 +31,6 @@ QLabel* MakeStatusPanel(const QString& text, QWidget* parent) {
     panel->setFrameShadow(QFrame::Sunken);
     panel->setMinimumHeight(22);
     return panel;
-}
-
-void PlaceUnderButton(QWidget* window, const QWidget* button) {
-    if (button == nullptr)
-        return;
-    window->move(button->mapToGlobal(QPoint(0, button->height())));
 }
 
 } // namespace zrt::config

@@ -1,9 +1,10 @@
-// Pieces that the configuration windows share: their buttons, their status bar, and their place
-// under the toolbar button that opened them.
+// Pieces that the configuration windows share: their buttons and their status bar.
 #pragma once
 
+#include <QList>
 #include <QString>
 
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class QWidget;
@@ -12,11 +13,10 @@ namespace zrt::config {
 
 QToolButton* MakeSpeedButton(const char* objectName, const QString& caption, QWidget* parent);
 
+// The window's buttons in a row, "Затвори" apart at the right.
+QHBoxLayout* ButtonRow(const QList<QToolButton*>& actions, QToolButton* close);
+
 // The status bar Panel1: a sunken panel whose text is the window's state, read as it stands.
 QLabel* MakeStatusPanel(const QString& text, QWidget* parent);
-
-// The window's top-left corner at the bottom-left corner of `button`, in screen coordinates.
-// Without a button the window stays where it is.
-void PlaceUnderButton(QWidget* window, const QWidget* button);
 
 } // namespace zrt::config
