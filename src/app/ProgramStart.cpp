@@ -50,7 +50,7 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     settings_->LoadSettings();
     serviceMenu->SetEditors(new service::TForm7(serviceMenu), new service::TForm9(serviceMenu));
     main.SetWindowOpener(ToolbarAction::ServiceMenu,
-                         [serviceMenu, &main](QWidget*) { serviceMenu->Execute(&main); });
+                         [serviceMenu](QWidget*) { serviceMenu->Execute(); });
 }
 
 ProgramStart::~ProgramStart() {

@@ -1,7 +1,6 @@
 #include "ServiceMenu.h"
 
 #include "ApplicationSettings.h"
-#include "DialogPlacement.h"
 #include "Dialogs.h"
 #include "FormParts.h"
 #include "FunctionTableEdit.h"
@@ -57,9 +56,8 @@ void TForm5::SetEditors(TForm7* modelEditor, TForm9* tableEditor) {
     tableEditor_ = tableEditor;
 }
 
-void TForm5::Execute(QWidget* mainWindow) {
-    if (mainWindow)
-        move(dialogs::CenteredOn(mainWindow->window()->frameGeometry(), frameGeometry().size()));
+void TForm5::Execute() {
+    // A dialog shows centred on its parent, the main window, and kept on the screen.
     exec();
 }
 

@@ -36,8 +36,8 @@ public:
     // The two editors, created after this window.
     void SetEditors(TForm7* modelEditor, TForm9* tableEditor);
 
-    // Centres the window on `mainWindow` and shows it modally.
-    void Execute(QWidget* mainWindow);
+    // Shows the window modally, centred on the main window (its parent).
+    void Execute();
 
     const ServiceMenuControls& Controls() const { return controls_; }
 
