@@ -8,8 +8,10 @@
 #include "FunctionTableEditor.h"
 #include "HistoryWindow.h"
 #include "MainWindow.h"
+#include "MaintenanceWindow.h"
 #include "ModelEditor.h"
 #include "ModelsDatabase.h"
+#include "ParametersWindow.h"
 #include "ServiceMenu.h"
 #include "WidgetDialogs.h"
 
@@ -30,6 +32,17 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     link_ = std::make_unique<link::CommLink>(*history_);
     mainWindow_ = std::make_unique<TForm1>(*link_, options.port);
     TForm1& main = *mainWindow_;
+    const auto linkEstablished = [&main] { return main.LinkEstablished(); };
+
+    // The feature windows are children of the main window, which ends the connection before
+    // they go.
+    auto* parameters = new config::TForm22(*link_, linkEstablished, &main);
+    main.SetWindowOpener(ToolbarAction::Parameters,
+                         [parameters](QWidget* underButton) { parameters->Execute(underButton); });
+    auto* maintenance = new config::TForm23(*link_, linkEstablished, &main);
+    main.SetWindowOpener(ToolbarAction::Maintenance, [maintenance, &main](QWidget*) {
+        maintenance->Execute(&main, main.Toolbar());
+    });
 
     auto* historyWindow = new link::TForm31(*history_, &main);
     main.SetHistoryWindow(historyWindow);
@@ -47,6 +60,8 @@ ProgramStart::ProgramStart(const StartOptions& options) {
         settings::SettingsFilePath(options.settingsFile), *database_);
     auto* serviceMenu = new service::TForm5(*database_, *settings_, modelsFile, &main);
     main.AttachSettings(*settings_);
+    parameters->AttachSettings(*settings_);
+    settings_->setMaintenanceRowsView(maintenance);
     settings_->LoadSettings();
     serviceMenu->SetEditors(new service::TForm7(serviceMenu), new service::TForm9(serviceMenu));
     main.SetWindowOpener(ToolbarAction::ServiceMenu,
