@@ -2,7 +2,7 @@
 # The service menu driven as a technician drives it, through the accessibility interface of the
 # real ZRT_ZEVE on a virtual display, against zrt-sim:
 #   1. a profile made from the row of model A064-0100, activated: the main window's profile label
-#      follows;
+#      and its toolbar follow (the maintenance window, which that model lacks, is refused);
 #   2. a new programmable-function table T6 (a copy of T1 with a renamed first function) and a new
 #      model D400-0100 that uses it; the models database and the settings saved;
 #   3. the program closed and started again: the profile is active, the model and the table are
@@ -226,6 +226,12 @@ try:
     main_label(main, "A064-0100")
     press(button(find(menu, "panel", "Профили"), "Запиши"))
     answer(app, "Желаете ли записване на настройките?", "Да")
+    press(button(menu, "Затвори"))
+    press(button(main, "Профилактика"))
+    answer(app, "За Tози Модел/Профил менюто \"Профилактика\" не е активно!", "Да")
+    print("   ok: the toolbar refuses the maintenance window, which A064-0100 lacks", flush=True)
+    press(button(main, "Сервиз"))
+    menu = window(app, "-Сервизно меню-")
 
     step("2. a new function table T6 from T1, and a new model D400-0100 that uses it")
     press(find(menu, "page tab", "Програмируеми Функции/Критерии и Броячи/Ключове"))
