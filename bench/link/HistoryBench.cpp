@@ -1,6 +1,8 @@
 // Prints how the communication history and its window cope with a long run: the cost of one
 // append, the time to bring 100,000 lines into the window, and the time the window then takes
-// for another batch of lines, to repaint and to scroll. Runs on the offscreen platform unless a
+// for another batch of lines, to repaint and to scroll; the time to drop the oldest lines at the
+// history's capacity with the window open; then the resident memory after hours of a line that
+// keeps writing (2,000,000 lines, the window closed). Runs on the offscreen platform unless a
 // display is given.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,6 +12,7 @@
 
 #include "CommHistory.h"
 #include "HistoryWindow.h"
+#include "ResidentMemory.h"
 
 namespace {
 
@@ -69,5 +72,40 @@ int main(int argc, char** argv) {
     memo->repaint();
     std::printf("window: three scroll jumps with repaint over %d lines in %.1f ms\n", Lines + Batch,
                 Milliseconds(timer));
+
+    // At the capacity with the window open: the oldest tenth goes, from the history and the view.
+    {
+        zrt::link::CommHistory capped(nullptr, Lines);
+        zrt::link::TForm31 cappedWindow(capped);
+        cappedWindow.show();
+        for (int i = 0; i < Lines; ++i) {
+            capped.Append(Line(i));
+        }
+        cappedWindow.Flush();
+        QCoreApplication::processEvents();
+        timer.restart();
+        for (int i = 0; i < Batch; ++i) {
+            capped.Append(Line(i));
+        }
+        cappedWindow.Flush();
+        QCoreApplication::processEvents();
+        std::printf("window: at a capacity of %d lines, %lld oldest dropped and a batch of %d "
+                    "shown in %.1f ms\n",
+                    Lines, static_cast<long long>(capped.DroppedLines()), Batch,
+                    Milliseconds(timer));
+    }
+
+    // Nearly four hours of an IButton line that re-detects its type (some 150 lines a second).
+    constexpr int LongRun = 2000000;
+    const double residentBefore = zrt::bench::ResidentMiB();
+    zrt::link::CommHistory longRun;
+    timer.restart();
+    for (int i = 0; i < LongRun; ++i) {
+        longRun.Append(Line(i));
+    }
+    std::printf("history: %d lines appended (window closed) in %.0f ms: %d kept, resident memory "
+                "%.1f MiB more\n",
+                LongRun, Milliseconds(timer), longRun.Count(),
+                zrt::bench::ResidentMiB() - residentBefore);
     return 0;
 }
