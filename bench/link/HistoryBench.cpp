@@ -1,23 +1,30 @@
 // Prints how the communication history and its window cope with a long run: the cost of one
 // append, the time to bring 100,000 lines into the window, and the time the window then takes
 // for another batch of lines, to repaint and to scroll; the time to drop the oldest lines at the
-// history's capacity with the window open; then the resident memory after hours of a line that
-// keeps writing (2,000,000 lines, the window closed). Runs on the offscreen platform unless a
+// history's capacity with the window open. First, the memory that hours of a line that keeps
+// writing take (2,000,000 lines, the window closed). Runs on the offscreen platform unless a
 // display is given.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <cstdio>
+#include <malloc.h>
 
 #include "CommHistory.h"
 #include "HistoryWindow.h"
-#include "ResidentMemory.h"
 
 namespace {
 
 double Milliseconds(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Heap in use, in MiB: unlike the resident size it falls again when memory is freed, so runs
+// in one process can be compared.
+double HeapInUseMiB() {
+    const struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd) / 1048576.0;
 }
 
 QString Line(int i) {
@@ -34,6 +41,23 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     constexpr int Lines = 100000;
     constexpr int Batch = 1000;
+
+    // Nearly four hours of an IButton line that re-detects its type (some 150 lines a second),
+    // the window closed: kept whole, as a history without a bound would, and with the bound.
+    constexpr int LongRun = 2000000;
+    for (const int capacity : {LongRun + 1, zrt::link::CommHistory::DefaultCapacity}) {
+        const double heapBefore = HeapInUseMiB();
+        QElapsedTimer timer;
+        timer.start();
+        zrt::link::CommHistory longRun(nullptr, capacity);
+        for (int i = 0; i < LongRun; ++i) {
+            longRun.Append(Line(i));
+        }
+        std::printf("history of capacity %d: %d lines appended in %.0f ms, %d kept, heap in use "
+                    "%.1f MiB more\n",
+                    capacity, LongRun, Milliseconds(timer), longRun.Count(),
+                    HeapInUseMiB() - heapBefore);
+    }
 
     zrt::link::CommHistory history;
     zrt::link::TForm31 window(history);
@@ -95,17 +119,5 @@ int main(int argc, char** argv) {
                     Milliseconds(timer));
     }
 
-    // Nearly four hours of an IButton line that re-detects its type (some 150 lines a second).
-    constexpr int LongRun = 2000000;
-    const double residentBefore = zrt::bench::ResidentMiB();
-    zrt::link::CommHistory longRun;
-    timer.restart();
-    for (int i = 0; i < LongRun; ++i) {
-        longRun.Append(Line(i));
-    }
-    std::printf("history: %d lines appended (window closed) in %.0f ms: %d kept, resident memory "
-                "%.1f MiB more\n",
-                LongRun, Milliseconds(timer), longRun.Count(),
-                zrt::bench::ResidentMiB() - residentBefore);
     return 0;
 }

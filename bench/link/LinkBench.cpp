@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
@@ -25,7 +26,6 @@
 #include "CommLink.h"
 #include "PosixSerialPort.h"
 #include "RawLine.h"
-#include "ResidentMemory.h"
 #include "SimProcess.h"
 #include "SyncType.h"
 
@@ -284,6 +284,20 @@ bool Idle(const char* name, const QStringList& simArguments, SyncType sync, doub
     return true;
 }
 
+// Resident memory of this process in MiB (VmRSS from /proc); 0 where /proc cannot be read.
+double ResidentMiB() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0.0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
 // A controller that sends its idle bytes but answers nothing: the link stays in "Не е в режим
 // на комуникация" (or drops to "Не отговаря" after a failed ping and comes back at the next
 // idle byte) and, with no profile applied, re-detects the line type every cycle.
@@ -298,7 +312,7 @@ bool Redetect(std::chrono::seconds time, int historyLines) {
                 "applied, %lld s, history capacity %d lines\n",
                 static_cast<long long>(time.count()), historyLines);
     const CommHistory& history = session.history;
-    const double residentBefore = zrt::bench::ResidentMiB();
+    const double residentBefore = ResidentMiB();
     // Counted as they come, so that a history that keeps only its last lines is measured alike.
     qint64 appended = 0;
     QObject::connect(&history, &CommHistory::Appended, [&appended] { ++appended; });
@@ -311,17 +325,17 @@ bool Redetect(std::chrono::seconds time, int historyLines) {
         const double seconds = double(wall.nsecsElapsed()) / 1e9;
         std::printf("  %4.0f s: %lld lines written, %.1f lines/s, %d kept, resident %.1f MiB, %s\n",
                     seconds, static_cast<long long>(appended), double(appended) / seconds,
-                    history.Count(), zrt::bench::ResidentMiB(),
+                    history.Count(), ResidentMiB(),
                     qPrintable(zrt::link::LinkStateText(session.link.State())));
         std::fflush(stdout);
     }
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
     const double lines = double(appended);
-    const double grown = zrt::bench::ResidentMiB() - residentBefore;
+    const double grown = ResidentMiB() - residentBefore;
     std::printf("  %.0f lines in %.0f s: %.1f lines/s; resident memory grew %.1f MiB "
                 "(%.0f bytes a line), %.1f MiB at the end\n",
                 lines, seconds, lines / seconds, grown, lines > 0 ? grown * 1048576.0 / lines : 0.0,
-                zrt::bench::ResidentMiB());
+                ResidentMiB());
     return true;
 }
 
