@@ -363,7 +363,7 @@ int main(int argc, char** argv) {
             ok = Unpaced() && ok;
         } else if (bench == "idle") {
             ok = Idle("Net", {"--sync", "net"}, SyncType::Net, 1) && ok;
-            ok = Idle("IButton", {"--sync", "ibutton"}, SyncType::IButton, 3) && ok;
+            ok = Idle("IButton", {"--sync", "ibutton"}, SyncType::IButton, 1) && ok;
         } else if (bench == "redetect") {
             ok = Redetect(std::chrono::seconds(parser.value("seconds").toInt()),
                           parser.value("history-lines").toInt()) &&
