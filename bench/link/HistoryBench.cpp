@@ -1,8 +1,8 @@
 // Prints how the communication history and its window cope with a long run: the cost of one
 // append, the time to bring 100,000 lines into the window, and the time the window then takes
 // for another batch of lines, to repaint and to scroll; the time to drop the oldest lines at the
-// history's capacity with the window open. First, the memory that hours of a line that keeps
-// writing take (2,000,000 lines, the window closed). Runs on the offscreen platform unless a
+// history's capacity with the window open. First, the memory that a day of a line that keeps
+// writing takes (2,000,000 lines, the window closed). Runs on the offscreen platform unless a
 // display is given.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     constexpr int Lines = 100000;
     constexpr int Batch = 1000;
 
-    // Nearly four hours of an IButton line that re-detects its type (some 150 lines a second),
+    // More than a day of an IButton line that re-detects its type (some 20 lines a second),
     // the window closed: kept whole, as a history without a bound would, and with the bound.
     constexpr int LongRun = 2000000;
     for (const int capacity : {LongRun + 1, zrt::link::CommHistory::DefaultCapacity}) {

@@ -4,9 +4,9 @@
 // posts its lines here in order.
 //
 // A session keeps every line. Only a line that keeps writing (an IButton line that re-detects
-// its type every few bytes writes some 150 lines a second) or a connection left open for weeks
-// reaches the capacity: then the oldest lines go, a block at a time, and the first line says how
-// many went.
+// its type writes some 20 lines a second, well over a million a day) or a connection left open
+// for weeks reaches the capacity: then the oldest lines go, a block at a time, and the first
+// line says how many went.
 #pragma once
 
 #include <QObject>
