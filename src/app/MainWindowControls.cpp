@@ -109,7 +109,8 @@ QGroupBox* BuildConnectionGroup(QWidget* form, MainWindowControls& c) {
     c.ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     c.ComboBox1->setMinimumWidth(220);
     c.ComboBox1->setToolTip(
-        Text("Серийният порт на контролера. Може да се въведе и име или път, напр. /dev/ttyUSB0."));
+        Text("Серийният порт на контролера: изберете го от списъка или въведете име или път, "
+             "напр. /dev/ttyUSB0, и натиснете Enter."));
 
     auto* syncLabel = Caption("Label2", "Синхро тип", group);
     c.ComboBox3 = Combo("ComboBox3", syncLabel, group);
