@@ -18,10 +18,11 @@ set(CPACK_PACKAGE_VENDOR Vorn)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "service software for Tessan electronic lock systems")
 set(CPACK_PACKAGE_DESCRIPTION
-    "ZRT_ZEVE configures a Tessan lock controller over a serial line: keys, clock, \
-programmable functions, parameters, maintenance, problems and reminders, event memory and the \
-users list. keycopy copies keys between a lock system and key files. zrt-sim simulates a \
-controller for training and demonstration. The user interface is in Bulgarian.")
+    "ZRT_ZEVE configures a Tessan lock controller over a serial line: keys, clock,
+programmable functions, parameters, maintenance, problems and reminders, event
+memory and the users list. keycopy copies keys between a lock system and key
+files. zrt-sim simulates a controller for training and demonstration.
+The user interface is in Bulgarian.")
 set(CPACK_PACKAGE_CONTACT "Vorn <zrt@vorn.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -29,6 +30,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads its display plugins at run time, where the shlibs tooling cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # "Помощ" opens the help document with the desktop's default PDF viewer through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "pdf-viewer")
