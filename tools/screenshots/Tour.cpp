@@ -145,6 +145,8 @@ void Tour::Tick() {
     }
     PendingStep& step = steps_[next_];
     if (step.step()) {
+        if (qEnvironmentVariableIsSet("ZRT_TOUR_TRACE"))
+            Note(QStringLiteral("done: %1").arg(step.what));
         ++next_;
         stepClock_.restart();
         return;

@@ -33,7 +33,8 @@ public:
     void Note(const QString& text);
 
     // Presses a button from the event loop, so that a modal window it opens does not block the
-    // step that pressed it.
+    // step that pressed it (the steps' timer does not fire again while a step runs). Every press
+    // of the walk goes through here.
     static void PressLater(QAbstractButton* button);
     // A visible button of `window` whose caption, without surrounding spaces, starts with `text`.
     static QAbstractButton* FindButton(QWidget* window, const QString& text);

@@ -208,7 +208,7 @@ void EnterUsers(Tour& tour, const VisitPtr& users) {
             Picture(tour, entry, QStringLiteral("users-entry"));
         Act(tour, entry, QStringLiteral("add"), [](QWidget* dialog) {
             if (QAbstractButton* add = ExactButton(dialog, QStringLiteral("Добави")))
-                add->click();
+                Tour::PressLater(add);
         });
         Close(tour, entry);
     }
@@ -243,7 +243,7 @@ void PressReadButton(QWidget* window) {
     for (const QString& caption : {QStringLiteral("Прочети"), QStringLiteral("Провери общият"),
                                    QStringLiteral("Четене на последните")}) {
         if (QAbstractButton* read = Tour::FindButton(window, caption)) {
-            read->click();
+            Tour::PressLater(read);
             return;
         }
     }
@@ -265,7 +265,7 @@ void VisitToolbarWindow(Tour& tour, zrt::app::TForm1*& main, const zrt::app::Too
         // A write right after a read is refused: the guide shows that problem message.
         Act(tour, visit, QStringLiteral("write without changes"), [](QWidget* window) {
             if (QAbstractButton* write = ExactButton(window, QStringLiteral("Запиши")))
-                write->click();
+                Tour::PressLater(write);
         });
         break;
     case ToolbarAction::About:
