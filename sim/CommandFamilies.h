@@ -12,6 +12,12 @@ void RegisterIdentificationCommands(CommandTable& table);
 // Key memory (10, E1), internal memory (00, F0) and key counts (57).
 void RegisterMemoryCommands(CommandTable& table);
 
+// Configuration registers (02, F2), problems and reminders (22), maximum cycle count (23).
+void RegisterConfigurationCommands(CommandTable& table);
+
+// Clock (09, F9).
+void RegisterClockCommands(CommandTable& table);
+
 void RegisterAllCommands(CommandTable& table);
 
 } // namespace zrt::sim

@@ -3,6 +3,7 @@
 // the same data reads the same object.
 #pragma once
 
+#include "Configuration.h"
 #include "KeyMemory.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ struct Identification {
 struct ControllerState {
     Identification identification;
     KeyMemory keys;
+    Configuration configuration;
 };
 
 } // namespace zrt::sim

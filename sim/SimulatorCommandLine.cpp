@@ -1,5 +1,6 @@
 #include "SimulatorCommandLine.h"
 
+#include "ConfigurationOptions.h"
 #include "KeyMemoryOptions.h"
 
 #include <QDate>
@@ -119,6 +120,7 @@ void AddSimulatorOptions(QCommandLineParser& parser) {
         {"log", "Print every frame in and out as hex on standard error."},
     });
     AddKeyMemoryOptions(parser);
+    AddConfigurationOptions(parser);
 }
 
 std::optional<SimulatorOptions> OptionsFromCommandLine(const QCommandLineParser& parser,
@@ -166,6 +168,9 @@ std::optional<SimulatorOptions> OptionsFromCommandLine(const QCommandLineParser&
         options.seed = std::random_device{}();
     }
     if (!ReadKeyMemoryOptions(parser, options.state.keys, error))
+        return std::nullopt;
+    if (!ReadConfigurationOptions(parser, options.state.configuration, options.registerDumpPath,
+                                  error))
         return std::nullopt;
     options.log = parser.isSet("log");
     return options;
