@@ -10,6 +10,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format
     xvfb xauth
+    fonts-dejavu-core # the text of the help document
+    dpkg-dev file     # cpack: the dependencies of the Debian package
 )
 
 missing=()

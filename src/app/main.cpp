@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "MainWindow.h"
 #include "ProgramStart.h"
+#include "ZrtVersion.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -28,7 +29,7 @@ std::optional<int> AnswerCommandLine(const zrt::app::CommandLineResult& command)
 
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("ZRT_ZEVE"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.6"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(zrt::Version));
     QCoreApplication::setOrganizationName(QStringLiteral("Vorn"));
 
     QStringList arguments;

@@ -2,6 +2,7 @@
 
 #include "DialogPlacement.h"
 #include "DialogWidgets.h"
+#include "ZrtVersion.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -35,6 +36,11 @@ QPixmap lockPicture(int size, const QColor& colour) {
     return pixmap;
 }
 
+// The window has always written the version with dashes: 1.0.0.6 reads "Версия:1-0-0-6".
+QString versionCaption() {
+    return QStringLiteral("Версия:") + QString::fromLatin1(zrt::Version).replace(u'.', u'-');
+}
+
 } // namespace
 
 AboutWindow::AboutWindow(QWidget* parent)
@@ -60,8 +66,8 @@ AboutWindow::AboutWindow(QWidget* parent)
     closeOnClick(MakePicture(panel, QStringLiteral("Image3"), lockPicture(56, QColor(0, 110, 0)),
                              {358, 48, 56, 56}));
 
-    closeOnClick(MakeBoldLabel(panel, QStringLiteral("Label1"), QStringLiteral("Версия:1-0-0-6"),
-                               {0, 146, 454, 24}));
+    closeOnClick(
+        MakeBoldLabel(panel, QStringLiteral("Label1"), versionCaption(), {0, 146, 454, 24}));
 
     auto* text = new QPlainTextEdit(panel);
     text->setObjectName(QStringLiteral("Memo1"));

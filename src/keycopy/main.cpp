@@ -3,6 +3,7 @@
 #include "MainFormF.h"
 #include "PortList.h"
 #include "PosixSerialPort.h"
+#include "ZrtVersion.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -19,7 +20,7 @@ const QCommandLineOption PortOption(
 
 void DescribeCommandLine(QCommandLineParser& parser) {
     QCoreApplication::setApplicationName(QStringLiteral("keycopy"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.3"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(zrt::Version));
     parser.setApplicationDescription(
         QStringLiteral("Tessan Copy Key: copies keys between a lock system and a key buffer."));
     parser.addHelpOption();
