@@ -5,6 +5,7 @@ namespace zrt::sim {
 void RegisterAllCommands(CommandTable& table) {
     RegisterIdentificationCommands(table);
     RegisterMemoryCommands(table);
+    RegisterKeyTableCommands(table);
 }
 
 } // namespace zrt::sim

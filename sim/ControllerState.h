@@ -4,6 +4,7 @@
 #pragma once
 
 #include "KeyMemory.h"
+#include "KeyReader.h"
 
 #include <cstdint>
 
@@ -22,6 +23,7 @@ struct Identification {
 struct ControllerState {
     Identification identification;
     KeyMemory keys;
+    KeyReader reader;
 };
 
 } // namespace zrt::sim

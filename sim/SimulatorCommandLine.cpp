@@ -1,6 +1,7 @@
 #include "SimulatorCommandLine.h"
 
 #include "KeyMemoryOptions.h"
+#include "KeyTableOptions.h"
 
 #include <QDate>
 #include <QDir>
@@ -119,6 +120,7 @@ void AddSimulatorOptions(QCommandLineParser& parser) {
         {"log", "Print every frame in and out as hex on standard error."},
     });
     AddKeyMemoryOptions(parser);
+    AddKeyTableOptions(parser);
 }
 
 std::optional<SimulatorOptions> OptionsFromCommandLine(const QCommandLineParser& parser,
@@ -165,7 +167,8 @@ std::optional<SimulatorOptions> OptionsFromCommandLine(const QCommandLineParser&
     } else {
         options.seed = std::random_device{}();
     }
-    if (!ReadKeyMemoryOptions(parser, options.state.keys, error))
+    if (!ReadKeyMemoryOptions(parser, options.state.keys, error) ||
+        !ReadKeyTableOptions(parser, options.state, error))
         return std::nullopt;
     options.log = parser.isSet("log");
     return options;
