@@ -6,8 +6,10 @@
 #include "CommLink.h"
 #include "DataFolder.h"
 #include "HistoryWindow.h"
+#include "KeysWindow.h"
 #include "MainWindow.h"
 #include "ModelsDatabase.h"
+#include "UsersWindow.h"
 #include "WidgetDialogs.h"
 
 namespace zrt::app {
@@ -27,6 +29,17 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     link_ = std::make_unique<link::CommLink>(*history_);
     mainWindow_ = std::make_unique<TForm1>(*link_, options.port);
     TForm1& main = *mainWindow_;
+
+    // Creating the users window loads the users list, without asking.
+    auto* users = new keys::TForm24(&main);
+    users->ReadTableAtStart();
+    main.SetWindowOpener(ToolbarAction::Users,
+                         [users, &main](QWidget*) { users->Execute(&main, main.Toolbar()); });
+
+    auto* keysWindow = new keys::TForm30(
+        *link_, [&main] { return main.LinkEstablished(); }, users->Users(), &main);
+    main.SetWindowOpener(ToolbarAction::Keys,
+                         [keysWindow](QWidget* button) { keysWindow->Execute(button); });
 
     auto* historyWindow = new link::TForm31(*history_, &main);
     main.SetHistoryWindow(historyWindow);
