@@ -9,6 +9,7 @@
 #include "FunctionTableEditor.h"
 #include "FunctionsWindow.h"
 #include "HistoryWindow.h"
+#include "KeysWindow.h"
 #include "MainWindow.h"
 #include "MaintenanceWindow.h"
 #include "ModelEditor.h"
@@ -16,6 +17,7 @@
 #include "ParametersWindow.h"
 #include "ProblemsWindow.h"
 #include "ServiceMenu.h"
+#include "UsersWindow.h"
 #include "WidgetDialogs.h"
 
 namespace zrt::app {
@@ -52,9 +54,18 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     main.SetWindowOpener(ToolbarAction::Maintenance, [maintenance, &main](QWidget*) {
         maintenance->Execute(&main, main.Toolbar());
     });
+    // Creating the users window loads the users list, without asking.
+    auto* users = new keys::TForm24(&main);
+    users->ReadTableAtStart();
+    main.SetWindowOpener(ToolbarAction::Users,
+                         [users, &main](QWidget*) { users->Execute(&main, main.Toolbar()); });
     auto* clock = new config::TForm29(*link_, linkEstablished, &main);
     main.SetWindowOpener(ToolbarAction::Clock,
                          [clock](QWidget* button) { clock->Execute(button); });
+
+    auto* keysWindow = new keys::TForm30(*link_, linkEstablished, users->Users(), &main);
+    main.SetWindowOpener(ToolbarAction::Keys,
+                         [keysWindow](QWidget* button) { keysWindow->Execute(button); });
 
     auto* historyWindow = new link::TForm31(*history_, &main);
     main.SetHistoryWindow(historyWindow);

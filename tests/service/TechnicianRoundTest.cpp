@@ -12,6 +12,7 @@
 #include "ServiceMenu.h"
 #include "SettingsFixtures.h"
 #include "SimProcess.h"
+#include "UsersFileIo.h"
 #include "WhenShown.h"
 
 #include <QComboBox>
@@ -41,7 +42,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(dataDir));
         ASSERT_TRUE(QFile::copy(settings::test::ShippedModelsFile(), dataDir + "/ZRT.ini"));
         QFile::setPermissions(dataDir + "/ZRT.ini", QFile::ReadOwner | QFile::WriteOwner);
-        // The settings of an earlier run, so that the start asks nothing.
+        // The settings and the users file of an earlier run, so that the start asks nothing.
+        ASSERT_FALSE(keys::SaveUsersLst(dataDir + "/Users.lst", {}));
         dialogs::ScopedDialogs quiet(scripted);
         settings::ModelsDatabase database;
         settings::TApplicationSettings stored(settingsFile, database);
