@@ -1,20 +1,33 @@
 // The reply decoder: any reply text for any sent command, routed as the link routes it (the
 // sent frame's command and register select the row; a reply too short for the row runs
-// nothing) into the rows the windows register and the decoding behind them.
+// nothing) into the rows that the identification and the configuration chains register.
 #include "FuzzInput.h"
 #include "FuzzTarget.h"
 
+#include "ClockChain.h"
+#include "CommHistory.h"
+#include "CommLink.h"
 #include "FrameCodec.h"
+#include "FunctionsChain.h"
 #include "IdentificationReply.h"
+#include "MaintenanceChain.h"
+#include "ParametersChain.h"
+#include "ProblemsChain.h"
 #include "ReplyDecoder.h"
+#include "ScriptedDialogs.h"
+
+#include <QCoreApplication>
 
 namespace {
 
 using namespace zrt;
 
-link::ReplyDecoder& Rows() {
-    static link::ReplyDecoder decoder = [] {
-        link::ReplyDecoder rows;
+// The identification rows as the main window registers them, and every configuration chain
+// with its own rows, on one link that is never connected.
+struct Owners {
+    Owners() {
+        dialogs::installDialogs(&answers);
+        link::ReplyDecoder& rows = link.Decoder();
         rows.RegisterRow(0x21, {4, [](const std::string& replyHex) {
                                     (void)app::DecodeProductionDate(replyHex);
                                 }});
@@ -22,9 +35,27 @@ link::ReplyDecoder& Rows() {
                                     if (const auto model = app::DecodeModelVersion(replyHex))
                                         (void)app::ModelKey(model->model, model->version);
                                 }});
-        return rows;
-    }();
-    return decoder;
+    }
+
+    dialogs::ScriptedDialogs answers;
+    link::CommHistory history;
+    link::CommLink link{history};
+    config::FunctionsChain functions{link, [] { return true; }};
+    config::ProblemsChain problems{link, [] { return true; }};
+    config::ClockChain clock{link, [] { return true; }};
+    config::ParametersChain parameters{link, [] { return true; }};
+    config::MaintenanceChain maintenance{link, [] { return true; }};
+};
+
+Owners& TheOwners() {
+    static int argc = 1;
+    static char name[] = "fuzz_reply_rows";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* application =
+        QCoreApplication::instance() != nullptr ? nullptr : new QCoreApplication(argc, argv);
+    (void)application;
+    static Owners owners;
+    return owners;
 }
 
 } // namespace
