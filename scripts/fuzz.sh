@@ -9,10 +9,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(ini_file settings_file key_file transceive reply_rows)
-if [ $# -ge 1 ] && [ "$1" != all ]; then
-    targets=("$1")
-fi
 seconds="${2:-60}"
 
 if ! command -v clang++ >/dev/null || ! compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null; then
@@ -26,6 +22,12 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DZRT_FUZZ=ON -DZRT_BUILD_TESTS=OFF -DZRT_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+# Every target of this build (users_files, event_records and log_file join with their folders).
+mapfile -t targets < <(cmake --build build-fuzz --target help |
+    sed -n 's/^fuzz_\([a-z_]*\): phony$/\1/p' | grep -v autogen | sort)
+if [ $# -ge 1 ] && [ "$1" != all ]; then
+    targets=("$1")
+fi
 cmake --build build-fuzz --parallel "${ZRT_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 
 limit=(-max_total_time="$seconds")
