@@ -68,8 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> rest = input.Rest();
     const std::string replyHex = anyText ? std::string(rest.begin(), rest.end())
                                          : protocol::BytesToHex(rest.data(), rest.size());
-    const link::DecoderRow* row = Rows().Find(sentFrame);
+    Owners& owners = TheOwners();
+    const link::DecoderRow* row = owners.link.Decoder().Find(sentFrame);
     if (row != nullptr && link::ReplyDataByteCount(replyHex) >= row->replyBytesRead && row->update)
         row->update(replyHex);
+    // Messages a row leaves for after the reply.
+    QCoreApplication::processEvents();
+    owners.answers.clear();
     return 0;
 }
