@@ -34,6 +34,7 @@ public:
     bool IsReady() const { return simulator_->IsReady() && port_.isOpen(); }
     QString ErrorText() const;
     QString LinkPath() const { return simulator_->LinkPath(); }
+    qint64 ProcessId() const { return simulator_->ProcessId(); }
     platform::PosixSerialPort& Port() { return port_; }
 
     // Closes the port, stops the simulator and reads what its memory held.

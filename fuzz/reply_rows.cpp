@@ -1,0 +1,79 @@
+// The reply decoder: any reply text for any sent command, routed as the link routes it (the
+// sent frame's command and register select the row; a reply too short for the row runs
+// nothing) into the rows that the identification and the configuration chains register.
+#include "FuzzInput.h"
+#include "FuzzTarget.h"
+
+#include "ClockChain.h"
+#include "CommHistory.h"
+#include "CommLink.h"
+#include "FrameCodec.h"
+#include "FunctionsChain.h"
+#include "IdentificationReply.h"
+#include "MaintenanceChain.h"
+#include "ParametersChain.h"
+#include "ProblemsChain.h"
+#include "ReplyDecoder.h"
+#include "ScriptedDialogs.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+using namespace zrt;
+
+// The identification rows as the main window registers them, and every configuration chain
+// with its own rows, on one link that is never connected.
+struct Owners {
+    Owners() {
+        dialogs::installDialogs(&answers);
+        link::ReplyDecoder& rows = link.Decoder();
+        rows.RegisterRow(0x21, {4, [](const std::string& replyHex) {
+                                    (void)app::DecodeProductionDate(replyHex);
+                                }});
+        rows.RegisterRow(0x20, {4, [](const std::string& replyHex) {
+                                    if (const auto model = app::DecodeModelVersion(replyHex))
+                                        (void)app::ModelKey(model->model, model->version);
+                                }});
+    }
+
+    dialogs::ScriptedDialogs answers;
+    link::CommHistory history;
+    link::CommLink link{history};
+    config::FunctionsChain functions{link, [] { return true; }};
+    config::ProblemsChain problems{link, [] { return true; }};
+    config::ClockChain clock{link, [] { return true; }};
+    config::ParametersChain parameters{link, [] { return true; }};
+    config::MaintenanceChain maintenance{link, [] { return true; }};
+};
+
+Owners& TheOwners() {
+    static int argc = 1;
+    static char name[] = "fuzz_reply_rows";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* application =
+        QCoreApplication::instance() != nullptr ? nullptr : new QCoreApplication(argc, argv);
+    (void)application;
+    static Owners owners;
+    return owners;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::FuzzInput input(data, size);
+    protocol::Bytes sentFrame{0xA5, 0xA5, 0x00, input.Byte(), input.Byte()};
+    // Mostly the hex text of received bytes, as the link hands it over; sometimes any text.
+    const bool anyText = input.Byte() == 0xFF;
+    const std::vector<std::uint8_t> rest = input.Rest();
+    const std::string replyHex = anyText ? std::string(rest.begin(), rest.end())
+                                         : protocol::BytesToHex(rest.data(), rest.size());
+    Owners& owners = TheOwners();
+    const link::DecoderRow* row = owners.link.Decoder().Find(sentFrame);
+    if (row != nullptr && link::ReplyDataByteCount(replyHex) >= row->replyBytesRead && row->update)
+        row->update(replyHex);
+    // Messages a row leaves for after the reply.
+    QCoreApplication::processEvents();
+    owners.answers.clear();
+    return 0;
+}
