@@ -5,6 +5,9 @@ namespace zrt::sim {
 void RegisterAllCommands(CommandTable& table) {
     RegisterIdentificationCommands(table);
     RegisterMemoryCommands(table);
+    RegisterEventCommands(table);
+    // Last: it records the events of the commands registered above.
+    RecordProgramEvents(table);
 }
 
 } // namespace zrt::sim

@@ -12,6 +12,12 @@ void RegisterIdentificationCommands(CommandTable& table);
 // Key memory (10, E1), internal memory (00, F0) and key counts (57).
 void RegisterMemoryCommands(CommandTable& table);
 
+// Event memory: new events (31), a record (32), the pointer (33).
+void RegisterEventCommands(CommandTable& table);
+// Wraps the program's commands that the controller logs (keys, clock, parameters) so that each
+// one answered adds its event; it sees only the commands registered before it.
+void RecordProgramEvents(CommandTable& table);
+
 void RegisterAllCommands(CommandTable& table);
 
 } // namespace zrt::sim

@@ -3,6 +3,7 @@
 // the same data reads the same object.
 #pragma once
 
+#include "EventMemory.h"
 #include "KeyMemory.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ struct Identification {
 struct ControllerState {
     Identification identification;
     KeyMemory keys;
+    EventMemory events;
 };
 
 } // namespace zrt::sim

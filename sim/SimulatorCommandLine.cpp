@@ -1,5 +1,6 @@
 #include "SimulatorCommandLine.h"
 
+#include "EventMemoryOptions.h"
 #include "KeyMemoryOptions.h"
 
 #include <QDate>
@@ -119,6 +120,7 @@ void AddSimulatorOptions(QCommandLineParser& parser) {
         {"log", "Print every frame in and out as hex on standard error."},
     });
     AddKeyMemoryOptions(parser);
+    AddEventMemoryOptions(parser);
 }
 
 std::optional<SimulatorOptions> OptionsFromCommandLine(const QCommandLineParser& parser,
@@ -165,7 +167,8 @@ std::optional<SimulatorOptions> OptionsFromCommandLine(const QCommandLineParser&
     } else {
         options.seed = std::random_device{}();
     }
-    if (!ReadKeyMemoryOptions(parser, options.state.keys, error))
+    if (!ReadKeyMemoryOptions(parser, options.state.keys, error) ||
+        !ReadEventMemoryOptions(parser, options.seed, options.state.events, error))
         return std::nullopt;
     options.log = parser.isSet("log");
     return options;
