@@ -5,6 +5,7 @@
 #include "CommHistory.h"
 #include "CommLink.h"
 #include "DataFolder.h"
+#include "EventMemoryWindow.h"
 #include "HistoryWindow.h"
 #include "MainWindow.h"
 #include "ModelsDatabase.h"
@@ -27,6 +28,13 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     link_ = std::make_unique<link::CommLink>(*history_);
     mainWindow_ = std::make_unique<TForm1>(*link_, options.port);
     TForm1& main = *mainWindow_;
+
+    auto* eventMemory = new events::TForm25(*link_, &main);
+    eventMemory->Chain().SetLinkGuard([&main] { return main.LinkEstablished(); });
+    eventMemory->Chain().SetClockSwitch([this] { return settings_ && settings_->Active().Timer; });
+    main.SetWindowOpener(ToolbarAction::Memory, [eventMemory, &main](QWidget*) {
+        eventMemory->Execute(&main, main.Toolbar());
+    });
 
     auto* historyWindow = new link::TForm31(*history_, &main);
     main.SetHistoryWindow(historyWindow);

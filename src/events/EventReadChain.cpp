@@ -91,6 +91,7 @@ void EventReadChain::BeginRead(ReadMode mode, bool emptyTable) {
     reading_ = true;
     ++generation_;
     recordsRead_ = 0;
+    pointerKnown_ = false;
     if (emptyTable)
         table_.Clear();
     mode_ = mode;
@@ -220,6 +221,7 @@ void EventReadChain::ReadLastAction1(const std::string& replyHex, int generation
         return End();
     }
     curPoint_ = *high * 256 + *low;
+    pointerKnown_ = true;
     startAddress_ = count_ > curPoint_ ? 0 : curPoint_ - count_;
     readedAddress_ = startAddress_;
     SubmitRecordRead(&EventReadChain::ReadLastAction2);

@@ -71,6 +71,8 @@ public:
     bool Reading() const { return reading_; }
     int ReadedAddress() const { return readedAddress_; }
     int CurPoint() const { return curPoint_; }
+    // The last-N read has its pointer.
+    bool PointerKnown() const { return pointerKnown_; }
     // Rows the running (or last) read has added.
     int RecordsRead() const { return recordsRead_; }
     // The address where the last-N read starts.
@@ -113,6 +115,7 @@ private:
     bool reading_ = false;
     int readedAddress_ = 0;
     int curPoint_ = 0;
+    bool pointerKnown_ = false;
     int count_ = 0;
     int startAddress_ = 0;
     int recordsRead_ = 0;
