@@ -27,8 +27,9 @@ bool IsUtf8WithNonAscii(const QByteArray& bytes) {
     if (!nonAscii)
         return false;
     QStringDecoder utf8(QStringDecoder::Utf8);
-    (void)utf8.decode(bytes);
-    return !utf8.hasError();
+    // The decoder works when its result is taken as text.
+    const QString text = utf8.decode(bytes);
+    return !utf8.hasError() && !text.isEmpty();
 }
 
 QList<QByteArray> SplitByteLines(const QByteArray& bytes) {
