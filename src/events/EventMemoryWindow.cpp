@@ -155,6 +155,8 @@ void TForm25::BuildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
+    // The window may be narrowed below its buttons; under 200 pixels it comes back to 600.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addLayout(buttons);
     layout->addWidget(StringGrid1, 1);
     layout->addLayout(progress);
