@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
             ok = Unpaced() && ok;
         } else if (bench == "idle") {
             ok = Idle("Net", {"--sync", "net"}, SyncType::Net, 1) && ok;
-            ok = Idle("IButton", {"--sync", "ibutton"}, SyncType::IButton, 3) && ok;
+            ok = Idle("IButton", {"--sync", "ibutton"}, SyncType::IButton, 1) && ok;
         } else {
             std::fprintf(stderr, "usage: link_bench [paced|unpaced|idle]...\n");
             return 2;

@@ -227,9 +227,13 @@ void TForm1::RunIdentificationStep() {
     controls_.Timer1->stop();
     if (!controls_.Panel9->text().isEmpty())
         return;
+    // A controller that does not answer must not fill the table with questions it will never
+    // answer: a new one goes out only when the last was answered or dropped.
     const protocol::Address address = link_.AddressBytes();
-    link_.SubmitCommand(address, {0x00}, CommandProductionDate);
-    link_.SubmitCommand(address, {0x00}, CommandModelVersion);
+    for (const std::uint8_t command : {CommandProductionDate, CommandModelVersion}) {
+        if (!link_.CommandQueued(command))
+            link_.SubmitCommand(address, {0x00}, command);
+    }
     link_.RequestPing();
     controls_.Timer1->setInterval(IdentificationIntervalMs);
     controls_.Timer1->start();

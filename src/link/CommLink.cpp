@@ -97,6 +97,18 @@ int CommLink::SubmitCommand(protocol::Address address, const protocol::Bytes& pa
     return -1;
 }
 
+bool CommLink::CommandQueued(std::uint8_t command) const {
+    constexpr std::size_t CommandOffset = 3;
+    for (int i = 0; i < CommandSlots::Count; ++i) {
+        const CommandSlot& slot = slots_.Slot(i);
+        if (slot.status != SlotStatus::Free && slot.frame.size() > CommandOffset &&
+            slot.frame[CommandOffset] == command) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CommLink::RequestPing() {
     pingRequested_.store(true);
     Wake();

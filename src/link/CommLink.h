@@ -94,6 +94,8 @@ public:
     const protocol::Bytes& SentFrame() const { return sentFrame_; }
 
     const CommandSlots& Slots() const { return slots_; }
+    // True while a command with this command byte waits in the table or is being served.
+    bool CommandQueued(std::uint8_t command) const;
 
     // --- Shared state read by the thread -------------------------------------------------
     LinkState State() const { return linkState_.load(); }

@@ -22,6 +22,10 @@ constexpr std::size_t ReplyHeaderSize = 3;
 constexpr std::size_t DrainSize = 10;
 constexpr std::chrono::milliseconds FirstEchoPatience{platform::ControllerTimeouts.totalPerByteMs +
                                                       platform::ControllerTimeouts.totalConstantMs};
+// How often an idle IButton line is looked at; a command or a ping cuts the pause short.
+constexpr std::chrono::milliseconds IButtonLookInterval{100};
+// How often a line with nothing to send is checked for a pulled adapter.
+constexpr std::chrono::milliseconds PresenceCheckInterval{200};
 
 std::string Hex(const std::uint8_t* bytes, std::size_t n) {
     return protocol::BytesToHex(bytes, n);
@@ -141,17 +145,30 @@ void TCommThread::ReDetect() {
 }
 
 void TCommThread::WatchIButtonLine() {
-    const std::size_t count = Read(1);
-    if (count == 1 && receive_[0] == IdleByte) {
-        if (link_.State() == LinkState::NotAnswering) {
-            Block([this] { link_.HandOffLineIdle(); });
-        }
-    } else if (count == 0) {
+    // The controller sends its idle byte about 870 times a second. Judging all that came since
+    // the last look costs a few reads a second instead of one a byte, and says the same: an idle
+    // byte means the line is alive, any other byte goes to the history.
+    link_.WaitForWork(Clock::now() + IButtonLookInterval);
+    std::size_t count = line_->readPending(receive_.data(), receive_.size());
+    if (count == 0) {
+        count = Read(1);
+    }
+    if (count == 0) {
         if (line_->isOpen()) {
             Block([this] { link_.HandOffLineSilent(); });
         }
-    } else {
-        Post(LineByteLine(HistoryStamp(), receive_[0]));
+        return;
+    }
+    bool idleSeen = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (receive_[i] == IdleByte) {
+            idleSeen = true;
+        } else {
+            Post(LineByteLine(HistoryStamp(), receive_[i]));
+        }
+    }
+    if (idleSeen && link_.State() == LinkState::NotAnswering) {
+        Block([this] { link_.HandOffLineIdle(); });
     }
 }
 
@@ -165,9 +182,12 @@ void TCommThread::WaitForPollFrame() {
 
 void TCommThread::WaitForNetWork() {
     // A silent line gives the cycle nothing to wait on: sleep until a command, a ping request,
-    // termination or the watchdog.
+    // termination or the watchdog, looking at the line now and then, so that a pulled adapter
+    // ends the connection even when nothing is sent.
     CheckWatchdog();
-    link_.WaitForWork(watchdogDue_);
+    while (!link_.HasWork() && Clock::now() < watchdogDue_ && line_->checkPresent()) {
+        link_.WaitForWork(std::min(watchdogDue_, Clock::now() + PresenceCheckInterval));
+    }
     CheckWatchdog();
 }
 

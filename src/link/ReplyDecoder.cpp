@@ -1,5 +1,7 @@
 #include "ReplyDecoder.h"
 
+#include <QtGlobal>
+#include <algorithm>
 #include <utility>
 
 namespace zrt::link {
@@ -36,18 +38,47 @@ bool ReplyDecoder::RegisterRow(std::uint8_t command, DecoderRow row) {
     if (SelectsByFirstDataByte(command)) {
         return false;
     }
-    return Register(RouteKey{command, std::nullopt}, std::move(row));
+    return Register(RouteKey{command, std::nullopt}, std::move(row), false);
 }
 
 bool ReplyDecoder::RegisterRow(std::uint8_t command, std::uint8_t selector, DecoderRow row) {
     if (!SelectsByFirstDataByte(command)) {
         return false;
     }
-    return Register(RouteKey{command, selector}, std::move(row));
+    return Register(RouteKey{command, selector}, std::move(row), false);
 }
 
-bool ReplyDecoder::Register(RouteKey key, DecoderRow row) {
-    return rows_.emplace(key, std::move(row)).second;
+bool ReplyDecoder::RegisterSharedRow(std::uint8_t command, std::uint8_t selector, DecoderRow row) {
+    if (!SelectsByFirstDataByte(command)) {
+        return false;
+    }
+    return Register(RouteKey{command, selector}, std::move(row), true);
+}
+
+bool ReplyDecoder::Register(RouteKey key, DecoderRow row, bool shared) {
+    const auto found = rows_.find(key);
+    if (found == rows_.end()) {
+        rows_.emplace(key, Entry{std::move(row), shared});
+        return true;
+    }
+    Entry& entry = found->second;
+    if (!shared || !entry.shared) {
+        qCritical("Reply decoder: code %02X/%02X already has a row; the second one is refused",
+                  key.command, key.selector.value_or(0));
+        Q_ASSERT_X(false, "ReplyDecoder::Register", "a decoder row registered twice");
+        return false;
+    }
+    entry.row.replyBytesRead = std::max(entry.row.replyBytesRead, row.replyBytesRead);
+    if (!entry.row.update) {
+        entry.row.update = std::move(row.update);
+    } else if (row.update) {
+        entry.row.update = [first = std::move(entry.row.update),
+                            then = std::move(row.update)](const std::string& replyHex) {
+            first(replyHex);
+            then(replyHex);
+        };
+    }
+    return true;
 }
 
 const DecoderRow* ReplyDecoder::Find(const protocol::Bytes& sentFrame) const {
@@ -56,7 +87,7 @@ const DecoderRow* ReplyDecoder::Find(const protocol::Bytes& sentFrame) const {
         return nullptr;
     }
     const auto found = rows_.find(*key);
-    return found == rows_.end() ? nullptr : &found->second;
+    return found == rows_.end() ? nullptr : &found->second.row;
 }
 
 int ReplyDataByteCount(const std::string& replyHex) {

@@ -38,17 +38,30 @@ struct DecoderRow {
 class ReplyDecoder {
 public:
     // Registers the row of a command (02 and F2 need a selector, other commands take none).
-    // Returns false, and keeps the first row, when the code already has one.
+    // A code has one owner: registering it again is a programming error, reported on the Qt log
+    // (and stopped by an assertion in debug builds); it returns false and keeps the first row.
     bool RegisterRow(std::uint8_t command, DecoderRow row);
     bool RegisterRow(std::uint8_t command, std::uint8_t selector, DecoderRow row);
+
+    // A register that several windows read from the same reply (register 04 carries the
+    // programmable functions and the maintenance window's service requests): every owner
+    // registers its part here, and the parts' updates run in registration order, before the
+    // slot's one completion action. The row is unreadable when the reply is too short for the
+    // part that reads most. Mixing this with RegisterRow on one code is refused like a duplicate.
+    bool RegisterSharedRow(std::uint8_t command, std::uint8_t selector, DecoderRow row);
 
     // The row of a sent frame, or nothing when its code has none.
     const DecoderRow* Find(const protocol::Bytes& sentFrame) const;
 
 private:
-    bool Register(RouteKey key, DecoderRow row);
+    struct Entry {
+        DecoderRow row;
+        bool shared = false;
+    };
 
-    std::map<RouteKey, DecoderRow> rows_;
+    bool Register(RouteKey key, DecoderRow row, bool shared);
+
+    std::map<RouteKey, Entry> rows_;
 };
 
 // Reply data bytes a reply in hex text carries: 2m, m taken from its header (0 when the text is

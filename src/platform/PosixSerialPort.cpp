@@ -199,6 +199,34 @@ bool PosixSerialPort::fail(SerialError error, int osError) {
     return false;
 }
 
+std::size_t PosixSerialPort::readPending(std::uint8_t* buffer, std::size_t n) {
+    if (fd_ < 0 || n == 0 || !checkPresent())
+        return 0;
+    int waiting = 0;
+    if (::ioctl(fd_, FIONREAD, &waiting) < 0) {
+        lose(errno);
+        return 0;
+    }
+    if (waiting <= 0)
+        return 0;
+    const ssize_t count = ::read(fd_, buffer, std::min(n, static_cast<std::size_t>(waiting)));
+    if (count < 0) {
+        if (errno != EAGAIN && errno != EINTR)
+            lose(errno);
+        return 0;
+    }
+    return static_cast<std::size_t>(count);
+}
+
+bool PosixSerialPort::checkPresent() {
+    if (fd_ < 0)
+        return false;
+    pollfd watched{fd_, 0, 0};
+    if (::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        lose(EIO);
+    return fd_ >= 0;
+}
+
 void PosixSerialPort::lose(int osError) {
     fail(SerialError::DeviceLost, osError);
 }

@@ -35,6 +35,10 @@ public:
     // Writes all n bytes within 50 ms a byte + 500 ms; returns how many went out.
     std::size_t write(const std::uint8_t* buffer, std::size_t n) override;
     void discard() override;
+    std::size_t readPending(std::uint8_t* buffer, std::size_t n) override;
+    // A hang-up or an error on the descriptor: an adapter pulled out, a pty whose other side
+    // closed.
+    bool checkPresent() override;
 
     SerialError lastError() const override { return error_; }
     std::string lastErrorText() const override;

@@ -69,6 +69,18 @@ public:
     // Throws away everything waiting in both directions.
     virtual void discard() = 0;
 
+    // Takes up to n bytes that have already arrived, without waiting for more. A line that
+    // cannot tell what is waiting returns 0, and its users fall back to read().
+    virtual std::size_t readPending(std::uint8_t* buffer, std::size_t n) {
+        (void)buffer;
+        (void)n;
+        return 0;
+    }
+
+    // Looks, without waiting, whether the device is still there. A device that went away closes
+    // the line and sets lastError() to DeviceLost, as a failed read does.
+    virtual bool checkPresent() { return isOpen(); }
+
     virtual SerialError lastError() const = 0;
     // What went wrong, in words the user can act on (Bulgarian, as the rest of the program).
     virtual std::string lastErrorText() const = 0;

@@ -103,17 +103,32 @@ TEST_F(MainWindowLinkTest, APortTheSystemRefusesGivesAnErrorAndTheButtonComesUp)
     }
 }
 
-TEST_F(MainWindowLinkTest, ASilentControllerIsAskedAgainEverySecond) {
+TEST_F(MainWindowLinkTest, ASilentControllerIsAskedAgainWithoutStaleQuestions) {
     testsim::SimProcess sim({"--fault", "silence"});
     ConnectTo(sim);
-    ASSERT_TRUE(WaitUntil([&] { return link.IsConnected() && CountSent(0x21) >= 3; }, 20000))
-        << CountSent(0x21);
+    // Each question takes longer to fail than the step's second: a step asks again only when the
+    // last question was dropped, so the table never holds more than one of each.
+    int mostQueued = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            mostQueued = std::max({mostQueued, CountPending(0x21), CountPending(0x20)});
+            return link.IsConnected() && CountSent(0x21) >= 3 && CountSent(0x20) >= 2;
+        },
+        30000))
+        << CountSent(0x21) << " " << CountSent(0x20);
+    EXPECT_EQ(mostQueued, 1);
     EXPECT_EQ(LinkPanel(), NotAnswering);
     EXPECT_TRUE(Controls().Panel9->text().isEmpty());
     EXPECT_FALSE(form->LinkEstablished());
-    // Every step queues 20 as well; the link serves the lowest slot first, so they wait behind
-    // the date requests.
-    EXPECT_GE(CountSent(0x20) + CountPending(0x20), 3);
+}
+
+TEST_F(MainWindowLinkTest, AControllerThatComesBackIsIdentifiedAtOnce) {
+    testsim::SimProcess sim({"--fault", "silence@1", "--fault", "silence@2", "--fault", "silence@3",
+                             "--fault", "silence@4"});
+    ConnectTo(sim);
+    ASSERT_TRUE(WaitForLinkPanel(Established)) << LinkPanel().toStdString();
+    // Four questions went unanswered; the next date question was the one answered.
+    EXPECT_LE(CountSent(0x21), 3);
 }
 
 TEST_F(MainWindowLinkTest, ThePingNoticeIsShownOnceForTheUsersPing) {

@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The simulator goes away under a connected link, as a pulled USB adapter does: the thread
-// notices at its next read or write, runs the close step and says why.
+// notices without anything being sent, runs the close step and says why.
 class LineLossTest : public ::testing::TestWithParam<SyncPair> {};
 
 TEST_P(LineLossTest, EndsTheConnection) {
@@ -202,10 +202,9 @@ TEST_P(LineLossTest, EndsTheConnection) {
     ASSERT_TRUE(link.Connect(std::move(port), ConnectionInfo{}));
     ServeFor(300ms);
 
+    // Nothing is sent: a Net line is silent, so only the watch on the line can notice, well
+    // before the watchdog's ping.
     simulator.reset();
-    if (sync.second == SyncType::Net) {
-        link.SubmitCommand(link.AddressBytes(), Zero, 0x21);
-    }
     ASSERT_TRUE(WaitUntil([&] { return !link.IsConnected(); }, 5s));
     EXPECT_EQ(host.closed, 1);
     const QStringList lines = Shapes(history);

@@ -186,3 +186,36 @@ TEST_F(PosixSerialPortTest, LostDeviceEndsTheReadAndClosesThePort) {
     EXPECT_LT(MsSince(again), 50);
     EXPECT_EQ(port.write(buffer, sizeof buffer), 0u);
 }
+
+TEST_F(PosixSerialPortTest, ReadPendingTakesWhatArrivedWithoutWaiting) {
+    ASSERT_TRUE(port.open(slavePath, ControllerLine));
+    std::uint8_t buffer[8] = {};
+    const auto start = Clock::now();
+    EXPECT_EQ(port.readPending(buffer, sizeof buffer), 0u) << "an empty line gives nothing";
+    EXPECT_LT(MsSince(start), 100) << "and does not wait for the read timeouts";
+
+    send({0xF0, 0xF0, 0x55, 0xF0, 0x11});
+    // The pty hands the burst over on its own time, maybe in pieces: what comes is in order and
+    // never more than asked.
+    std::size_t got = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (got < 5 && Clock::now() < deadline) {
+        const std::size_t more = port.readPending(buffer + got, got == 0 ? 3 : 8 - got);
+        EXPECT_LE(more, got == 0 ? 3u : 8u - got);
+        got += more;
+    }
+    EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + got),
+              (std::vector<std::uint8_t>{0xF0, 0xF0, 0x55, 0xF0, 0x11}));
+    EXPECT_TRUE(port.isOpen());
+}
+
+TEST_F(PosixSerialPortTest, CheckPresentNoticesAHangUpWithoutReading) {
+    ASSERT_TRUE(port.open(slavePath, ControllerLine));
+    EXPECT_TRUE(port.checkPresent());
+    pty.closeMaster();
+    EXPECT_FALSE(port.checkPresent());
+    EXPECT_EQ(port.lastError(), SerialError::DeviceLost);
+    EXPECT_FALSE(port.isOpen());
+    std::uint8_t buffer[4] = {};
+    EXPECT_EQ(port.readPending(buffer, sizeof buffer), 0u);
+}
