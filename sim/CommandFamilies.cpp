@@ -6,6 +6,7 @@ void RegisterAllCommands(CommandTable& table) {
     RegisterIdentificationCommands(table);
     RegisterMemoryCommands(table);
     RegisterEventCommands(table);
+    RegisterKeyTableCommands(table);
     // Last: it records the events of the commands registered above.
     RecordProgramEvents(table);
 }

@@ -5,6 +5,7 @@
 
 #include "EventMemory.h"
 #include "KeyMemory.h"
+#include "KeyReader.h"
 
 #include <cstdint>
 
@@ -23,6 +24,7 @@ struct Identification {
 struct ControllerState {
     Identification identification;
     KeyMemory keys;
+    KeyReader reader;
     EventMemory events;
 };
 

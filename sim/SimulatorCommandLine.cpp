@@ -2,6 +2,7 @@
 
 #include "EventMemoryOptions.h"
 #include "KeyMemoryOptions.h"
+#include "KeyTableOptions.h"
 
 #include <QDate>
 #include <QDir>
@@ -120,6 +121,7 @@ void AddSimulatorOptions(QCommandLineParser& parser) {
         {"log", "Print every frame in and out as hex on standard error."},
     });
     AddKeyMemoryOptions(parser);
+    AddKeyTableOptions(parser);
     AddEventMemoryOptions(parser);
 }
 
@@ -168,6 +170,7 @@ std::optional<SimulatorOptions> OptionsFromCommandLine(const QCommandLineParser&
         options.seed = std::random_device{}();
     }
     if (!ReadKeyMemoryOptions(parser, options.state.keys, error) ||
+        !ReadKeyTableOptions(parser, options.state, error) ||
         !ReadEventMemoryOptions(parser, options.seed, options.state.events, error))
         return std::nullopt;
     options.log = parser.isSet("log");

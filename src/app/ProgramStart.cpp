@@ -9,6 +9,7 @@
 #include "HistoryWindow.h"
 #include "MainWindow.h"
 #include "ModelsDatabase.h"
+#include "UsersWindow.h"
 #include "WidgetDialogs.h"
 
 namespace zrt::app {
@@ -29,7 +30,15 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     mainWindow_ = std::make_unique<TForm1>(*link_, options.port);
     TForm1& main = *mainWindow_;
 
+    // The users window loads the users list, which names the key holders in the event memory.
+    auto* users = new keys::TForm24(&main);
+    users->ReadTableAtStart();
+    main.SetWindowOpener(ToolbarAction::Users,
+                         [users, &main](QWidget*) { users->Execute(&main, main.Toolbar()); });
+
     auto* eventMemory = new events::TForm25(*link_, &main);
+    eventMemory->Chain().SetNameLookup(
+        [users](int keyNumber) { return users->Users().FindUserName(keyNumber); });
     eventMemory->Chain().SetLinkGuard([&main] { return main.LinkEstablished(); });
     eventMemory->Chain().SetClockSwitch([this] { return settings_ && settings_->Active().Timer; });
     main.SetWindowOpener(ToolbarAction::Memory, [eventMemory, &main](QWidget*) {
