@@ -155,8 +155,11 @@ bool Read(TimingApplication& app, const char* name, const QStringList& simArgume
         std::printf("%s: whole-memory read, %d commands 32, %d rows\n", name,
                     window.Chain().ReadedAddress() + 1, rows);
         if (rows != Records) {
-            std::fprintf(stderr, "  the read ended early; the history ends with %s\n",
-                         qPrintable(history.Lines().back()));
+            std::fprintf(stderr, "  the read ended early; the history ends:\n");
+            const auto& lines = history.Lines();
+            for (auto line = lines.size() > 12 ? lines.end() - 12 : lines.begin();
+                 line != lines.end(); ++line)
+                std::fprintf(stderr, "    %s\n", qPrintable(*line));
             ok = false;
         }
         std::printf("  wire floor %.3f s, elapsed %.3f s, ratio %.4f (goal <= 1.02 paced)\n", floor,
