@@ -12,6 +12,12 @@ void RegisterIdentificationCommands(CommandTable& table);
 // Key memory (10, E1), internal memory (00, F0) and key counts (57).
 void RegisterMemoryCommands(CommandTable& table);
 
+// Configuration registers (02, F2), problems and reminders (22), maximum cycle count (23).
+void RegisterConfigurationCommands(CommandTable& table);
+
+// Clock (09, F9).
+void RegisterClockCommands(CommandTable& table);
+
 // Key table, one key at a time (6D, 68, 52, 69, 63, 64, 66, 6E). Registered last: it makes every
 // command registered before it take a key waiting at the reader first.
 void RegisterKeyTableCommands(CommandTable& table);

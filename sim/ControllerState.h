@@ -3,6 +3,7 @@
 // the same data reads the same object.
 #pragma once
 
+#include "Configuration.h"
 #include "EventMemory.h"
 #include "KeyMemory.h"
 #include "KeyReader.h"
@@ -26,6 +27,7 @@ struct ControllerState {
     KeyMemory keys;
     KeyReader reader;
     EventMemory events;
+    Configuration configuration;
 };
 
 } // namespace zrt::sim

@@ -38,7 +38,8 @@ std::string Hex(const Bytes& bytes) {
 Simulator::Simulator(SimulatorOptions options, LogSink log)
     : options_(std::move(options)), log_(std::move(log)), controller_(options_.state),
       framer_(controller_.Commands()), faults_(options_.faults, options_.faultRate, options_.seed),
-      idle_(options_.sync), exchangeByteTime_(options_.pacing ? WireByteTime : Duration::zero()) {
+      idle_(options_.sync), registerDump_(options_.registerDumpPath),
+      exchangeByteTime_(options_.pacing ? WireByteTime : Duration::zero()) {
     if (pipe2(stopPipe_, O_NONBLOCK | O_CLOEXEC) != 0)
         stopPipe_[0] = stopPipe_[1] = -1;
 }
@@ -55,6 +56,8 @@ bool Simulator::Open(std::string* error) {
         *error = "cannot create the stop pipe";
         return false;
     }
+    if (!registerDump_.Write(State().configuration, error))
+        return false;
     pty_ = PseudoTerminal::Open(error);
     if (!pty_)
         return false;
@@ -89,6 +92,7 @@ void Simulator::Run() {
         QueueIdleTraffic(now);
         WaitForLine(now);
     }
+    UpdateRegisterDump(true);
 }
 
 void Simulator::OnByte(std::uint8_t byte, TimePoint now) {
@@ -136,6 +140,7 @@ void Simulator::EndFrame(TimePoint now) {
     if (exchange_.fault == FaultKind::Silence)
         idleResumeAt_ = now + SilenceTime;
     std::optional<Bytes> reply = controller_.Answer(request);
+    UpdateRegisterDump(false);
     if (!reply || exchange_.fault == FaultKind::NoEcho || exchange_.fault == FaultKind::Silence)
         return;
     ApplyReplyFault(*reply);
@@ -248,6 +253,15 @@ std::uint8_t Simulator::NoiseInsteadOf(std::uint8_t byte) {
     while (noise == byte)
         noise = faults_.RandomByte();
     return noise;
+}
+
+void Simulator::UpdateRegisterDump(bool always) {
+    const Configuration& configuration = State().configuration;
+    std::string error;
+    if (!(always ? registerDump_.Write(configuration, &error)
+                 : registerDump_.Update(configuration, &error)) &&
+        log_)
+        log_(error);
 }
 
 void Simulator::Log(const std::string& line) const {

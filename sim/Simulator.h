@@ -8,6 +8,7 @@
 #include "FaultPlan.h"
 #include "IdleTraffic.h"
 #include "PseudoTerminal.h"
+#include "RegisterDump.h"
 #include "RequestFramer.h"
 #include "SimulatorOptions.h"
 #include "Transmitter.h"
@@ -68,6 +69,8 @@ private:
     bool ServeLine(Duration wait);
     TimePoint NextWake(TimePoint now) const;
     std::uint8_t NoiseInsteadOf(std::uint8_t byte);
+    // Keeps the --dump-registers file up to date; a failure is always logged, the run goes on.
+    void UpdateRegisterDump(bool always);
     void Log(const std::string& line) const;
 
     SimulatorOptions options_;
@@ -77,6 +80,7 @@ private:
     FaultPlan faults_;
     IdleTraffic idle_;
     Transmitter transmitter_;
+    RegisterDump registerDump_;
     Duration exchangeByteTime_;
     std::unique_ptr<PseudoTerminal> pty_;
     std::unique_ptr<DeviceLink> link_;

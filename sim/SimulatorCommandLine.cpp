@@ -1,5 +1,6 @@
 #include "SimulatorCommandLine.h"
 
+#include "ConfigurationOptions.h"
 #include "EventMemoryOptions.h"
 #include "KeyMemoryOptions.h"
 #include "KeyTableOptions.h"
@@ -121,6 +122,7 @@ void AddSimulatorOptions(QCommandLineParser& parser) {
         {"log", "Print every frame in and out as hex on standard error."},
     });
     AddKeyMemoryOptions(parser);
+    AddConfigurationOptions(parser);
     AddKeyTableOptions(parser);
     AddEventMemoryOptions(parser);
 }
@@ -172,6 +174,9 @@ std::optional<SimulatorOptions> OptionsFromCommandLine(const QCommandLineParser&
     if (!ReadKeyMemoryOptions(parser, options.state.keys, error) ||
         !ReadKeyTableOptions(parser, options.state, error) ||
         !ReadEventMemoryOptions(parser, options.seed, options.state.events, error))
+        return std::nullopt;
+    if (!ReadConfigurationOptions(parser, options.state.configuration, options.registerDumpPath,
+                                  error))
         return std::nullopt;
     options.log = parser.isSet("log");
     return options;

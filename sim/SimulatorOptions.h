@@ -32,6 +32,8 @@ struct SimulatorOptions {
     std::optional<double> faultRate;
     std::uint64_t seed = 1;
     bool log = false;
+    // When set, the configuration is kept in this file while the simulator runs.
+    std::string registerDumpPath;
 };
 
 } // namespace zrt::sim

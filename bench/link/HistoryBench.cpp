@@ -1,12 +1,15 @@
 // Prints how the communication history and its window cope with a long run: the cost of one
 // append, the time to bring 100,000 lines into the window, and the time the window then takes
-// for another batch of lines, to repaint and to scroll. Runs on the offscreen platform unless a
+// for another batch of lines, to repaint and to scroll; the time to drop the oldest lines at the
+// history's capacity with the window open. First, the memory that a day of a line that keeps
+// writing takes (2,000,000 lines, the window closed). Runs on the offscreen platform unless a
 // display is given.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <cstdio>
+#include <malloc.h>
 
 #include "CommHistory.h"
 #include "HistoryWindow.h"
@@ -15,6 +18,13 @@ namespace {
 
 double Milliseconds(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Heap in use, in MiB: unlike the resident size it falls again when memory is freed, so runs
+// in one process can be compared.
+double HeapInUseMiB() {
+    const struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd) / 1048576.0;
 }
 
 QString Line(int i) {
@@ -31,6 +41,23 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     constexpr int Lines = 100000;
     constexpr int Batch = 1000;
+
+    // More than a day of an IButton line that re-detects its type (some 20 lines a second),
+    // the window closed: kept whole, as a history without a bound would, and with the bound.
+    constexpr int LongRun = 2000000;
+    for (const int capacity : {LongRun + 1, zrt::link::CommHistory::DefaultCapacity}) {
+        const double heapBefore = HeapInUseMiB();
+        QElapsedTimer timer;
+        timer.start();
+        zrt::link::CommHistory longRun(nullptr, capacity);
+        for (int i = 0; i < LongRun; ++i) {
+            longRun.Append(Line(i));
+        }
+        std::printf("history of capacity %d: %d lines appended in %.0f ms, %d kept, heap in use "
+                    "%.1f MiB more\n",
+                    capacity, LongRun, Milliseconds(timer), longRun.Count(),
+                    HeapInUseMiB() - heapBefore);
+    }
 
     zrt::link::CommHistory history;
     zrt::link::TForm31 window(history);
@@ -69,5 +96,28 @@ int main(int argc, char** argv) {
     memo->repaint();
     std::printf("window: three scroll jumps with repaint over %d lines in %.1f ms\n", Lines + Batch,
                 Milliseconds(timer));
+
+    // At the capacity with the window open: the oldest tenth goes, from the history and the view.
+    {
+        zrt::link::CommHistory capped(nullptr, Lines);
+        zrt::link::TForm31 cappedWindow(capped);
+        cappedWindow.show();
+        for (int i = 0; i < Lines; ++i) {
+            capped.Append(Line(i));
+        }
+        cappedWindow.Flush();
+        QCoreApplication::processEvents();
+        timer.restart();
+        for (int i = 0; i < Batch; ++i) {
+            capped.Append(Line(i));
+        }
+        cappedWindow.Flush();
+        QCoreApplication::processEvents();
+        std::printf("window: at a capacity of %d lines, %lld oldest dropped and a batch of %d "
+                    "shown in %.1f ms\n",
+                    Lines, static_cast<long long>(capped.DroppedLines()), Batch,
+                    Milliseconds(timer));
+    }
+
     return 0;
 }

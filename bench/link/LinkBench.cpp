@@ -2,11 +2,18 @@
 // serial port and the real communication thread:
 //   paced    2,000 exchanges of 21 at 9600 baud: elapsed time against the wire floor;
 //   unpaced  20,000 exchanges without pacing: the software overhead of one exchange;
-//   idle     the CPU of this process over 20 s connected and idle, on a Net and an IButton line.
-// Usage: link_bench [paced|unpaced|idle]... (all three without arguments).
+//   idle     the CPU of this process over 20 s connected and idle, on a Net and an IButton line;
+//   redetect an IButton controller that is not in communication mode, before a profile is
+//            applied, for 10 minutes (--seconds to shorten): the history's lines per second and
+//            the resident memory of this process (--history-lines to see the history's bound
+//            within that time).
+// Usage: link_bench [--seconds N] [--history-lines N] [paced|unpaced|idle|redetect]... (the
+// first three without arguments).
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
@@ -29,6 +36,7 @@ using zrt::link::CommHistory;
 using zrt::link::CommLink;
 using zrt::link::ConnectionInfo;
 using zrt::link::DecoderRow;
+using zrt::link::LinkState;
 using zrt::link::SyncType;
 using Clock = std::chrono::steady_clock;
 
@@ -47,10 +55,50 @@ void Serve(std::chrono::milliseconds time) {
     loop.exec();
 }
 
+// The main window's part while no controller is identified: the identification step (21, 20
+// and a ping) every second, started by the link's hand-offs.
+class IdentifyingHost : public zrt::link::LinkHost {
+public:
+    explicit IdentifyingHost(CommLink& link) : link_(link) {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { RunIdentificationStep(); });
+    }
+
+    bool LinkEstablished() const override { return false; }
+    void SetLinkEstablished(bool) override {}
+    void ShowLinkState(LinkState) override {}
+    void ClearIdentificationPanels() override {}
+    void EnableIdentificationTimer() override { timer_.start(1s); }
+    void DisableIdentificationTimer() override { timer_.stop(); }
+    void RunIdentificationStep() override {
+        link_.SubmitCommand(link_.AddressBytes(), {0x00}, 0x21);
+        link_.SubmitCommand(link_.AddressBytes(), {0x00}, 0x20);
+        link_.RequestPing();
+        timer_.start(1s);
+    }
+    void EnableConnectButton() override {}
+    void PingAnswered() override {}
+    void DisablePingNoticeTimer() override {}
+    void CloseWaitDialog() override {}
+    void SyncIndexDetected(int) override {}
+    void ConnectionClosed(const QString&) override {}
+
+private:
+    CommLink& link_;
+    QTimer timer_;
+};
+
+// How a session starts: as once the controller is identified and its profile applied (the
+// thread no longer re-detects the line type), or as before that, with the main window's
+// identification step running.
+enum class Start { Identified, Identifying };
+
 // A link connected to a running simulator.
 class Session {
 public:
-    Session(const QStringList& simArguments, SyncType sync) : simulator_(simArguments) {
+    Session(const QStringList& simArguments, SyncType sync, Start start = Start::Identified,
+            int historyLines = CommHistory::DefaultCapacity)
+        : history(nullptr, historyLines), simulator_(simArguments) {
         if (!simulator_.IsReady()) {
             std::fprintf(stderr, "zrt-sim: %s\n", qPrintable(simulator_.ErrorText()));
             return;
@@ -62,10 +110,15 @@ public:
         }
         link.SetSyncIndex(static_cast<int>(sync));
         link.Decoder().RegisterRow(0x21, DecoderRow{4, {}});
+        if (start == Start::Identifying) {
+            host_ = std::make_unique<IdentifyingHost>(link);
+            link.SetHost(host_.get());
+        }
         ok_ = link.Connect(std::move(port), ConnectionInfo{"zrt-sim", "9600", "A5A5"});
-        // As once a controller is identified: the thread no longer re-detects the line type.
-        // Every connection starts without it, so it is set after Connect().
-        link.SetProfileApplied();
+        // Every connection starts without the profile, so it is set after Connect().
+        if (start == Start::Identified) {
+            link.SetProfileApplied();
+        }
         Serve(100ms);
     }
     ~Session() {
@@ -73,6 +126,7 @@ public:
         while (link.IsConnected()) {
             Serve(10ms);
         }
+        link.SetHost(nullptr);
     }
     bool Ok() const { return ok_; }
 
@@ -116,6 +170,7 @@ public:
 
 private:
     zrt::testsim::SimProcess simulator_;
+    std::unique_ptr<IdentifyingHost> host_;
     bool ok_ = false;
 };
 
@@ -229,11 +284,74 @@ bool Idle(const char* name, const QStringList& simArguments, SyncType sync, doub
     return true;
 }
 
+// Resident memory of this process in MiB (VmRSS from /proc); 0 where /proc cannot be read.
+double ResidentMiB() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0.0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+// A controller that sends its idle bytes but answers nothing: the link stays in "Не е в режим
+// на комуникация" (or drops to "Не отговаря" after a failed ping and comes back at the next
+// idle byte) and, with no profile applied, re-detects the line type every cycle.
+bool Redetect(std::chrono::seconds time, int historyLines) {
+    constexpr auto ReportEvery = 60s;
+    Session session({"--sync", "ibutton", "--fault", "no-echo"}, SyncType::IButton,
+                    Start::Identifying, historyLines);
+    if (!session.Ok()) {
+        return false;
+    }
+    std::printf("redetect: IButton line, zrt-sim --sync ibutton --fault no-echo, no profile "
+                "applied, %lld s, history capacity %d lines\n",
+                static_cast<long long>(time.count()), historyLines);
+    const CommHistory& history = session.history;
+    const double residentBefore = ResidentMiB();
+    // Counted as they come, so that a history that keeps only its last lines is measured alike.
+    qint64 appended = 0;
+    QObject::connect(&history, &CommHistory::Appended, [&appended] { ++appended; });
+    QElapsedTimer wall;
+    wall.start();
+    for (auto done = 0s; done < time;) {
+        const auto step = std::min<std::chrono::seconds>(ReportEvery, time - done);
+        Serve(step);
+        done += step;
+        const double seconds = double(wall.nsecsElapsed()) / 1e9;
+        std::printf("  %4.0f s: %lld lines written, %.1f lines/s, %d kept, resident %.1f MiB, %s\n",
+                    seconds, static_cast<long long>(appended), double(appended) / seconds,
+                    history.Count(), ResidentMiB(),
+                    qPrintable(zrt::link::LinkStateText(session.link.State())));
+        std::fflush(stdout);
+    }
+    const double seconds = double(wall.nsecsElapsed()) / 1e9;
+    const double lines = double(appended);
+    const double grown = ResidentMiB() - residentBefore;
+    std::printf("  %.0f lines in %.0f s: %.1f lines/s; resident memory grew %.1f MiB "
+                "(%.0f bytes a line), %.1f MiB at the end\n",
+                lines, seconds, lines / seconds, grown, lines > 0 ? grown * 1048576.0 / lines : 0.0,
+                ResidentMiB());
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QStringList which = app.arguments().mid(1);
+    QCommandLineParser parser;
+    parser.addOption({"seconds", "How long redetect runs (default 600).", "N", "600"});
+    parser.addOption({"history-lines",
+                      "The history's capacity in redetect (default the program's, " +
+                          QString::number(CommHistory::DefaultCapacity) + ").",
+                      "N", QString::number(CommHistory::DefaultCapacity)});
+    parser.addPositionalArgument("benchmark", "paced, unpaced, idle or redetect.");
+    parser.process(app);
+    QStringList which = parser.positionalArguments();
     if (which.isEmpty()) {
         which = {"paced", "unpaced", "idle"};
     }
@@ -246,8 +364,13 @@ int main(int argc, char** argv) {
         } else if (bench == "idle") {
             ok = Idle("Net", {"--sync", "net"}, SyncType::Net, 1) && ok;
             ok = Idle("IButton", {"--sync", "ibutton"}, SyncType::IButton, 1) && ok;
+        } else if (bench == "redetect") {
+            ok = Redetect(std::chrono::seconds(parser.value("seconds").toInt()),
+                          parser.value("history-lines").toInt()) &&
+                 ok;
         } else {
-            std::fprintf(stderr, "usage: link_bench [paced|unpaced|idle]...\n");
+            std::fprintf(stderr, "usage: link_bench [--seconds N] [--history-lines N] "
+                                 "[paced|unpaced|idle|redetect]...\n");
             return 2;
         }
         std::fflush(stdout);

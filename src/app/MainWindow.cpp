@@ -71,7 +71,10 @@ TForm1::TForm1(link::CommLink& link, const QString& preferredPort, QWidget* pare
     connect(historyShortcut, &QShortcut::activated, this, &TForm1::OpenHistoryWindow);
 
     FillPortList(preferredPort);
-    connect(controls_.ComboBox1, &QComboBox::currentTextChanged, this, &TForm1::PortChanged);
+    // A port chosen from the list arrives as an activation, a typed name or path only with
+    // Enter: every keystroke of a path must not end the connection.
+    connect(controls_.ComboBox1, &QComboBox::activated, this, &TForm1::PortChanged);
+    connect(controls_.ComboBox1->lineEdit(), &QLineEdit::returnPressed, this, &TForm1::PortChanged);
 
     RegisterDecoderRows();
     link_.SetHost(this);

@@ -2,13 +2,21 @@
 
 #include "AboutWindow.h"
 #include "ApplicationSettings.h"
+#include "ClockWindow.h"
 #include "CommHistory.h"
 #include "CommLink.h"
 #include "DataFolder.h"
 #include "EventMemoryWindow.h"
+#include "FunctionTableEditor.h"
+#include "FunctionsWindow.h"
 #include "HistoryWindow.h"
 #include "MainWindow.h"
+#include "MaintenanceWindow.h"
+#include "ModelEditor.h"
 #include "ModelsDatabase.h"
+#include "ParametersWindow.h"
+#include "ProblemsWindow.h"
+#include "ServiceMenu.h"
 #include "UsersWindow.h"
 #include "WidgetDialogs.h"
 
@@ -29,7 +37,23 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     link_ = std::make_unique<link::CommLink>(*history_);
     mainWindow_ = std::make_unique<TForm1>(*link_, options.port);
     TForm1& main = *mainWindow_;
+    const config::LinkGuard linkEstablished = [&main] { return main.LinkEstablished(); };
 
+    // The feature windows are children of the main window, which ends the connection before
+    // they go.
+    auto* functions = new config::TForm20(*link_, linkEstablished, &main);
+    main.SetWindowOpener(ToolbarAction::Functions,
+                         [functions](QWidget* button) { functions->Execute(button); });
+    auto* problems = new config::TForm21(*link_, linkEstablished, &main);
+    main.SetWindowOpener(ToolbarAction::ProblemsAndReminders,
+                         [problems](QWidget* button) { problems->Execute(button); });
+    auto* parameters = new config::TForm22(*link_, linkEstablished, &main);
+    main.SetWindowOpener(ToolbarAction::Parameters,
+                         [parameters](QWidget* underButton) { parameters->Execute(underButton); });
+    auto* maintenance = new config::TForm23(*link_, linkEstablished, &main);
+    main.SetWindowOpener(ToolbarAction::Maintenance, [maintenance, &main](QWidget*) {
+        maintenance->Execute(&main, main.Toolbar());
+    });
     // The users window loads the users list, which names the key holders in the event memory.
     auto* users = new keys::TForm24(&main);
     users->ReadTableAtStart();
@@ -39,11 +63,15 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     auto* eventMemory = new events::TForm25(*link_, &main);
     eventMemory->Chain().SetNameLookup(
         [users](int keyNumber) { return users->Users().FindUserName(keyNumber); });
-    eventMemory->Chain().SetLinkGuard([&main] { return main.LinkEstablished(); });
+    eventMemory->Chain().SetLinkGuard(linkEstablished);
     eventMemory->Chain().SetClockSwitch([this] { return settings_ && settings_->Active().Timer; });
     main.SetWindowOpener(ToolbarAction::Memory, [eventMemory, &main](QWidget*) {
         eventMemory->Execute(&main, main.Toolbar());
     });
+
+    auto* clock = new config::TForm29(*link_, linkEstablished, &main);
+    main.SetWindowOpener(ToolbarAction::Clock,
+                         [clock](QWidget* button) { clock->Execute(button); });
 
     auto* historyWindow = new link::TForm31(*history_, &main);
     main.SetHistoryWindow(historyWindow);
@@ -52,12 +80,22 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     main.SetWindowOpener(ToolbarAction::About,
                          [about, &main](QWidget*) { about->Execute(&main, main.Toolbar()); });
 
+    // The service menu: the models database, the settings object over it, then the window,
+    // which is the settings' profile editor by the time the profiles load.
+    const QString modelsFile = settings::ProgramFile(QStringLiteral("ZRT.ini"));
     database_ = std::make_unique<settings::ModelsDatabase>();
-    database_->ReadSettingsFromIniFile(settings::ProgramFile(QStringLiteral("ZRT.ini")));
+    database_->ReadSettingsFromIniFile(modelsFile);
     settings_ = std::make_unique<settings::TApplicationSettings>(
         settings::SettingsFilePath(options.settingsFile), *database_);
+    auto* serviceMenu = new service::TForm5(*database_, *settings_, modelsFile, &main);
     main.AttachSettings(*settings_);
+    functions->AttachSettings(*settings_);
+    parameters->AttachSettings(*settings_);
+    settings_->setMaintenanceRowsView(maintenance);
     settings_->LoadSettings();
+    serviceMenu->SetEditors(new service::TForm7(serviceMenu), new service::TForm9(serviceMenu));
+    main.SetWindowOpener(ToolbarAction::ServiceMenu,
+                         [serviceMenu](QWidget*) { serviceMenu->Execute(); });
 }
 
 ProgramStart::~ProgramStart() {

@@ -118,6 +118,7 @@ template <typename Step> void KeyCopyOperations::RunKeySteps(const TransferRun& 
         observer_.WorkKeyChanged(keyNumber, done, run.count);
         step(keyNumber, run.bufferStart + done);
     }
+    observer_.TransferCompleted();
 }
 
 void KeyCopyOperations::DownloadKey(int keyNumber, int position) {

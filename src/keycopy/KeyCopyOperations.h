@@ -17,6 +17,9 @@ public:
     virtual void ParametersChanged(const ControllerParameters& parameters) = 0;
     // Key k of a run is being copied; done keys of total are finished.
     virtual void WorkKeyChanged(int keyNumber, int done, int total) = 0;
+    // The last key step of a run has completed. A run that stopped on an error never says so,
+    // so the technician still sees at which key it stopped.
+    virtual void TransferCompleted() = 0;
 };
 
 class KeyCopyOperations {

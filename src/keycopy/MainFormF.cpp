@@ -418,10 +418,7 @@ void TMainFormF::OnDownload() {
         const TransferRun run = ReadTransferFields();
         RequireOpenPort();
         // Keys copied before an error stay in the buffer, so the count is refreshed either way.
-        const ScopeExit finish([this] {
-            ShowUsedPositions();
-            WorkKeyChanged(0, 0, 0);
-        });
+        const ScopeExit refresh([this] { ShowUsedPositions(); });
         operations_->Download(run);
     });
 }
@@ -430,7 +427,6 @@ void TMainFormF::OnUpload() {
     Run([&] {
         const TransferRun run = ReadTransferFields();
         RequireOpenPort();
-        const ScopeExit finish([this] { WorkKeyChanged(0, 0, 0); });
         operations_->Upload(run);
     });
 }
@@ -447,16 +443,16 @@ void TMainFormF::ParametersChanged(const ControllerParameters& parameters) {
 }
 
 void TMainFormF::WorkKeyChanged(int keyNumber, int done, int total) {
-    if (keyNumber == 0) {
-        LWorkKey->clear();
-        progress_->setRange(0, 1);
-        progress_->setValue(0);
-        return;
-    }
     LWorkKey->setText(texts::WorkKeyPrefix + QString::number(keyNumber));
     progress_->setRange(0, total);
     progress_->setValue(done);
     BusyScope::LetWindowBreathe();
+}
+
+void TMainFormF::TransferCompleted() {
+    LWorkKey->clear();
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
 }
 
 } // namespace zrt::keycopy

@@ -70,6 +70,7 @@ private:
 
     void ParametersChanged(const ControllerParameters& parameters) override;
     void WorkKeyChanged(int keyNumber, int done, int total) override;
+    void TransferCompleted() override;
 
     ActivityLine* line_ = nullptr;
     std::unique_ptr<ActivityLine> ownedLine_;

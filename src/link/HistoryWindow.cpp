@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -108,8 +111,43 @@ void TForm31::ScheduleFlush() {
     }
 }
 
+void TForm31::DropShownLines() {
+    const qint64 dropped = history_.DroppedLines();
+    const qint64 gone = dropped - shownDropped_;
+    const int noticeLines = shownDropped_ > 0 ? 1 : 0;
+    shownDropped_ = dropped;
+    if (gone >= shown_ - noticeLines) {
+        // Nothing shown is kept: the view starts anew.
+        memo_->clear();
+        shown_ = 0;
+        return;
+    }
+    // Filling a view of hundreds of thousands of lines takes seconds; taking its first lines
+    // away does not.
+    QTextDocument* document = memo_->document();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.setPosition(document->findBlockByNumber(noticeLines).position());
+    cursor.setPosition(document->findBlockByNumber(noticeLines + static_cast<int>(gone)).position(),
+                       QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.setPosition(0);
+    if (noticeLines > 0) {
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    }
+    cursor.insertText(history_.Line(0));
+    if (noticeLines == 0) {
+        cursor.insertBlock();
+    }
+    cursor.endEditBlock();
+    shown_ += (noticeLines > 0 ? 0 : 1) - static_cast<int>(gone);
+}
+
 void TForm31::Flush() {
     flushTimer_->stop();
+    if (history_.DroppedLines() != shownDropped_) {
+        DropShownLines();
+    }
     const int count = history_.Count();
     if (shown_ >= count) {
         return;

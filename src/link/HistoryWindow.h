@@ -1,7 +1,8 @@
 // TForm31, the communication history window: a diagnostic view of the history, not modal, that
 // can be opened and closed at any time while lines keep coming. Lines reach the view in batches,
 // and only while it is shown, so a busy link or a long history (100,000 lines and more) keeps it
-// responsive. "Запази…" saves the whole history to a text file.
+// responsive. "Запази…" saves the whole history to a text file. It shows what the history keeps:
+// once that drops its oldest lines, the view follows.
 #pragma once
 
 #include <QWidget>
@@ -32,12 +33,17 @@ protected:
 
 private:
     void ScheduleFlush();
+    // The history has dropped more of its oldest lines: the view drops them too and shows the
+    // line that says how many went.
+    void DropShownLines();
     void AskAndSave();
 
     CommHistory& history_;
     QPlainTextEdit* memo_ = nullptr;
     QTimer* flushTimer_ = nullptr;
     int shown_ = 0;
+    // The history's dropped lines when the view last caught up with it.
+    qint64 shownDropped_ = 0;
 };
 
 } // namespace zrt::link

@@ -5,6 +5,8 @@
 #include "PosixSerialPort.h"
 #include "SimProcess.h"
 
+#include <QTest>
+
 namespace zrt::app::test {
 namespace {
 
@@ -169,7 +171,9 @@ TEST_F(MainWindowLinkTest, ChoosingAnotherPortWhileConnectedDisconnects) {
 
     QComboBox* ports = Controls().ComboBox1;
     ports->addItem(QStringLiteral("ttyOther"), QStringLiteral("ttyOther"));
-    ports->setCurrentIndex(ports->count() - 1);
+    // The simulator's line is the last but one entry; the arrow key chooses the next one.
+    QTest::keyClick(ports, Qt::Key_Down);
+    ASSERT_EQ(form->SelectedPort(), QStringLiteral("ttyOther"));
     EXPECT_EQ(LinkPanel(), "Затваряне на връзката");
     EXPECT_FALSE(Controls().SpeedButton1->isChecked());
     ASSERT_TRUE(WaitForClose());
@@ -179,6 +183,30 @@ TEST_F(MainWindowLinkTest, ChoosingAnotherPortWhileConnectedDisconnects) {
     Pump(1000);
     EXPECT_FALSE(link.IsConnected());
     EXPECT_EQ(LinkPanel(), NoConnection);
+}
+
+TEST_F(MainWindowLinkTest, TypingAPathWhileConnectedKeepsTheLinkUntilEnter) {
+    testsim::SimProcess sim({"--no-pacing"});
+    ConnectTo(sim);
+    ASSERT_TRUE(WaitForLinkPanel(Established));
+
+    QComboBox* ports = Controls().ComboBox1;
+    const QString typed = QStringLiteral("/dev/ttyUSB7");
+    QTest::keyClick(ports, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar character : typed) {
+        QTest::keyClicks(ports, QString(character));
+        Pump(20);
+        ASSERT_TRUE(link.IsConnected()) << "after typing " << ports->currentText().toStdString();
+        ASSERT_EQ(LinkPanel(), Established);
+        ASSERT_TRUE(Controls().SpeedButton1->isChecked());
+    }
+    ASSERT_EQ(form->SelectedPort(), typed);
+
+    QTest::keyClick(ports, Qt::Key_Return);
+    EXPECT_EQ(LinkPanel(), "Затваряне на връзката");
+    EXPECT_FALSE(Controls().SpeedButton1->isChecked());
+    ASSERT_TRUE(WaitForClose());
+    EXPECT_EQ(form->SelectedPort(), typed) << "the next connect opens the typed path";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -178,6 +179,87 @@ TEST_F(Window, DamagedKeyFileEmptiesTheBuffer) {
     EXPECT_EQ(window->Buffer().UsedPositions(), 0);
 }
 
+// A transfer that a line fault stops at key k keeps "Work Key" at k and the progress at the keys
+// done, so the technician sees where it stopped; the keys before k are copied, k and the rest
+// are not.
+TEST_F(Window, ATransferStoppedAtAKeyShowsThatKey) {
+    constexpr int FirstKey = 3;
+    constexpr int Count = 5;
+    constexpr int StopKey = 5;
+    struct Case {
+        const char* name;
+        const char* interfaceButton;
+        const char* transferButton;
+        QStringList line;
+        // Exchanges before the first key step, and per key.
+        int preparation;
+        int exchangesPerKey;
+        // The fault of the first word of key k, and how many attempts it spoils.
+        const char* fault;
+        int attempts;
+        QString message;
+    };
+    const QStringList kelvo{"--no-pacing", "--sync", "rfid"};
+    const QStringList tendu{"--no-pacing", "--sync", "ibutton", "--key-length", "16"};
+    // Kelvo: 20, 21, 57, 00, then four words a key. Tendu: 20, 21, then eight words and the
+    // status byte a key.
+    const Case cases[] = {
+        {"KelvoDownload", "RadioButton1", "BtnDownLoad", kelvo + QStringList{"--keys", "20"}, 4, 4,
+         "short-reply", 4,
+         QStringLiteral("Проблем при операцията! Моля проверете кабела и "
+                        "повтотере!")},
+        {"KelvoUpload", "RadioButton1", "BtnUpLoad", kelvo, 4, 4, "bad-address", 1,
+         QStringLiteral("Приет Грешен Адрес!")},
+        {"TenduDownload", "RadioButton3", "BtnDownLoad", tendu + QStringList{"--keys", "20"}, 2, 9,
+         "bad-address", 1, QStringLiteral("Приет Грешен Адрес!")},
+        {"TenduUpload", "RadioButton3", "BtnUpLoad", tendu, 2, 9, "short-reply", 4,
+         QStringLiteral("Проблем при операцията! Моля проверете кабела и повтотере!")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList arguments = c.line;
+        const int firstFaulty = c.preparation + (StopKey - FirstKey) * c.exchangesPerKey + 1;
+        for (int attempt = 0; attempt < c.attempts; ++attempt)
+            arguments << "--fault"
+                      << QStringLiteral("%1@%2").arg(c.fault).arg(firstFaulty + attempt);
+        SimulatedController controller(arguments);
+        ASSERT_TRUE(controller.IsReady()) << controller.ErrorText().toStdString();
+        controller.Port().close();
+        responder.errors.clear();
+        Make(std::make_unique<platform::PosixSerialPort>());
+        ASSERT_TRUE(window->ChoosePort(controller.LinkPath()));
+        Child<QRadioButton>(c.interfaceButton)->click();
+        for (int p = 1; p <= Count; ++p)
+            window->Buffer().at(p).key.fill(static_cast<std::uint8_t>(0x10 * p + 1));
+        const MemoryBuffer before = window->Buffer();
+        Fill("3", "1", "5");
+
+        Click(c.transferButton);
+        EXPECT_EQ(responder.errors, QStringList{c.message});
+        EXPECT_EQ(Text("LWorkKey"), QStringLiteral("Work Key: %1").arg(StopKey));
+        const auto* progress = Child<QProgressBar>("ProgressBar1");
+        EXPECT_EQ(progress->value(), StopKey - FirstKey);
+        EXPECT_EQ(progress->maximum(), Count);
+
+        const MemoryBuffer after = window->Buffer();
+        window.reset();
+        const auto memory = controller.StopAndDump();
+        ASSERT_TRUE(memory);
+        const bool download = QString::fromLatin1(c.transferButton) == "BtnDownLoad";
+        for (int k = FirstKey; k < FirstKey + Count; ++k) {
+            const int p = k - FirstKey + 1;
+            const KeyRecord& record = (download ? after : before).at(p);
+            const std::vector<std::uint8_t> buffered(record.key.begin(),
+                                                     record.key.begin() + memory->keyLength);
+            const bool copied = buffered == memory->Key(k);
+            EXPECT_EQ(copied, k < StopKey) << "key " << k;
+            if (download && k >= StopKey) {
+                EXPECT_EQ(after.at(p), before.at(p)) << "position " << p << " is untouched";
+            }
+        }
+    }
+}
+
 // Download 64 keys, save, clear, load, convert to V05 and back, upload to a second system.
 TEST_F(Window, TechniciansRoundBetweenTwoLockSystems) {
     SimulatedController source({"--no-pacing", "--sync", "rfid", "--keys", "64"});
@@ -211,6 +293,7 @@ TEST_F(Window, TechniciansRoundBetweenTwoLockSystems) {
     ASSERT_TRUE(window->ChoosePort(target.LinkPath()));
     Click("BtnUpLoad");
     EXPECT_TRUE(responder.errors.isEmpty()) << responder.errors.join('\n').toStdString();
+    EXPECT_EQ(Text("LWorkKey"), QString());
     window.reset();
     const auto held = source.StopAndDump();
     const auto copied = target.StopAndDump();

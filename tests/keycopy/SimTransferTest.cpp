@@ -16,9 +16,11 @@ class RecordingObserver : public OperationObserver {
 public:
     void ParametersChanged(const ControllerParameters& shown) override { parameters = shown; }
     void WorkKeyChanged(int keyNumber, int, int) override { workKeys.push_back(keyNumber); }
+    void TransferCompleted() override { ++completed; }
 
     ControllerParameters parameters;
     std::vector<int> workKeys;
+    int completed = 0;
 };
 
 // One simulated lock system and keycopy's operations on it.
@@ -93,6 +95,7 @@ TEST(SimTransfer, KelvoKeysGoDownToTheBufferAndUpToAnotherSystem) {
         EXPECT_EQ(system.observer.parameters.allKeys, QStringLiteral("Общ брой ключове: 30"));
         EXPECT_EQ(system.observer.workKeys.front(), 3);
         EXPECT_EQ(system.observer.workKeys.back(), 22);
+        EXPECT_EQ(system.observer.completed, 1);
         source = system.controller.StopAndDump();
     }
     ASSERT_TRUE(source);
@@ -162,6 +165,8 @@ TEST(SimTransfer, AFailedKeyStopsTheDownloadAndKeepsTheKeysBeforeIt) {
                   system.operations.Download({1, 1, 5});
               }),
               QStringLiteral("Проблем при операцията! Моля проверете кабела и повтотере!"));
+    EXPECT_EQ(system.observer.workKeys.back(), 2);
+    EXPECT_EQ(system.observer.completed, 0) << "a stopped run does not empty \"Work Key\"";
     EXPECT_NE(buffer.at(1).status, 0);
     EXPECT_EQ(buffer.at(2), Marked(0x44)) << "a key is stored whole or not at all";
     EXPECT_EQ(buffer.at(3), KeyRecord{});

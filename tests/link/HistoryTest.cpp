@@ -1,4 +1,5 @@
-// The communication history: its line formats, its time stamp, and the window that shows it.
+// The communication history: its line formats, its time stamp, its bound, and the window that
+// shows it.
 #include <QDateTime>
 #include <QFile>
 #include <QLabel>
@@ -55,6 +56,38 @@ TEST(HistoryLines, Formats) {
     EXPECT_EQ(DetectedLine(t, 2), "ZRTTYPE_DETECTED       : T :2");
     EXPECT_EQ(DetectBufferLine(ten), "BUFFER:000AFF");
     EXPECT_EQ(PingStartLine(), "Ping Start");
+}
+
+// A history of `capacity` lines with `count` lines "L0", "L1"… appended.
+std::unique_ptr<CommHistory> Filled(int capacity, int count) {
+    auto history = std::make_unique<CommHistory>(nullptr, capacity);
+    for (int i = 0; i < count; ++i) {
+        history->Append(QString("L%1").arg(i));
+    }
+    return history;
+}
+
+TEST(HistoryBound, UpToItsCapacityTheHistoryKeepsEveryLine) {
+    const auto history = Filled(10, 10);
+    EXPECT_EQ(history->DroppedLines(), 0);
+    EXPECT_EQ(history->ToText(), "L0\nL1\nL2\nL3\nL4\nL5\nL6\nL7\nL8\nL9\n");
+}
+
+TEST(HistoryBound, PastItsCapacityTheOldestLinesGoAndTheFirstLineSaysHowMany) {
+    for (const int count : {11, 12, 25, 1000}) {
+        SCOPED_TRACE(count);
+        const auto history = Filled(10, count);
+        EXPECT_LE(history->Count(), 10);
+        const qint64 dropped = history->DroppedLines();
+        EXPECT_EQ(history->Line(0), DroppedLinesLine(dropped));
+        EXPECT_TRUE(history->Line(0).contains(QString::number(dropped)));
+        // The rest are the newest lines, in order and without a gap.
+        EXPECT_EQ(dropped + history->Count() - 1, count);
+        for (int index = 1; index < history->Count(); ++index) {
+            EXPECT_EQ(history->Line(index), QString("L%1").arg(dropped + index - 1));
+        }
+        EXPECT_TRUE(history->ToText().startsWith(DroppedLinesLine(dropped) + "\nL"));
+    }
 }
 
 class HistoryWindowTest : public ::testing::Test {
@@ -120,6 +153,38 @@ TEST_F(HistoryWindowTest, SavesTheWholeHistory) {
     QString error;
     EXPECT_FALSE(window.SaveTo(folder.filePath("missing/history.txt"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// Shown or hidden while the history drops its oldest lines, the window shows and saves what the
+// history keeps.
+TEST(HistoryWindowBound, ShowsAndSavesWhatTheHistoryKeeps) {
+    for (const bool shownWhileDropping : {true, false}) {
+        SCOPED_TRACE(shownWhileDropping);
+        CommHistory history(nullptr, 10);
+        TForm31 window(history);
+        window.show();
+        for (int i = 0; i < 8; ++i) {
+            history.Append(QString("L%1").arg(i));
+        }
+        window.Flush();
+        window.setVisible(shownWhileDropping);
+        for (int i = 8; i < 30; ++i) {
+            history.Append(QString("L%1").arg(i));
+            if (i % 4 == 0) {
+                test::ServeFor(120ms);
+            }
+        }
+        window.show();
+        window.Flush();
+        const QString text = history.ToText();
+        EXPECT_EQ(window.findChild<QPlainTextEdit*>("Memo1")->toPlainText() + "\n", text);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("history.txt");
+        ASSERT_TRUE(window.SaveTo(path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(file.readAll()), text);
+    }
 }
 
 } // namespace

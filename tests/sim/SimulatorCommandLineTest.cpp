@@ -64,13 +64,63 @@ TEST(SimulatorCommandLine, ReadsEveryOption) {
     EXPECT_TRUE(options.log);
 }
 
+TEST(SimulatorCommandLine, ConfigurationDefaultsAndOptions) {
+    const Parsed defaults = Parse({});
+    ASSERT_TRUE(defaults.options) << defaults.error.toStdString();
+    const Configuration& fresh = defaults.options->state.configuration;
+    EXPECT_EQ(fresh.registers, ConfigurationRegisters{});
+    EXPECT_EQ(fresh.problems, Configuration::DefaultProblems);
+    EXPECT_EQ(fresh.maximumCycles, Configuration::DefaultMaximumCycles);
+    EXPECT_LE(abs(fresh.clock.Now() - ComputerLocalTime()), std::chrono::seconds(5))
+        << "the clock starts at the computer's local time";
+    EXPECT_TRUE(defaults.options->registerDumpPath.empty());
+
+    const Parsed parsed = Parse({"--register", "02=05", "--register", "3f=aB", "--register",
+                                 "02=07", "--clock", "2099-12-31T23:59:50", "--problems", "0105",
+                                 "--max-cycles", "00ff", "--dump-registers", "/tmp/registers.txt"});
+    ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
+    const Configuration& configuration = parsed.options->state.configuration;
+    EXPECT_EQ(configuration.registers.Read(0x02), 0x07) << "the last one holds";
+    EXPECT_EQ(configuration.registers.Read(0x3F), 0xAB);
+    EXPECT_EQ(configuration.registers.Read(0x03), Configuration{}.registers.Read(0x03));
+    EXPECT_EQ(ClockTimeText(configuration.clock.Now()).substr(0, 16), "2099-12-31T23:59");
+    EXPECT_EQ(configuration.problems, 0x0105);
+    EXPECT_EQ(configuration.maximumCycles, 0x00FF);
+    EXPECT_EQ(parsed.options->registerDumpPath, "/tmp/registers.txt");
+}
+
 TEST(SimulatorCommandLine, WrongValuesAreRefusedNamingTheOption) {
     const std::vector<QStringList> wrong{
-        {"--sync", "usb"},        {"--model", "A1000100"},  {"--model", "G100-0100"},
-        {"--date", "1999-12-31"}, {"--date", "2007-02-30"}, {"--qc", "256"},
-        {"--qc", "-1"},           {"--turnaround", "x"},    {"--fault", "loud"},
-        {"--fault", "noise@0"},   {"--fault", "noise@2@3"}, {"--fault-rate", "1.5"},
-        {"--seed", "abc"},        {"--link", ""},
+        {"--sync", "usb"},
+        {"--model", "A1000100"},
+        {"--model", "G100-0100"},
+        {"--date", "1999-12-31"},
+        {"--date", "2007-02-30"},
+        {"--qc", "256"},
+        {"--qc", "-1"},
+        {"--turnaround", "x"},
+        {"--fault", "loud"},
+        {"--fault", "noise@0"},
+        {"--fault", "noise@2@3"},
+        {"--fault-rate", "1.5"},
+        {"--seed", "abc"},
+        {"--link", ""},
+        {"--register", "00=01"},
+        {"--register", "40=01"},
+        {"--register", "2=05"},
+        {"--register", "02=105"},
+        {"--register", "02"},
+        {"--register", "0x02=05"},
+        {"--clock", "1999-12-31T23:59:59"},
+        {"--clock", "2256-01-01T00:00:00"},
+        {"--clock", "2024-02-30T10:00:00"},
+        {"--clock", "2024-01-01T24:00:00"},
+        {"--clock", "2024-01-01 10:00:00"},
+        {"--clock", "2024-01-01T10:00"},
+        {"--problems", "105"},
+        {"--problems", "G105"},
+        {"--max-cycles", "10000"},
+        {"--dump-registers", ""},
     };
     for (const QStringList& arguments : wrong) {
         const Parsed parsed = Parse(arguments);
