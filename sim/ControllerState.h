@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Configuration.h"
+#include "EventMemory.h"
 #include "KeyMemory.h"
 #include "KeyReader.h"
 
@@ -24,8 +25,9 @@ struct Identification {
 struct ControllerState {
     Identification identification;
     KeyMemory keys;
-    Configuration configuration;
     KeyReader reader;
+    EventMemory events;
+    Configuration configuration;
 };
 
 } // namespace zrt::sim

@@ -6,6 +6,7 @@
 #include "CommHistory.h"
 #include "CommLink.h"
 #include "DataFolder.h"
+#include "EventMemoryWindow.h"
 #include "FunctionTableEditor.h"
 #include "FunctionsWindow.h"
 #include "HistoryWindow.h"
@@ -54,11 +55,21 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     main.SetWindowOpener(ToolbarAction::Maintenance, [maintenance, &main](QWidget*) {
         maintenance->Execute(&main, main.Toolbar());
     });
-    // Creating the users window loads the users list, without asking.
+    // The users window loads the users list, which names the key holders in the event memory.
     auto* users = new keys::TForm24(&main);
     users->ReadTableAtStart();
     main.SetWindowOpener(ToolbarAction::Users,
                          [users, &main](QWidget*) { users->Execute(&main, main.Toolbar()); });
+
+    auto* eventMemory = new events::TForm25(*link_, &main);
+    eventMemory->Chain().SetNameLookup(
+        [users](int keyNumber) { return users->Users().FindUserName(keyNumber); });
+    eventMemory->Chain().SetLinkGuard(linkEstablished);
+    eventMemory->Chain().SetClockSwitch([this] { return settings_ && settings_->Active().Timer; });
+    main.SetWindowOpener(ToolbarAction::Memory, [eventMemory, &main](QWidget*) {
+        eventMemory->Execute(&main, main.Toolbar());
+    });
+
     auto* clock = new config::TForm29(*link_, linkEstablished, &main);
     main.SetWindowOpener(ToolbarAction::Clock,
                          [clock](QWidget* button) { clock->Execute(button); });
