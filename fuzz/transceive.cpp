@@ -17,6 +17,7 @@ class SilentObserver final : public OperationObserver {
 public:
     void ParametersChanged(const ControllerParameters&) override {}
     void WorkKeyChanged(int, int, int) override {}
+    void TransferCompleted() override {}
 };
 
 TransferRun ShortRun(zrt::fuzz::FuzzInput& input) {

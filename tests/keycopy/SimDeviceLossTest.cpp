@@ -30,8 +30,10 @@ public:
             pulledAt = std::chrono::steady_clock::now();
         }
     }
+    void TransferCompleted() override { completed = true; }
 
     bool pulled = false;
+    bool completed = false;
     std::chrono::steady_clock::time_point pulledAt;
     int lastKey = 0;
 
@@ -65,6 +67,7 @@ TEST(SimDeviceLoss, TransferEndsWithTheReasonWhenTheLineGoesAway) {
                                  .count()));
         EXPECT_TRUE(observer.pulled);
         EXPECT_LE(observer.lastKey, 21);
+        EXPECT_FALSE(observer.completed) << "a run cut by a lost line is no completed run";
         EXPECT_TRUE(raised.contains(QStringLiteral("устройството е изключено")))
             << raised.toStdString();
         EXPECT_FALSE(controller.Port().isOpen());
