@@ -17,7 +17,6 @@
 #include "ParametersWindow.h"
 #include "ProblemsWindow.h"
 #include "ServiceMenu.h"
-#include "UsersWindow.h"
 #include "WidgetDialogs.h"
 
 namespace zrt::app {
@@ -54,15 +53,7 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     main.SetWindowOpener(ToolbarAction::Maintenance, [maintenance, &main](QWidget*) {
         maintenance->Execute(&main, main.Toolbar());
     });
-    // The users window loads the users list, which names the key holders in the event memory.
-    auto* users = new keys::TForm24(&main);
-    users->ReadTableAtStart();
-    main.SetWindowOpener(ToolbarAction::Users,
-                         [users, &main](QWidget*) { users->Execute(&main, main.Toolbar()); });
-
     auto* eventMemory = new events::TForm25(*link_, &main);
-    eventMemory->Chain().SetNameLookup(
-        [users](int keyNumber) { return users->Users().FindUserName(keyNumber); });
     eventMemory->Chain().SetLinkGuard(linkEstablished);
     eventMemory->Chain().SetClockSwitch([this] { return settings_ && settings_->Active().Timer; });
     main.SetWindowOpener(ToolbarAction::Memory, [eventMemory, &main](QWidget*) {
