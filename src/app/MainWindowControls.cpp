@@ -27,8 +27,8 @@ QLabel* Caption(const char* name, const char* text, QWidget* parent) {
     return label;
 }
 
-// A sunken value panel; its accessible name is the label that explains it, so the value itself
-// reads as the panel's text.
+// A sunken value panel. A screen reader reads its value as its text; the label that explains it
+// is its buddy and its description, never in the value's place.
 QLabel* ValuePanel(const char* name, QLabel* label, int minimumWidth, QWidget* parent) {
     auto* panel = new QLabel(parent);
     panel->setObjectName(Text(name));
@@ -43,7 +43,7 @@ QLabel* ValuePanel(const char* name, QLabel* label, int minimumWidth, QWidget* p
     panel->setFont(bold);
     if (label) {
         label->setBuddy(panel);
-        panel->setAccessibleName(label->text());
+        panel->setAccessibleDescription(label->text());
     }
     return panel;
 }
@@ -180,7 +180,7 @@ QGroupBox* BuildSettingsGroup(QWidget* form, MainWindowControls& c) {
         bold.setBold(true);
         value->setFont(bold);
         value->setStyleSheet(QStringLiteral("color: navy"));
-        value->setAccessibleName(heading->text());
+        value->setAccessibleDescription(heading->text());
         heading->setBuddy(value);
         column->addWidget(heading);
         column->addWidget(value);

@@ -2,12 +2,15 @@
 
 #include "AboutWindow.h"
 #include "ApplicationSettings.h"
+#include "ClockWindow.h"
 #include "CommHistory.h"
 #include "CommLink.h"
 #include "DataFolder.h"
+#include "FunctionsWindow.h"
 #include "HistoryWindow.h"
 #include "MainWindow.h"
 #include "ModelsDatabase.h"
+#include "ProblemsWindow.h"
 #include "WidgetDialogs.h"
 
 namespace zrt::app {
@@ -27,6 +30,17 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     link_ = std::make_unique<link::CommLink>(*history_);
     mainWindow_ = std::make_unique<TForm1>(*link_, options.port);
     TForm1& main = *mainWindow_;
+    const config::LinkGuard linkEstablished = [&main] { return main.LinkEstablished(); };
+
+    auto* functions = new config::TForm20(*link_, linkEstablished, &main);
+    main.SetWindowOpener(ToolbarAction::Functions,
+                         [functions](QWidget* button) { functions->Execute(button); });
+    auto* problems = new config::TForm21(*link_, linkEstablished, &main);
+    main.SetWindowOpener(ToolbarAction::ProblemsAndReminders,
+                         [problems](QWidget* button) { problems->Execute(button); });
+    auto* clock = new config::TForm29(*link_, linkEstablished, &main);
+    main.SetWindowOpener(ToolbarAction::Clock,
+                         [clock](QWidget* button) { clock->Execute(button); });
 
     auto* historyWindow = new link::TForm31(*history_, &main);
     main.SetHistoryWindow(historyWindow);
@@ -40,6 +54,7 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     settings_ = std::make_unique<settings::TApplicationSettings>(
         settings::SettingsFilePath(options.settingsFile), *database_);
     main.AttachSettings(*settings_);
+    functions->AttachSettings(*settings_);
     settings_->LoadSettings();
 }
 

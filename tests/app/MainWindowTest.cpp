@@ -54,8 +54,11 @@ TEST_F(MainWindowTest, ControlsCarryTheProgramsNamesAndTexts) {
         ASSERT_NE(label, nullptr) << panel;
         EXPECT_TRUE(label->text().isEmpty()) << panel;
     }
-    EXPECT_EQ(Controls().Panel6->accessibleName(), "Модел:");
-    EXPECT_EQ(Controls().Panel9->accessibleName(), "Дата Прозв.:");
+    // The panels read as their values; their captions describe them.
+    EXPECT_TRUE(Controls().Panel6->accessibleName().isEmpty());
+    EXPECT_EQ(Controls().Panel6->accessibleDescription(), "Модел:");
+    EXPECT_EQ(Controls().Panel9->accessibleDescription(), "Дата Прозв.:");
+    EXPECT_EQ(Controls().Label12->accessibleDescription(), "Профил");
     EXPECT_EQ(Controls().ComboBox1->accessibleName(), "COM Port");
     EXPECT_TRUE(Controls().ComboBox1->isEditable());
 

@@ -1,0 +1,58 @@
+#include "ClockChain.h"
+
+#include <QTimer>
+#include <utility>
+
+namespace zrt::config {
+
+namespace {
+
+constexpr std::uint8_t ReadClock = 0x09;
+constexpr std::uint8_t WriteClock = 0xF9;
+
+} // namespace
+
+ClockChain::ClockChain(link::CommLink& link, LinkGuard linkEstablished, QObject* parent)
+    : WindowChain(link, std::move(linkEstablished), parent), Timer2(new QTimer(this)) {
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(1);
+    connect(Timer2, &QTimer::timeout, this, &ClockChain::ShowChangedNotice);
+    // The read's action checks the reply's length itself, so that a short reply is reported.
+    RegisterRow(ReadClock, 0);
+    RegisterRow(WriteClock, 0);
+}
+
+bool ClockChain::Read() {
+    if (!LinkReady())
+        return false;
+    Submit(ReadClock, {0x00}, [this](const std::string& replyHex) { ReadTime(replyHex); });
+    return true;
+}
+
+bool ClockChain::Write(const ClockValue& value) {
+    if (!LinkReady())
+        return false;
+    Submit(WriteClock, ClockRecordOf(value),
+           [this](const std::string& replyHex) { WriteTime(replyHex); });
+    return true;
+}
+
+void ClockChain::ReadTime(const std::string& replyHex) {
+    const std::optional<ClockValue> value = DecodeClockReply(replyHex);
+    if (!value) {
+        ProblemAfterReply(QStringLiteral("Грешка при прочитане на часовника!"));
+        return;
+    }
+    emit ClockRead(*value);
+}
+
+void ClockChain::WriteTime(const std::string&) {
+    Timer2->start();
+}
+
+void ClockChain::ShowChangedNotice() {
+    Timer2->stop();
+    Notice(QStringLiteral("Времевите характеристики на системата са променени!"));
+}
+
+} // namespace zrt::config
