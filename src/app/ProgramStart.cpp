@@ -9,7 +9,9 @@
 #include "FunctionsWindow.h"
 #include "HistoryWindow.h"
 #include "MainWindow.h"
+#include "MaintenanceWindow.h"
 #include "ModelsDatabase.h"
+#include "ParametersWindow.h"
 #include "ProblemsWindow.h"
 #include "WidgetDialogs.h"
 
@@ -32,6 +34,8 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     TForm1& main = *mainWindow_;
     const config::LinkGuard linkEstablished = [&main] { return main.LinkEstablished(); };
 
+    // The feature windows are children of the main window, which ends the connection before
+    // they go.
     auto* functions = new config::TForm20(*link_, linkEstablished, &main);
     main.SetWindowOpener(ToolbarAction::Functions,
                          [functions](QWidget* button) { functions->Execute(button); });
@@ -41,6 +45,13 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     auto* clock = new config::TForm29(*link_, linkEstablished, &main);
     main.SetWindowOpener(ToolbarAction::Clock,
                          [clock](QWidget* button) { clock->Execute(button); });
+    auto* parameters = new config::TForm22(*link_, linkEstablished, &main);
+    main.SetWindowOpener(ToolbarAction::Parameters,
+                         [parameters](QWidget* underButton) { parameters->Execute(underButton); });
+    auto* maintenance = new config::TForm23(*link_, linkEstablished, &main);
+    main.SetWindowOpener(ToolbarAction::Maintenance, [maintenance, &main](QWidget*) {
+        maintenance->Execute(&main, main.Toolbar());
+    });
 
     auto* historyWindow = new link::TForm31(*history_, &main);
     main.SetHistoryWindow(historyWindow);
@@ -55,6 +66,8 @@ ProgramStart::ProgramStart(const StartOptions& options) {
         settings::SettingsFilePath(options.settingsFile), *database_);
     main.AttachSettings(*settings_);
     functions->AttachSettings(*settings_);
+    parameters->AttachSettings(*settings_);
+    settings_->setMaintenanceRowsView(maintenance);
     settings_->LoadSettings();
 }
 

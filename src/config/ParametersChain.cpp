@@ -1,0 +1,310 @@
+#include "ParametersChain.h"
+
+#include "CommLink.h"
+#include "Dialogs.h"
+
+#include <array>
+
+namespace zrt::config {
+
+namespace {
+
+constexpr std::uint8_t ReadRegister = 0x02;
+constexpr std::uint8_t WriteRegister = 0xF2;
+constexpr int ChainStart = 6;
+
+// One step of both chains: the register, the step counter before its reply and after it. The
+// decoder sets the counter to `after` where `sets` is true and moves it by after - before
+// otherwise, so the register of the next step is the counter plus 1.
+struct Step {
+    std::uint8_t reg;
+    int before;
+    int after;
+    bool sets;
+};
+
+constexpr std::array<Step, 7> Steps{{
+    {0x07, 6, 7, false},
+    {0x08, 7, 8, false},
+    {0x09, 8, 0, true},
+    {0x01, 0, 9, true},
+    {0x0A, 9, 11, false},
+    {0x0C, 11, 12, false},
+    {0x0D, 12, 13, false},
+}};
+constexpr int LastStep = static_cast<int>(Steps.size()) - 1;
+// A read whose counter is off in these first steps reports it; later steps just end.
+constexpr int StepsThatReportAnError = 3;
+
+int Moved(int counter, const Step& step) {
+    return step.sets ? step.after : counter + step.after - step.before;
+}
+
+const QString NoLinkMessage = QStringLiteral("Нямате изградена връзка към Устройството!");
+const QString ReadError = QStringLiteral("Грешка При четенето!");
+
+} // namespace
+
+ParametersChain::ParametersChain(link::CommLink& link, std::function<bool()> linkEstablished)
+    : link_(link), linkEstablished_(std::move(linkEstablished)) {
+    RegisterDecoderRows();
+}
+
+void ParametersChain::SetListener(ParametersListener* listener, QWidget* dialogOwner) {
+    listener_ = listener;
+    dialogOwner_ = dialogOwner;
+}
+
+void ParametersChain::RegisterDecoderRows() {
+    link::ReplyDecoder& decoder = link_.Decoder();
+    for (int step = 0; step <= LastStep; ++step) {
+        const std::uint8_t reg = Steps[static_cast<std::size_t>(step)].reg;
+        decoder.RegisterRow(ReadRegister, reg, {1, [this, step](const std::string& replyHex) {
+                                                    ReadRow(step,
+                                                            *protocol::ReplyDataByte(replyHex, 0));
+                                                }});
+        decoder.RegisterRow(WriteRegister, reg,
+                            {0, [this, step](const std::string&) { WriteRow(step); }});
+    }
+}
+
+void ParametersChain::Open(const QStringList& keyPositions, int usedKeys) {
+    keyPositions_ = keyPositions;
+    const int fitting = KeyPositionForUsedKeys(usedKeys, static_cast<int>(keyPositions.size()));
+    ChangeEntries([&](ParametersEntries& entries) { entries.keyPosition = fitting; }, false);
+    if (listener_)
+        listener_->ShowEntries();
+    SetStatus(ParametersStatus::NotRead);
+}
+
+// --- Read -----------------------------------------------------------------------------------
+
+void ParametersChain::Read() {
+    ++chain_;
+    ChangeEntries([](ParametersEntries& entries) {
+        entries.unlockButton = false;
+        entries.buzzerTime.clear();
+        entries.doorOpenTime.clear();
+    });
+    readCounter_ = ChainStart;
+    writeCounter_ = ChainStart;
+    SetStatus(ParametersStatus::NotRead);
+    if (!linkEstablished_()) {
+        dialogs::dialogs().Problem(NoLinkMessage, dialogOwner_);
+        return;
+    }
+    SubmitRead(0);
+    dialogs::dialogs().ShowWait(dialogOwner_);
+}
+
+void ParametersChain::ReadRow(int step, std::uint8_t value) {
+    const std::uint8_t reg = Steps[static_cast<std::size_t>(step)].reg;
+    readCounter_ = Moved(readCounter_, Steps[static_cast<std::size_t>(step)]);
+    // Only the user moves the key position; a read that selects one is no change.
+    const bool marksChanged = reg != 0x01;
+    ChangeEntries(
+        [&](ParametersEntries& entries) {
+            switch (reg) {
+            case 0x07:
+                entries.doorOpenTime = QString::number(DoorOpenSecondsOfRegister(value));
+                break;
+            case 0x08:
+                entries.buzzerTime = QString::number(SecondsOfRegister(value));
+                break;
+            case 0x09:
+                entries.unlockButton = value != 0;
+                break;
+            case 0x01:
+                entries.keyPosition = value < keyPositions_.size() ? value : -1;
+                break;
+            case 0x0A:
+                entries.relockTime = QString::number(SecondsOfRegister(value));
+                break;
+            case 0x0C:
+                entries.events = static_cast<std::uint16_t>((entries.events & 0xFF00) | value);
+                break;
+            case 0x0D:
+                entries.events = static_cast<std::uint16_t>((entries.events & 0x00FF) | value << 8);
+                break;
+            }
+        },
+        marksChanged);
+}
+
+void ParametersChain::SubmitRead(int step) {
+    const int chain = chain_;
+    link_.SubmitCommand(link_.AddressBytes(), {Steps[static_cast<std::size_t>(step)].reg},
+                        ReadRegister,
+                        [this, step, chain](const std::string&) { ReadAction(step, chain); });
+}
+
+void ParametersChain::ReadAction(int step, int chain) {
+    if (chain != chain_)
+        return;
+    const Step& expected = Steps[static_cast<std::size_t>(step)];
+    if (readCounter_ == expected.after) {
+        if (step < LastStep) {
+            SubmitRead(step + 1);
+            return;
+        }
+        dialogs::dialogs().CloseWait();
+        SetStatus(ParametersStatus::Read);
+    } else if (readCounter_ == expected.before) {
+        SubmitRead(step);
+    } else if (step < StepsThatReportAnError) {
+        EndWithProblem(ReadError);
+    }
+}
+
+// --- Write ----------------------------------------------------------------------------------
+
+void ParametersChain::Write() {
+    if (!linkEstablished_()) {
+        dialogs::dialogs().Problem(NoLinkMessage, dialogOwner_);
+        SetStatus(ParametersStatus::NotWritten);
+        return;
+    }
+    if (status_ != ParametersStatus::Changed) {
+        dialogs::dialogs().Problem(QStringLiteral("Няма Въведени Промени в настроките!"),
+                                   dialogOwner_);
+        return;
+    }
+    for (const EntryValue& checked :
+         {DoorOpenTimeValue(entries_.doorOpenTime), BuzzerTimeValue(entries_.buzzerTime),
+          RelockTimeValue(entries_.relockTime),
+          KeyPositionValue(entries_.keyPosition, static_cast<int>(keyPositions_.size()))}) {
+        if (!checked.value) {
+            dialogs::dialogs().Problem(checked.problem, dialogOwner_);
+            return;
+        }
+    }
+    ++chain_;
+    readCounter_ = ChainStart;
+    writeCounter_ = ChainStart;
+    SubmitWrite(0);
+    dialogs::dialogs().ShowWait(dialogOwner_);
+}
+
+std::optional<std::uint8_t> ParametersChain::WriteValue(int step) {
+    EntryValue checked;
+    switch (Steps[static_cast<std::size_t>(step)].reg) {
+    case 0x07:
+        checked = DoorOpenTimeValue(entries_.doorOpenTime);
+        break;
+    case 0x08:
+        checked = BuzzerTimeValue(entries_.buzzerTime);
+        break;
+    case 0x09:
+        return entries_.unlockButton ? UnlockButtonOn : std::uint8_t{0};
+    case 0x01:
+        checked = KeyPositionValue(entries_.keyPosition, static_cast<int>(keyPositions_.size()));
+        break;
+    case 0x0A:
+        checked = RelockTimeValue(entries_.relockTime);
+        break;
+    case 0x0C:
+        return static_cast<std::uint8_t>(entries_.events & 0xFF);
+    case 0x0D:
+        return static_cast<std::uint8_t>(entries_.events >> 8);
+    }
+    if (!checked.value)
+        EndWithProblem(checked.problem);
+    return checked.value;
+}
+
+void ParametersChain::SubmitWrite(int step) {
+    // Each value is taken as the window shows it when its step is sent; an entry made invalid
+    // while the chain ran ends it there.
+    const std::optional<std::uint8_t> value = WriteValue(step);
+    if (!value)
+        return;
+    const int chain = chain_;
+    link_.SubmitCommand(link_.AddressBytes(),
+                        {Steps[static_cast<std::size_t>(step)].reg, *value, 0x00}, WriteRegister,
+                        [this, step, chain](const std::string&) { WriteAction(step, chain); });
+}
+
+void ParametersChain::WriteRow(int step) {
+    writeCounter_ = Moved(writeCounter_, Steps[static_cast<std::size_t>(step)]);
+}
+
+void ParametersChain::WriteAction(int step, int chain) {
+    if (chain != chain_)
+        return;
+    const Step& expected = Steps[static_cast<std::size_t>(step)];
+    if (writeCounter_ == expected.after) {
+        if (step < LastStep) {
+            SubmitWrite(step + 1);
+            return;
+        }
+        dialogs::dialogs().CloseWait();
+        SetStatus(ParametersStatus::Written);
+    } else if (writeCounter_ == expected.before) {
+        SubmitWrite(step);
+    }
+}
+
+void ParametersChain::Abandon() {
+    ++chain_;
+    dialogs::dialogs().CloseWait();
+}
+
+// --- Entries and status ---------------------------------------------------------------------
+
+void ParametersChain::SetDoorOpenTime(const QString& text) {
+    ChangeEntries([&](ParametersEntries& entries) { entries.doorOpenTime = text; });
+}
+
+void ParametersChain::SetBuzzerTime(const QString& text) {
+    ChangeEntries([&](ParametersEntries& entries) { entries.buzzerTime = text; });
+}
+
+void ParametersChain::SetRelockTime(const QString& text) {
+    ChangeEntries([&](ParametersEntries& entries) { entries.relockTime = text; });
+}
+
+void ParametersChain::SetUnlockButton(bool on) {
+    ChangeEntries([&](ParametersEntries& entries) { entries.unlockButton = on; });
+}
+
+void ParametersChain::SetEvent(int index, bool on) {
+    if (index < 0 || index >= EventCount)
+        return;
+    ChangeEntries([&](ParametersEntries& entries) {
+        const auto bit = static_cast<std::uint16_t>(1u << index);
+        entries.events =
+            static_cast<std::uint16_t>(on ? entries.events | bit : entries.events & ~bit);
+    });
+}
+
+void ParametersChain::SetKeyPosition(int position) {
+    ChangeEntries([&](ParametersEntries& entries) { entries.keyPosition = position; });
+}
+
+void ParametersChain::ChangeEntries(const std::function<void(ParametersEntries&)>& change,
+                                    bool marksChanged) {
+    const ParametersEntries before = entries_;
+    change(entries_);
+    if (entries_ == before)
+        return;
+    if (listener_)
+        listener_->ShowEntries();
+    if (marksChanged)
+        SetStatus(ParametersStatus::Changed);
+}
+
+void ParametersChain::SetStatus(ParametersStatus status) {
+    if (status_ == status)
+        return;
+    status_ = status;
+    if (listener_)
+        listener_->ShowStatus();
+}
+
+void ParametersChain::EndWithProblem(const QString& text) {
+    ++chain_;
+    dialogs::dialogs().CloseWait();
+    dialogs::dialogs().Problem(text, dialogOwner_);
+}
+
+} // namespace zrt::config

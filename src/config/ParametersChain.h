@@ -1,0 +1,102 @@
+// The parameters chain: reads and writes the controller's timings, key position, unlock button
+// and recorded event kinds (registers 07, 08, 09, 01, 0A, 0C, 0D, in that order), one register
+// at a time. It owns the values the window shows, the read and write step counters and the
+// completion actions; its decoder rows move the counters. No widgets: the parameters window
+// shows it, and a command-line tool can run it as it is.
+#pragma once
+
+#include "ParametersValues.h"
+
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace zrt::link {
+class CommLink;
+}
+
+namespace zrt::config {
+
+// Whoever shows the chain.
+class ParametersListener {
+public:
+    virtual ~ParametersListener() = default;
+    // Entries() changed through a read or the start of one.
+    virtual void ShowEntries() = 0;
+    virtual void ShowStatus() = 0;
+};
+
+class ParametersChain {
+public:
+    // `linkEstablished` is the main window's flag. Registers the decoder rows of the chain on
+    // the link, which must not decode after this object is gone.
+    ParametersChain(link::CommLink& link, std::function<bool()> linkEstablished);
+
+    ParametersChain(const ParametersChain&) = delete;
+    ParametersChain& operator=(const ParametersChain&) = delete;
+
+    // Messages and the wait dialog appear over `dialogOwner` (may be null).
+    void SetListener(ParametersListener* listener, QWidget* dialogOwner);
+
+    // The window opens: the key positions of the active settings, the one that fits the keys in
+    // use selected, status "Не прочетени".
+    void Open(const QStringList& keyPositions, int usedKeys);
+
+    // The read chain; without a connection a problem message and nothing sent.
+    void Read();
+    // The write chain: only in the state "Променени" and with every entry in its range.
+    void Write();
+    // The window was closed: the running chain sends nothing more and shows nothing; its late
+    // replies still land in the entries.
+    void Abandon();
+
+    // What the user changes. Each change sets the status "Променени".
+    void SetDoorOpenTime(const QString& text);
+    void SetBuzzerTime(const QString& text);
+    void SetRelockTime(const QString& text);
+    void SetUnlockButton(bool on);
+    void SetEvent(int index, bool on);
+    void SetKeyPosition(int position);
+
+    const ParametersEntries& Entries() const { return entries_; }
+    const QStringList& KeyPositions() const { return keyPositions_; }
+    ParametersStatus Status() const { return status_; }
+    int ReadCounter() const { return readCounter_; }
+    int WriteCounter() const { return writeCounter_; }
+
+private:
+    void RegisterDecoderRows();
+    // The decoder's update of a read reply, and of a write confirmation.
+    void ReadRow(int step, std::uint8_t value);
+    void WriteRow(int step);
+    void SubmitRead(int step);
+    void SubmitWrite(int step);
+    void ReadAction(int step, int chain);
+    void WriteAction(int step, int chain);
+    std::optional<std::uint8_t> WriteValue(int step);
+    // Shows the change; `marksChanged` sets the status "Променени" when anything changed.
+    void ChangeEntries(const std::function<void(ParametersEntries&)>& change,
+                       bool marksChanged = true);
+    void SetStatus(ParametersStatus status);
+    void EndWithProblem(const QString& text);
+
+    link::CommLink& link_;
+    std::function<bool()> linkEstablished_;
+    ParametersListener* listener_ = nullptr;
+    QWidget* dialogOwner_ = nullptr;
+
+    QStringList keyPositions_;
+    ParametersEntries entries_;
+    ParametersStatus status_ = ParametersStatus::NotRead;
+    int readCounter_ = 0;
+    int writeCounter_ = 0;
+    // Which chain the completion actions belong to; a new chain or Abandon() makes the
+    // actions of the old one do nothing.
+    int chain_ = 0;
+};
+
+} // namespace zrt::config

@@ -1,0 +1,53 @@
+// What the parameters window shows and writes, as pure functions: the register encodings of the
+// timings, the check of an entry before it is written, the key position that fits the keys in
+// use, and the status texts.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace zrt::config {
+
+enum class ParametersStatus { NotRead, Changed, Read, Written, NotWritten };
+
+// "Параметри:Не прочетени" and the others.
+QString ParametersStatusText(ParametersStatus status);
+
+// The values the window shows, as the user may have typed them.
+struct ParametersEntries {
+    QString doorOpenTime = QStringLiteral("60"); // DBEditEh2, seconds
+    QString buzzerTime = QStringLiteral("10");   // DBEditEh1, seconds
+    QString relockTime = QStringLiteral("60");   // Edit1, seconds
+    bool unlockButton = false;                   // DBCheckBoxEh28
+    int keyPosition = -1;                        // ComboBox1, -1 for none selected
+    std::uint16_t events = 0;                    // CheckBox1..CheckBox16: bit k is event k + 1
+
+    bool operator==(const ParametersEntries&) const = default;
+};
+
+inline constexpr int EventCount = 16;
+inline constexpr std::uint8_t UnlockButtonOn = 0xA5;
+
+// Register 07 in units of 5 s; 0 stands for 256 units.
+int DoorOpenSecondsOfRegister(std::uint8_t value);
+// Registers 08 and 0A in seconds; 0 stands for 256.
+int SecondsOfRegister(std::uint8_t value);
+
+// The register value of an entry, or nothing with the problem message that names the field and
+// its range. A door-open time is rounded to the nearest 5 s.
+struct EntryValue {
+    std::optional<std::uint8_t> value;
+    QString problem;
+};
+EntryValue DoorOpenTimeValue(const QString& entry);
+EntryValue BuzzerTimeValue(const QString& entry);
+EntryValue RelockTimeValue(const QString& entry);
+EntryValue KeyPositionValue(int keyPosition, int positionCount);
+
+// The key position that fits `usedKeys`: the smallest k with 16 * 2^k >= usedKeys (999 counts as
+// 1024); -1 when the list has no such entry.
+int KeyPositionForUsedKeys(int usedKeys, int positionCount);
+
+} // namespace zrt::config

@@ -1,0 +1,223 @@
+// The parameters window against the simulator: the read and its values, the write and its order,
+// the refusals before anything is sent, the key positions of the active settings, a chain cut by
+// a failed exchange, and the window closed while its chain runs.
+#include "ParametersWindow.h"
+#include "ParametersAndMaintenanceFixture.h"
+
+#include "ApplicationSettings.h"
+#include "ModelsDatabase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace zrt::config::test {
+namespace {
+
+const QString NoChanges = QStringLiteral("Няма Въведени Промени в настроките!");
+const QString NoLink = QStringLiteral("Нямате изградена връзка към Устройството!");
+const QStringList ReadOrder{"02/07", "02/08", "02/09", "02/01", "02/0A", "02/0C", "02/0D"};
+// The registers of the read example: 60 s, 10 s, unlock button, position 2, 60 s, events 1, 8.
+const QStringList ExampleRegisters{
+    "--register", "07=0C", "--register", "08=0A", "--register", "09=A5", "--register", "01=01",
+    "--register", "0A=3C", "--register", "0C=81", "--register", "0D=00"};
+
+class ParametersWindowTest : public ConfigSimTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        settings = std::make_unique<settings::TApplicationSettings>(
+            folder.filePath(QStringLiteral("settings.ini")), database);
+        settings->LoadSettings();
+        // A profile with 999 keys in use: eight key positions, the seventh selected.
+        settings->AddProfile(std::make_unique<settings::TProfiles>());
+        settings->ActivateProfile(1);
+        window.AttachSettings(*settings);
+        dialogs.clear();
+    }
+
+    template <typename T> T* Control(const char* name) {
+        return window.findChild<T*>(QString::fromLatin1(name));
+    }
+    QLineEdit* Edit(const char* name) { return Control<QLineEdit>(name); }
+    QCheckBox* Box(const char* name) { return Control<QCheckBox>(name); }
+    QString Status() { return Control<QLabel>("Panel1")->text(); }
+    void Click(const char* button) { Control<QToolButton>(button)->click(); }
+
+    bool WaitForStatus(const QString& status) {
+        return WaitUntil([&] { return Status() == status; });
+    }
+
+    // Opens the window as its toolbar button does and waits for the read to end.
+    void OpenAndRead() {
+        window.Execute(nullptr);
+        ASSERT_TRUE(WaitForStatus(QStringLiteral("Параметри:Прочетени"))) << Status().toStdString();
+        ASSERT_TRUE(WaitForWaitClosed());
+    }
+
+    settings::ModelsDatabase database;
+    std::unique_ptr<settings::TApplicationSettings> settings;
+    TForm22 window{link, linkFlag};
+};
+
+TEST_F(ParametersWindowTest, ReadShowsTheControllersParametersRegisterByRegister) {
+    Connect(ExampleRegisters);
+    OpenAndRead();
+
+    EXPECT_EQ(Sent(), ReadOrder);
+    EXPECT_EQ(Edit("DBEditEh2")->text(), "60");
+    EXPECT_EQ(Edit("DBEditEh1")->text(), "10");
+    EXPECT_TRUE(Box("DBCheckBoxEh28")->isChecked());
+    EXPECT_EQ(Control<QComboBox>("ComboBox1")->currentIndex(), 1);
+    EXPECT_EQ(Edit("Edit1")->text(), "60");
+    for (int k = 1; k <= 16; ++k) {
+        const QByteArray name = "CheckBox" + QByteArray::number(k);
+        EXPECT_EQ(Box(name.constData())->isChecked(), k == 1 || k == 8) << name.constData();
+    }
+    EXPECT_EQ(dialogs.waitShownCount, 1);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+
+    // Nothing changed since: a write is refused.
+    Click("SpeedButton2");
+    EXPECT_EQ(dialogs.texts(), QStringList{NoChanges});
+    EXPECT_EQ(Sent().size(), ReadOrder.size());
+}
+
+TEST_F(ParametersWindowTest, WriteSendsEachRegisterAfterTheLastIsConfirmedAndANewReadShowsThem) {
+    Connect(ExampleRegisters);
+    OpenAndRead();
+
+    Edit("DBEditEh2")->setText(QStringLiteral("63"));
+    Edit("DBEditEh1")->setText(QStringLiteral("20"));
+    Box("CheckBox2")->click();
+    Box("CheckBox9")->click();
+    Box("DBCheckBoxEh28")->click();
+    EXPECT_EQ(Status(), QStringLiteral("Параметри:Променени"));
+    Click("SpeedButton2");
+    ASSERT_TRUE(WaitForStatus(QStringLiteral("Параметри:Записани"))) << Status().toStdString();
+
+    EXPECT_EQ(Sent().mid(ReadOrder.size()),
+              (QStringList{"F2/07=0D", "F2/08=14", "F2/09=00", "F2/01=01", "F2/0A=3C", "F2/0C=83",
+                           "F2/0D=01"}));
+    EXPECT_EQ(window.Chain().WriteCounter(), 13);
+    EXPECT_TRUE(WaitForRegister(QStringLiteral("0D"), 0x01));
+    const QMap<QString, int> registers = Registers();
+    EXPECT_EQ(registers.value("07"), 0x0D);
+    EXPECT_EQ(registers.value("08"), 0x14);
+    EXPECT_EQ(registers.value("09"), 0x00);
+    EXPECT_EQ(registers.value("0C"), 0x83);
+
+    Click("SpeedButton1");
+    ASSERT_TRUE(WaitForStatus(QStringLiteral("Параметри:Прочетени"))) << Status().toStdString();
+    EXPECT_EQ(Edit("DBEditEh2")->text(), "65");
+    EXPECT_EQ(Edit("DBEditEh1")->text(), "20");
+    EXPECT_FALSE(Box("DBCheckBoxEh28")->isChecked());
+    EXPECT_TRUE(Box("CheckBox2")->isChecked());
+    EXPECT_TRUE(Box("CheckBox9")->isChecked());
+}
+
+TEST_F(ParametersWindowTest, ZeroRegistersShowTheir256UnitsAndAreWrittenBackAsZero) {
+    Connect({"--register", "07=00", "--register", "08=00", "--register", "0A=00"});
+    OpenAndRead();
+    EXPECT_EQ(Edit("DBEditEh2")->text(), "1280");
+    EXPECT_EQ(Edit("DBEditEh1")->text(), "256");
+    EXPECT_EQ(Edit("Edit1")->text(), "256");
+
+    Box("CheckBox16")->click();
+    Click("SpeedButton2");
+    ASSERT_TRUE(WaitForStatus(QStringLiteral("Параметри:Записани"))) << Status().toStdString();
+    const QStringList written = Sent().mid(ReadOrder.size());
+    EXPECT_TRUE(written.contains("F2/07=00"));
+    EXPECT_TRUE(written.contains("F2/08=00"));
+    EXPECT_TRUE(written.contains("F2/0A=00"));
+}
+
+TEST_F(ParametersWindowTest, EntriesOutOfRangeAndNoKeyPositionAreRefusedWithNothingSent) {
+    // Register 01 names a ninth position, which the list does not have.
+    Connect({"--register", "01=08"});
+    OpenAndRead();
+    EXPECT_EQ(Control<QComboBox>("ComboBox1")->currentIndex(), -1);
+
+    Edit("DBEditEh2")->setText(QStringLiteral("2000"));
+    Click("SpeedButton2");
+    Control<QComboBox>("ComboBox1")->setCurrentIndex(2);
+    Edit("DBEditEh2")->setText(QStringLiteral("60"));
+    Control<QComboBox>("ComboBox1")->setCurrentIndex(-1);
+    Click("SpeedButton2");
+
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{"Грешна стойност за \"Максимално време за отворена врата\"! Въведете "
+                           "цяло число от 5 до 1250 сек.",
+                           "Не е избрана позиция на ключовете! Изберете позиция от списъка."}));
+    EXPECT_EQ(Sent(), ReadOrder);
+    EXPECT_EQ(Status(), QStringLiteral("Параметри:Променени"));
+    EXPECT_EQ(dialogs.waitShownCount, 1);
+}
+
+TEST_F(ParametersWindowTest, WithoutAConnectionNothingIsSent) {
+    Connect();
+    linkEstablished = false;
+    window.Execute(nullptr);
+    EXPECT_EQ(dialogs.texts(), QStringList{NoLink});
+    EXPECT_EQ(Status(), QStringLiteral("Параметри:Не прочетени"));
+    Edit("DBEditEh2")->setText(QStringLiteral("60"));
+    Click("SpeedButton2");
+    EXPECT_EQ(dialogs.texts(), (QStringList{NoLink, NoLink}));
+    EXPECT_EQ(Status(), QStringLiteral("Параметри:Не Записани"));
+    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_EQ(dialogs.waitShownCount, 0);
+}
+
+TEST_F(ParametersWindowTest, KeyPositionsComeFromTheActiveSettingsAndFitTheKeysInUse) {
+    window.Execute(nullptr);
+    auto* list = Control<QComboBox>("ComboBox1");
+    ASSERT_EQ(list->count(), 8);
+    EXPECT_EQ(list->itemText(6), settings->Active().KeyPositions.at(6));
+    EXPECT_EQ(list->currentIndex(), 6);
+    window.reject();
+
+    settings->ActivateProfile(0); // the Default Profile: 64 keys, 16 in use
+    window.Execute(nullptr);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("Поз.1 -   64  кл."));
+    EXPECT_EQ(list->currentIndex(), 0);
+}
+
+TEST_F(ParametersWindowTest, AFailedExchangeStopsTheReadAndKeepsWhatWasRead) {
+    Connect(ExampleRegisters + QStringList{"--fault", "no-echo@3"});
+    window.Execute(nullptr);
+    ASSERT_TRUE(WaitForWaitClosed());
+    ASSERT_TRUE(WaitUntil([&] { return link.Slots().PendingCount() == 0; }));
+
+    EXPECT_EQ(Sent(), (QStringList{"02/07", "02/08", "02/09"}));
+    EXPECT_EQ(Edit("DBEditEh2")->text(), "60");
+    EXPECT_EQ(Edit("DBEditEh1")->text(), "10");
+    EXPECT_FALSE(Box("DBCheckBoxEh28")->isChecked());
+    EXPECT_EQ(Status(), QStringLiteral("Параметри:Променени"));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(ParametersWindowTest, ClosingTheWindowWhileItReadsEndsTheChainQuietly) {
+    Connect(ExampleRegisters);
+    window.Execute(nullptr);
+    window.reject();
+    EXPECT_FALSE(dialogs.IsWaitShown());
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::any_of(history.Lines().begin(), history.Lines().end(),
+                           [](const QString& line) { return line.startsWith("Decode"); });
+    }));
+    // The first reply still lands in the entries; nothing more is sent and nothing shown.
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(Sent(), QStringList{"02/07"});
+    EXPECT_EQ(window.Chain().Entries().doorOpenTime, "60");
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+
+    window.Execute(nullptr);
+    ASSERT_TRUE(WaitForStatus(QStringLiteral("Параметри:Прочетени"))) << Status().toStdString();
+    EXPECT_EQ(Edit("DBEditEh2")->text(), "60");
+}
+
+} // namespace
+} // namespace zrt::config::test
