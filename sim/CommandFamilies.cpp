@@ -7,6 +7,7 @@ void RegisterAllCommands(CommandTable& table) {
     RegisterMemoryCommands(table);
     RegisterConfigurationCommands(table);
     RegisterClockCommands(table);
+    RegisterKeyTableCommands(table);
 }
 
 } // namespace zrt::sim

@@ -18,6 +18,10 @@ void RegisterConfigurationCommands(CommandTable& table);
 // Clock (09, F9).
 void RegisterClockCommands(CommandTable& table);
 
+// Key table, one key at a time (6D, 68, 52, 69, 63, 64, 66, 6E). Registered last: it makes every
+// command registered before it take a key waiting at the reader first.
+void RegisterKeyTableCommands(CommandTable& table);
+
 void RegisterAllCommands(CommandTable& table);
 
 } // namespace zrt::sim

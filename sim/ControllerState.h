@@ -5,6 +5,7 @@
 
 #include "Configuration.h"
 #include "KeyMemory.h"
+#include "KeyReader.h"
 
 #include <cstdint>
 
@@ -24,6 +25,7 @@ struct ControllerState {
     Identification identification;
     KeyMemory keys;
     Configuration configuration;
+    KeyReader reader;
 };
 
 } // namespace zrt::sim

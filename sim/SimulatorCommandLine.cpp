@@ -2,6 +2,7 @@
 
 #include "ConfigurationOptions.h"
 #include "KeyMemoryOptions.h"
+#include "KeyTableOptions.h"
 
 #include <QDate>
 #include <QDir>
@@ -121,6 +122,7 @@ void AddSimulatorOptions(QCommandLineParser& parser) {
     });
     AddKeyMemoryOptions(parser);
     AddConfigurationOptions(parser);
+    AddKeyTableOptions(parser);
 }
 
 std::optional<SimulatorOptions> OptionsFromCommandLine(const QCommandLineParser& parser,
@@ -167,7 +169,8 @@ std::optional<SimulatorOptions> OptionsFromCommandLine(const QCommandLineParser&
     } else {
         options.seed = std::random_device{}();
     }
-    if (!ReadKeyMemoryOptions(parser, options.state.keys, error))
+    if (!ReadKeyMemoryOptions(parser, options.state.keys, error) ||
+        !ReadKeyTableOptions(parser, options.state, error))
         return std::nullopt;
     if (!ReadConfigurationOptions(parser, options.state.configuration, options.registerDumpPath,
                                   error))

@@ -1,0 +1,243 @@
+// The users window with its entry dialog, on real files in a temporary data folder: adding,
+// editing, deleting, the refusals, saving and loading Users.lst, the exchange file and the sorts
+// by header.
+#include "UsersWindow.h"
+#include "DataFolder.h"
+#include "FileChooser.h"
+#include "ScriptedDialogs.h"
+#include "UserEntryDialog.h"
+#include "UsersFileIo.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace zrt::keys {
+namespace {
+
+// Answers the file dialogs from a script and records what was asked.
+class ScriptedChooser final : public FileChooser {
+public:
+    QStringList answers;
+    QList<FileRequest> requests;
+    QString Choose(const FileRequest& request, QWidget*) override {
+        requests.append(request);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+};
+
+// Runs `action` on a modal dialog once its exec() has shown it.
+void WhenShown(QWidget& dialog, std::function<void()> action, int triesLeft = 1000) {
+    QTimer::singleShot(triesLeft == 1000 ? 0 : 2, [&dialog, action, triesLeft] {
+        if (dialog.isVisible() || triesLeft == 0) {
+            action();
+            return;
+        }
+        WhenShown(dialog, action, triesLeft - 1);
+    });
+}
+
+class UsersWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        settings::SetProgramFolder(folder.path());
+        installFileChooser(&chooser);
+    }
+    void TearDown() override { installFileChooser(nullptr); }
+
+    QString UsersLst() const { return folder.filePath("Users.lst"); }
+
+    // Presses "Добавяне" and enters the pair, then "Добави"; with `thenCancel`, a refused pair
+    // is left with "Отказ".
+    void Add(std::optional<int> key, const QString& name, bool thenCancel = false) {
+        TForm2& entry = window.EntryDialog();
+        WhenShown(entry, [&entry, key, name, thenCancel, this] {
+            proposed = entry.SpinEdit1->value();
+            focusOnName = entry.focusWidget() == entry.Edit1;
+            if (key)
+                entry.SpinEdit1->setValue(*key);
+            entry.Edit1->setText(name);
+            entry.BitBtn1->click();
+            if (thenCancel && entry.isVisible())
+                entry.BitBtn2->click();
+        });
+        window.SpeedButton1->click();
+    }
+
+    QStringList Names() const { return window.Users().Names(); }
+
+    QTemporaryDir folder;
+    dialogs::ScriptedDialogs dialogs;
+    dialogs::ScopedDialogs scoped{dialogs};
+    ScriptedChooser chooser;
+    TForm24 window;
+    int proposed = 0;
+    bool focusOnName = false;
+};
+
+TEST_F(UsersWindowTest, ThreeUsersAddedAndSavedComeBackAtTheNextStart) {
+    window.ReadTableAtStart();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Нямате Създаден Фаил с Потребителите!"});
+    Add(std::nullopt, "Иван");
+    EXPECT_EQ(proposed, 1);
+    Add(std::nullopt, "Мария");
+    Add(10, "Ёлена");
+    EXPECT_EQ(window.Users().UserCount(), 3);
+    EXPECT_EQ(window.StringGrid1->currentIndex().row(), 2);
+    EXPECT_EQ(window.Users().index(2, 0).data().toString(), "3");
+
+    chooser.answers = {UsersLst()};
+    window.SpeedButton5->click();
+    ASSERT_EQ(chooser.requests.size(), 1);
+    EXPECT_TRUE(chooser.requests[0].save);
+    EXPECT_EQ(chooser.requests[0].suggestedPath, UsersLst());
+
+    TForm24 restarted;
+    dialogs.clear();
+    restarted.ReadTableAtStart();
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(restarted.Users().Users(), window.Users().Users());
+    EXPECT_EQ(restarted.Users().FindUserName(10), "Ёлена");
+}
+
+TEST_F(UsersWindowTest, AddProposesTheFirstFreeNumberAndRefusesADuplicate) {
+    window.Users().SetUsers({{"1", "a"}, {"2", "b"}, {"4", "c"}});
+    Add(std::nullopt, "d");
+    EXPECT_EQ(proposed, 3);
+    EXPECT_TRUE(focusOnName);
+    Add(4, "e");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Вече има Въведен Потребите с Ключ Номер:4"});
+    EXPECT_EQ(Names(), (QStringList{"a", "b", "c", "d"}));
+}
+
+TEST_F(UsersWindowTest, APairTheKeyTableOrTheFileCannotHoldIsRefusedAtEntry) {
+    struct Case {
+        int key;
+        const char* name;
+        const char* problemPart;
+    };
+    for (const Case& c : {Case{0, "a", "от 1 до 6400"}, Case{6401, "a", "от 1 до 6400"},
+                          Case{-5, "a", "от 1 до 6400"}, Case{7, "Zoë 漢", "漢"}}) {
+        dialogs.clear();
+        Add(c.key, QString::fromUtf8(c.name), true);
+        ASSERT_EQ(dialogs.texts().size(), 1) << c.key;
+        EXPECT_TRUE(dialogs.texts()[0].contains(QString::fromUtf8(c.problemPart)))
+            << dialogs.texts()[0].toStdString();
+    }
+    EXPECT_TRUE(window.Users().IsEmpty());
+}
+
+TEST_F(UsersWindowTest, EditAndDeleteWorkOnTheCurrentRow) {
+    window.Users().SetUsers({{"1", "Иван"}, {"2", "Мария"}, {"3", "Петър"}});
+    window.StringGrid1->setCurrentIndex(window.Users().index(1, 0));
+    TForm2& entry = window.EntryDialog();
+    QString title;
+    WhenShown(entry, [&] {
+        title = entry.Panel1->text();
+        entry.SpinEdit1->setValue(20);
+        entry.Edit1->setText("Мария Иванова");
+        entry.BitBtn1->click();
+    });
+    window.SpeedButton2->click();
+    EXPECT_EQ(title, "Редеактиране на Потребител");
+    EXPECT_EQ(window.Users().Users()[1], (UserRow{"20", "Мария Иванова"}));
+
+    dialogs.answers = {dialogs::ResultNo, dialogs::ResultYes};
+    window.SpeedButton3->click();
+    EXPECT_EQ(window.Users().UserCount(), 3);
+    window.SpeedButton3->click();
+    EXPECT_EQ(dialogs.texts().last(), "Желате ли Потребител:Мария Иванова\r\n да бъде изтрит?");
+    EXPECT_EQ(Names(), (QStringList{"Иван", "Петър"}));
+}
+
+TEST_F(UsersWindowTest, AnEmptiedListIsSavedAsAFileWithoutUsers) {
+    ASSERT_FALSE(SaveUsersLst(UsersLst(), {{"1", "Иван"}}));
+    window.ReadTableAtStart();
+    dialogs.fallbackAnswer = dialogs::ResultYes;
+    window.StringGrid1->setCurrentIndex(window.Users().index(0, 0));
+    window.SpeedButton3->click();
+    EXPECT_TRUE(window.Users().IsEmpty());
+    chooser.answers = {UsersLst()};
+    window.SpeedButton5->click();
+    EXPECT_EQ(dialogs.requests.size(), 1) << "only the question, no problem";
+
+    TForm24 restarted;
+    restarted.ReadTableAtStart();
+    EXPECT_TRUE(restarted.Users().IsEmpty()) << "the deleted user stays deleted";
+}
+
+TEST_F(UsersWindowTest, CancelledDialogsChangeNothing) {
+    window.Users().SetUsers({{"1", "Иван"}});
+    window.SpeedButton5->click();
+    window.SpeedButton4->click();
+    window.SpeedButton7->click();
+    window.SpeedButton8->click();
+    EXPECT_EQ(chooser.requests.size(), 4);
+    EXPECT_FALSE(QFile::exists(UsersLst()));
+    EXPECT_EQ(Names(), QStringList{"Иван"});
+}
+
+TEST_F(UsersWindowTest, ExportImportAndABadImportThatChangesNothing) {
+    const UserRows users{{"1", "Иван"}, {"7", "Ана"}};
+    window.Users().SetUsers(users);
+    const QString csv = folder.filePath("Users.csv");
+    chooser.answers = {csv};
+    window.SpeedButton7->click();
+    EXPECT_EQ(chooser.requests.last().filter, "Text Files (*.csv);;All (*)");
+
+    window.Users().Clear();
+    chooser.answers = {csv};
+    window.SpeedButton8->click();
+    EXPECT_EQ(window.Users().Users(), users);
+
+    QFile bad(folder.filePath("bad.csv"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("1;3;a\r\n2;x;b\r\n");
+    bad.close();
+    chooser.answers = {bad.fileName()};
+    window.SpeedButton8->click();
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].contains("Ред 2")) << dialogs.texts()[0].toStdString();
+    EXPECT_EQ(window.Users().Users(), users);
+}
+
+TEST_F(UsersWindowTest, LoadingADamagedFileKeepsTheUsersBeforeTheDamage) {
+    ASSERT_FALSE(SaveUsersLst(UsersLst(), {{"1", "Иван"}, {"2", "Мария"}}));
+    QFile file(UsersLst());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    bytes[bytes.lastIndexOf('\n', bytes.size() - 2) + 1] ^= 0x01;
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    window.Users().SetUsers({{"9", "стар"}});
+    chooser.answers = {UsersLst()};
+    window.SpeedButton4->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Грешен Файл2!"});
+    EXPECT_EQ(Names(), QStringList{"Иван"});
+}
+
+TEST_F(UsersWindowTest, HeaderClicksSortAndAKeyNumberThatIsNoNumberIsNamed) {
+    window.Users().SetUsers({{"10", "б"}, {"2", "а"}});
+    window.SortBy(SortColumn::KeyNumber);
+    EXPECT_EQ(Names(), (QStringList{"а", "б"}));
+    window.Users().SetUsers({{"10", "б"}, {"дв", "а"}});
+    window.SortBy(SortColumn::Name);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].contains("ред 2"));
+    chooser.answers = {UsersLst()};
+    window.SpeedButton5->click();
+    EXPECT_TRUE(chooser.requests.isEmpty()) << "nothing is saved unsorted";
+}
+
+} // namespace
+} // namespace zrt::keys
