@@ -7,7 +7,10 @@ void RegisterAllCommands(CommandTable& table) {
     RegisterMemoryCommands(table);
     RegisterConfigurationCommands(table);
     RegisterClockCommands(table);
+    RegisterEventCommands(table);
     RegisterKeyTableCommands(table);
+    // Last: it records the events of the commands registered above.
+    RecordProgramEvents(table);
 }
 
 } // namespace zrt::sim

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Configuration.h"
+#include "EventMemory.h"
 #include "KeyMemory.h"
 #include "KeyReader.h"
 
@@ -26,6 +27,7 @@ struct ControllerState {
     KeyMemory keys;
     Configuration configuration;
     KeyReader reader;
+    EventMemory events;
 };
 
 } // namespace zrt::sim

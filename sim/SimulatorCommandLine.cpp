@@ -1,6 +1,7 @@
 #include "SimulatorCommandLine.h"
 
 #include "ConfigurationOptions.h"
+#include "EventMemoryOptions.h"
 #include "KeyMemoryOptions.h"
 #include "KeyTableOptions.h"
 
@@ -123,6 +124,7 @@ void AddSimulatorOptions(QCommandLineParser& parser) {
     AddKeyMemoryOptions(parser);
     AddConfigurationOptions(parser);
     AddKeyTableOptions(parser);
+    AddEventMemoryOptions(parser);
 }
 
 std::optional<SimulatorOptions> OptionsFromCommandLine(const QCommandLineParser& parser,
@@ -170,7 +172,8 @@ std::optional<SimulatorOptions> OptionsFromCommandLine(const QCommandLineParser&
         options.seed = std::random_device{}();
     }
     if (!ReadKeyMemoryOptions(parser, options.state.keys, error) ||
-        !ReadKeyTableOptions(parser, options.state, error))
+        !ReadKeyTableOptions(parser, options.state, error) ||
+        !ReadEventMemoryOptions(parser, options.seed, options.state.events, error))
         return std::nullopt;
     if (!ReadConfigurationOptions(parser, options.state.configuration, options.registerDumpPath,
                                   error))

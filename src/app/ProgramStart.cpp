@@ -6,6 +6,7 @@
 #include "CommHistory.h"
 #include "CommLink.h"
 #include "DataFolder.h"
+#include "EventMemoryWindow.h"
 #include "FunctionsWindow.h"
 #include "HistoryWindow.h"
 #include "MainWindow.h"
@@ -51,6 +52,13 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     auto* maintenance = new config::TForm23(*link_, linkEstablished, &main);
     main.SetWindowOpener(ToolbarAction::Maintenance, [maintenance, &main](QWidget*) {
         maintenance->Execute(&main, main.Toolbar());
+    });
+
+    auto* eventMemory = new events::TForm25(*link_, &main);
+    eventMemory->Chain().SetLinkGuard([&main] { return main.LinkEstablished(); });
+    eventMemory->Chain().SetClockSwitch([this] { return settings_ && settings_->Active().Timer; });
+    main.SetWindowOpener(ToolbarAction::Memory, [eventMemory, &main](QWidget*) {
+        eventMemory->Execute(&main, main.Toolbar());
     });
 
     auto* historyWindow = new link::TForm31(*history_, &main);

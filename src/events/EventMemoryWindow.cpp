@@ -1,0 +1,341 @@
+#include "EventMemoryWindow.h"
+
+#include "DataFolder.h"
+#include "DialogPlacement.h"
+#include "Dialogs.h"
+#include "EventLogFile.h"
+#include "ReadProgress.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zrt::events {
+
+namespace {
+
+constexpr int NarrowestWidth = 200;
+constexpr int WidthWhenTooNarrow = 600;
+// The "Име" column leaves this much of the grid free.
+constexpr int NameColumnSlack = 16;
+constexpr int SaveButtonInset = 3;
+constexpr int ProgressIntervalMs = 200;
+
+const QString FileFilter = QStringLiteral("Text Files (*.csv);;All (*.*)");
+
+QToolButton* Button(QWidget* parent, const char* name, const QString& caption) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+QString ReadLastCaption(const QString& count) {
+    return QStringLiteral("Четене на последните ") + count + QStringLiteral(" Събития");
+}
+
+} // namespace
+
+TForm25::TForm25(link::CommLink& link, QWidget* parent) : QDialog(parent), chain_(link, table_) {
+    setObjectName(QStringLiteral("Form25"));
+    setWindowTitle(QStringLiteral("-Памет за събития-"));
+    setModal(true);
+    chooseSaveFile_ = [](QWidget* owner, const QString& preset) {
+        return QFileDialog::getSaveFileName(owner, QStringLiteral("Запис на Памет"), preset,
+                                            FileFilter);
+    };
+    chooseOpenFile_ = [](QWidget* owner, const QString& preset) {
+        return QFileDialog::getOpenFileName(owner, QStringLiteral("Зареждане на записана Памет"),
+                                            preset, FileFilter);
+    };
+    BuildControls();
+    connect(&chain_, &EventReadChain::Ended, this, &TForm25::ChainEnded);
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(ProgressIntervalMs);
+    connect(progressTimer_, &QTimer::timeout, this, &TForm25::ShowProgress);
+    connect(&table_, &QAbstractItemModel::rowsAboutToBeInserted, this, &TForm25::RowsComing);
+    connect(&table_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int, int last) { RowsCame(last); });
+}
+
+void TForm25::BuildControls() {
+    SpeedButton1 = Button(this, "SpeedButton1", QStringLiteral("Четене на цялата Памет"));
+    SpeedButton5 = Button(this, "SpeedButton5", QStringLiteral("Четене на нови Събитя"));
+    SpeedButton6 =
+        Button(this, "SpeedButton6", QStringLiteral("Четене на последните:           Събитя"));
+    SpeedButton7 = Button(this, "SpeedButton7", QStringLiteral("Стоп"));
+    SpeedButton8 = Button(this, "SpeedButton8", QStringLiteral("Изчистване"));
+    SpeedButton3 = Button(this, "SpeedButton3", QStringLiteral("Зареждане на записана Памет"));
+    SpeedButton2 = Button(this, "SpeedButton2", QStringLiteral("Запис на Памет"));
+    SpeedButton4 = Button(this, "SpeedButton4", QStringLiteral("Затвори"));
+    SpeedButton4->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    // N sits inside the button, over the blanks of its caption.
+    Edit1 = new QLineEdit(QStringLiteral("10"), SpeedButton6);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setAccessibleName(QStringLiteral("Брой последни събития"));
+    Edit1->setAccessibleDescription(SpeedButton6->text());
+    const int captionStart =
+        SpeedButton6->fontMetrics().horizontalAdvance(QStringLiteral("Четене на последните: "));
+    const int blanks = SpeedButton6->fontMetrics().horizontalAdvance(QStringLiteral("          "));
+    Edit1->setGeometry(captionStart + 4, 2, blanks - 4, SpeedButton6->sizeHint().height() - 4);
+
+    StringGrid1 = new QTableView(this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setAccessibleName(QStringLiteral("Събития"));
+    StringGrid1->setModel(&table_);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setWordWrap(false);
+    StringGrid1->setCornerButtonEnabled(false);
+    // Fixed widths and a fixed row height: nothing measures the rows as they come.
+    QHeaderView* header = StringGrid1->horizontalHeader();
+    header->setObjectName(QStringLiteral("HeaderControl1"));
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    for (int column = 0; column < EventColumns; ++column)
+        header->resizeSection(column, EventTableModel::ColumnWidth(column));
+    QHeaderView* rows = StringGrid1->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->hide();
+    connect(header, &QHeaderView::sectionResized, this, [this](int section) {
+        if (section != ColumnName)
+            FitNameColumn();
+    });
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* readAll = PopupMenu1->addAction(QStringLiteral("Четене на целият Лог"));
+    QAction* readNew = PopupMenu1->addAction(QStringLiteral("Четене на Нови Събития"));
+    ReadLastItem = PopupMenu1->addAction(ReadLastCaption(Edit1->text()));
+    PopupMenu1->addSeparator();
+    QAction* load = PopupMenu1->addAction(QStringLiteral("Зареждане на записан Лог"));
+    QAction* save = PopupMenu1->addAction(QStringLiteral("Запис на Лог"));
+    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at));
+    });
+
+    ProgressLabel = new QLabel(this);
+    ProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setAccessibleName(QStringLiteral("Напредък на четенето"));
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setRange(0, 1);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setMaximumWidth(220);
+    ProgressLabel->setBuddy(ProgressBar1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(3, 3, SaveButtonInset, 3);
+    for (QToolButton* button :
+         {SpeedButton1, SpeedButton5, SpeedButton6, SpeedButton7, SpeedButton8, SpeedButton3})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(SpeedButton2);
+    auto* progress = new QHBoxLayout;
+    progress->setContentsMargins(3, 0, 3, 0);
+    progress->addWidget(ProgressLabel, 1);
+    progress->addWidget(ProgressBar1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    // The window may be narrowed below its buttons; under 200 pixels it comes back to 600.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->addLayout(buttons);
+    layout->addWidget(StringGrid1, 1);
+    layout->addLayout(progress);
+    layout->addWidget(SpeedButton4);
+
+    int gridWidth = NameColumnSlack + 4;
+    for (int column = 0; column < EventColumns; ++column)
+        gridWidth += EventTableModel::ColumnWidth(column);
+    resize(std::max(gridWidth, sizeHint().width()), 560);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Start(chain_.ReadWholeMemory()); });
+    connect(SpeedButton5, &QToolButton::clicked, this, [this] { Start(chain_.ReadNewEvents()); });
+    const auto readLast = [this] { Start(chain_.ReadLastEvents(Edit1->text())); };
+    connect(SpeedButton6, &QToolButton::clicked, this, readLast);
+    connect(Edit1, &QLineEdit::returnPressed, this, readLast);
+    connect(SpeedButton7, &QToolButton::clicked, this, [this] {
+        chain_.Stop();
+        stopped_ = true;
+    });
+    connect(SpeedButton8, &QToolButton::clicked, this, [this] { chain_.Clear(); });
+    connect(SpeedButton3, &QToolButton::clicked, this, &TForm25::LoadLog);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm25::SaveLog);
+    connect(SpeedButton4, &QToolButton::clicked, this, &QDialog::reject);
+    connect(Edit1, &QLineEdit::textChanged, this,
+            [this](const QString& text) { ReadLastItem->setText(ReadLastCaption(text)); });
+    connect(readAll, &QAction::triggered, SpeedButton1, &QToolButton::click);
+    connect(readNew, &QAction::triggered, SpeedButton5, &QToolButton::click);
+    connect(ReadLastItem, &QAction::triggered, SpeedButton6, &QToolButton::click);
+    connect(load, &QAction::triggered, SpeedButton3, &QToolButton::click);
+    connect(save, &QAction::triggered, SpeedButton2, &QToolButton::click);
+}
+
+void TForm25::SetFileChoosers(FileChooser save, FileChooser open) {
+    chooseSaveFile_ = std::move(save);
+    chooseOpenFile_ = std::move(open);
+}
+
+void TForm25::Execute(QWidget* mainWindow, QWidget* toolbar) {
+    if (mainWindow != nullptr) {
+        const QRect frame = mainWindow->window()->frameGeometry();
+        const int toolbarTop =
+            toolbar != nullptr ? toolbar->mapToGlobal(QPoint(0, 0)).y() : frame.top();
+        const int toolbarHeight = toolbar != nullptr ? toolbar->height() : 0;
+        const QScreen* screen = mainWindow->screen();
+        move(dialogs::BelowToolbar(frame, toolbarTop + toolbarHeight, size(),
+                                   screen != nullptr ? screen->geometry().left() : 0));
+    }
+    if (chain_.Mode() != ReadMode::NewEvents)
+        table_.Clear();
+    exec();
+}
+
+void TForm25::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    chain_.SetReading(true);
+    FitNameColumn();
+}
+
+void TForm25::hideEvent(QHideEvent* event) {
+    chain_.SetReading(false);
+    QDialog::hideEvent(event);
+}
+
+void TForm25::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (event->size().width() < NarrowestWidth) {
+        resize(WidthWhenTooNarrow, event->size().height());
+        return;
+    }
+    FitNameColumn();
+}
+
+void TForm25::FitNameColumn() {
+    if (fitting_)
+        return;
+    fitting_ = true;
+    QHeaderView* header = StringGrid1->horizontalHeader();
+    int others = 0;
+    for (int column = 0; column < ColumnName; ++column)
+        others += header->sectionSize(column);
+    const int width = StringGrid1->viewport()->width() - others - NameColumnSlack;
+    header->resizeSection(ColumnName, std::max(width, header->minimumSectionSize()));
+    fitting_ = false;
+}
+
+// --- Reads --------------------------------------------------------------------------------
+
+void TForm25::Start(StartResult result) {
+    switch (result) {
+    case StartResult::NoLink:
+        dialogs::dialogs().Problem(NoLinkMessage(), this);
+        return;
+    case StartResult::BadCount:
+        dialogs::dialogs().Problem(BadCountMessage(Edit1->text()), this);
+        return;
+    case StartResult::Started:
+        break;
+    }
+    stopped_ = false;
+    failed_ = false;
+    viewAtBottom_ = true;
+    // A read that ended at once (a refused command) has already said so.
+    running_ = chain_.Waiting();
+    if (running_)
+        progressTimer_->start();
+    ShowProgress();
+}
+
+void TForm25::ChainEnded() {
+    running_ = false;
+    progressTimer_->stop();
+    ShowProgress();
+}
+
+void TForm25::ShowProgress() {
+    ReadProgress progress;
+    progress.mode = chain_.Mode();
+    progress.records = chain_.RecordsRead();
+    progress.address = chain_.ReadedAddress();
+    progress.start = chain_.StartAddress();
+    progress.curPoint = chain_.PointerKnown() ? chain_.CurPoint() : -1;
+    if (running_ && !chain_.Waiting()) {
+        // The command went without a reply: the link dropped it, so no action will follow.
+        running_ = false;
+        failed_ = true;
+        progressTimer_->stop();
+    }
+    progress.state = running_   ? ReadState::Running
+                     : failed_  ? ReadState::Failed
+                     : stopped_ ? ReadState::Stopped
+                                : ReadState::Ended;
+    ProgressLabel->setText(ReadProgressText(progress));
+    const ProgressSteps steps = ReadProgressSteps(progress);
+    ProgressBar1->setRange(0, steps.total);
+    ProgressBar1->setValue(steps.done);
+}
+
+void TForm25::RowsComing() {
+    const QScrollBar* bar = StringGrid1->verticalScrollBar();
+    viewAtBottom_ = bar->value() == bar->maximum();
+}
+
+void TForm25::RowsCame(int last) {
+    // Follows the new row only when the user has not scrolled away from the end.
+    if (!viewAtBottom_)
+        return;
+    const QModelIndex row = table_.index(last, 0);
+    StringGrid1->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+    StringGrid1->scrollTo(row, QAbstractItemView::PositionAtBottom);
+}
+
+// --- Files --------------------------------------------------------------------------------
+
+void TForm25::SaveLog() {
+    const QString path =
+        chooseSaveFile_(this, settings::ProgramFile(QString::fromLatin1(DefaultLogFileName)));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!SaveEventLog(path, table_.Rows(), &error)) {
+        dialogs::dialogs().Problem(error, this);
+        return;
+    }
+    dialogs::dialogs().Notice(QStringLiteral("Паметта е записан успешно."), this);
+}
+
+void TForm25::LoadLog() {
+    chain_.MarkLoaded();
+    const QString path =
+        chooseOpenFile_(this, settings::ProgramFile(QString::fromLatin1(DefaultLogFileName)));
+    if (path.isEmpty())
+        return;
+    LoadedEventLog loaded = LoadEventLog(path);
+    // An empty file changes nothing; otherwise the table holds exactly the file's lines.
+    if (!loaded.rows.empty())
+        table_.Replace(std::move(loaded.rows));
+    if (!loaded.problem.isEmpty())
+        dialogs::dialogs().Problem(loaded.problem, this);
+}
+
+} // namespace zrt::events

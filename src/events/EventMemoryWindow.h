@@ -1,0 +1,90 @@
+// TForm25, the event memory window ("-Памет за събития-"): drives the three reads of
+// EventReadChain and shows their rows as they come, with how far a read has come; saves the table
+// as a Log.csv file and loads one back. Modal; opened from the main window's "Памет" button.
+#pragma once
+
+#include "EventReadChain.h"
+#include "EventTableModel.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QTableView;
+class QTimer;
+class QToolButton;
+class QAction;
+
+namespace zrt::link {
+class CommLink;
+}
+
+namespace zrt::events {
+
+class TForm25 final : public QDialog {
+    Q_OBJECT
+public:
+    // Asks for a file path, preset to `preset`; empty when the user cancels.
+    using FileChooser = std::function<QString(QWidget* parent, const QString& preset)>;
+
+    explicit TForm25(link::CommLink& link, QWidget* parent = nullptr);
+
+    EventReadChain& Chain() { return chain_; }
+    EventTableModel& Table() { return table_; }
+
+    // Places the window just below the main window's toolbar, centred on the main window and
+    // never left of the screen; empties the table unless new events were read last; shows it
+    // modally.
+    void Execute(QWidget* mainWindow, QWidget* toolbar);
+
+    // The save and open dialogs; tests put choosers of their own in their place.
+    void SetFileChoosers(FileChooser save, FileChooser open);
+
+    QToolButton* SpeedButton1 = nullptr; // read the whole memory
+    QToolButton* SpeedButton2 = nullptr; // save
+    QToolButton* SpeedButton3 = nullptr; // load
+    QToolButton* SpeedButton4 = nullptr; // close
+    QToolButton* SpeedButton5 = nullptr; // read new events
+    QToolButton* SpeedButton6 = nullptr; // read the last N events
+    QToolButton* SpeedButton7 = nullptr; // stop
+    QToolButton* SpeedButton8 = nullptr; // empty the table
+    QLineEdit* Edit1 = nullptr;
+    QTableView* StringGrid1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* ReadLastItem = nullptr;
+    QLabel* ProgressLabel = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildControls();
+    void Start(StartResult result);
+    void ShowProgress();
+    void ChainEnded();
+    void FitNameColumn();
+    void RowsComing();
+    void RowsCame(int last);
+    void SaveLog();
+    void LoadLog();
+
+    EventTableModel table_;
+    EventReadChain chain_;
+    QTimer* progressTimer_ = nullptr;
+    FileChooser chooseSaveFile_;
+    FileChooser chooseOpenFile_;
+    // A read was started and has not ended yet, as far as the window knows.
+    bool running_ = false;
+    bool stopped_ = false;
+    bool failed_ = false;
+    bool viewAtBottom_ = true;
+    bool fitting_ = false;
+};
+
+} // namespace zrt::events

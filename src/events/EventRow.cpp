@@ -1,0 +1,88 @@
+#include "EventRow.h"
+
+#include <QLocale>
+
+namespace zrt::events {
+
+namespace {
+
+// The locale's long time format without its time zone fields ('t' outside quotes).
+QString TimeFormatWithoutZone(const QLocale& locale) {
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString kept;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't')
+            continue;
+        kept += c;
+    }
+    return kept.trimmed();
+}
+
+} // namespace
+
+QString EventTimeText(const QDateTime& when) {
+    const QLocale locale;
+    const QString date = locale.toString(when.date(), QLocale::ShortFormat);
+    if (when.time() == QTime(0, 0))
+        return date;
+    return date + u' ' + locale.toString(when.time(), TimeFormatWithoutZone(locale));
+}
+
+QString EventTimeCell(const EventRecord& record, bool withClock) {
+    if (!withClock)
+        return QString::number(record.number);
+    return record.when.isValid() ? EventTimeText(record.when) : QString();
+}
+
+EventRow MakeEventRow(const EventRecord& record, bool withClock, RecordPlace place,
+                      const NameLookup& names) {
+    EventRow row;
+    row[ColumnTime] = EventTimeCell(record, withClock);
+    row[ColumnGroup] = EventGroupText(record.code);
+    row[ColumnEvent] = EventText(record.code, place);
+    row[ColumnKey] = QString::number(record.key);
+    if (names)
+        row[ColumnName] = names(record.key);
+    return row;
+}
+
+QString LogDataLine(ReadCommand command, const EventStamp& stamp) {
+    const QString tag = command == ReadCommand::NewEvents ? QStringLiteral("LogData       : ")
+                                                          : QStringLiteral("LogData      : ");
+    return tag + QStringLiteral("%1/%2/%3/%4/%5/%6")
+                     .arg(stamp.year)
+                     .arg(stamp.month)
+                     .arg(stamp.day)
+                     .arg(stamp.hours)
+                     .arg(stamp.minutes)
+                     .arg(stamp.seconds);
+}
+
+QString EventLine(const EventRecord& record, const EventRow& row) {
+    const QString when =
+        record.when.isValid() ? EventTimeText(record.when) : QString::number(record.number);
+    return QStringLiteral("Event           : ") + when + u'/' + row[ColumnGroup] + u'/' +
+           row[ColumnEvent] + QStringLiteral(" Key:") + QString::number(record.key);
+}
+
+QString LogDataQueryLine() {
+    return QStringLiteral("LogData:?");
+}
+
+QString NotDecodedLine() {
+    return QStringLiteral("Not Decoded:Error in decode");
+}
+
+QString ReadedAddressLine(int readedAddress, int curPoint) {
+    return QStringLiteral("ReadedAddress:%1/CurPoint:%2").arg(readedAddress).arg(curPoint);
+}
+
+QString ShortReplyLine(const std::string& replyHex) {
+    return QStringLiteral("LogData: отговорът е твърде кратък за запис, четенето спира: ") +
+           QString::fromStdString(replyHex);
+}
+
+} // namespace zrt::events

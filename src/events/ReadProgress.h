@@ -1,0 +1,31 @@
+// How far a read of the event memory has come, as the window's progress line words it.
+#pragma once
+
+#include "EventReadChain.h"
+
+#include <QString>
+
+namespace zrt::events {
+
+enum class ReadState { Running, Ended, Stopped, Failed };
+
+struct ReadProgress {
+    ReadMode mode = ReadMode::None;
+    ReadState state = ReadState::Running;
+    int records = 0;
+    int address = 0;
+    // The last-N read: its first address and the pointer; the pointer is -1 until it is known.
+    int start = 0;
+    int curPoint = -1;
+};
+
+QString ReadProgressText(const ReadProgress& progress);
+
+// The progress bar: steps done and steps in all; 0 in all while that is not known.
+struct ProgressSteps {
+    int done = 0;
+    int total = 0;
+};
+ProgressSteps ReadProgressSteps(const ReadProgress& progress);
+
+} // namespace zrt::events
