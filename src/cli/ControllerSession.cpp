@@ -73,6 +73,15 @@ ExitStatus ControllerSession::Open(const QString& port, std::chrono::millisecond
     return ExitNoAnswer;
 }
 
+QString ControllerSession::LastExchangeError() const {
+    const std::vector<QString>& lines = history_.Lines();
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        if (line->startsWith(QStringLiteral("ErrorNumber")))
+            return *line;
+    }
+    return {};
+}
+
 void ControllerSession::RegisterIdentificationRows() {
     link::ReplyDecoder& decoder = link_.Decoder();
     decoder.RegisterRow(CommandProductionDate,

@@ -39,6 +39,9 @@ public:
     // The sync type the detection found (a SyncType value).
     int SyncIndex() const { return link_.SyncIndex(); }
     const QString& Error() const { return error_; }
+    // The last failed check of an exchange as the history wrote it ("ErrorNumber: 4:55"), empty
+    // when none failed.
+    QString LastExchangeError() const;
 
     // Turns the event loop until `done` holds, Ctrl+C is pressed or `timeout` passes without
     // `progressed` changing its value; true when `done` holds.

@@ -113,10 +113,13 @@ ExitStatus RunEvents(const CommandContext& context) {
         return context.Fail(ExitFileError, output.Error());
     if (Interrupted())
         return context.Fail(ExitInterrupted, QStringLiteral("Прекъснато; запазени ") + summary);
-    if (!ended)
+    if (!ended) {
+        const QString check = session.LastExchangeError();
         return context.Fail(
-            ExitNoAnswer,
-            QStringLiteral("Четенето прекъсна: контролерът не отговори; запазени ") + summary);
+            ExitNoAnswer, QStringLiteral("Четенето прекъсна: контролерът не отговори") +
+                              (check.isEmpty() ? QString() : QStringLiteral(" (") + check + u')') +
+                              QStringLiteral("; запазени ") + summary);
+    }
     if (context.json && !parser.value("output").isEmpty())
         context.PrintJson(
             QJsonObject{{"records", output.Written()}, {"file", parser.value("output")}});
