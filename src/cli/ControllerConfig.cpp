@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::chrono::milliseconds ReplyTimeout{5000};
 constexpr int KeyPositionCount = 8;
+// A read whose exchange failed (noise on the line) is run again, up to this many times in all.
+constexpr int ReadAttempts = 3;
 // The step counters at the end of each read chain. A read that changes nothing leaves the status
 // as it was, so the counter is what tells that the chain has ended.
 constexpr int FunctionsReadEnd = 4;
@@ -91,38 +93,53 @@ bool ControllerConfig::RunChain(const std::function<void()>& start,
     return done();
 }
 
+bool ControllerConfig::ReadChain(const std::function<void()>& start,
+                                 const std::function<bool()>& done) {
+    for (int attempt = 1;; ++attempt) {
+        const auto problems = session_.Messages().Problems().size();
+        if (RunChain(start, done))
+            return true;
+        // A read asks again after a failed exchange; a chain that refused does not.
+        if (attempt == ReadAttempts || session_.Messages().Problems().size() != problems ||
+            !session_.Link().IsConnected())
+            return false;
+    }
+}
+
 QString ControllerConfig::LastProblem(int before) const {
     const QStringList& problems = session_.Messages().Problems();
     if (problems.size() > before)
         return problems.constLast();
-    return QStringLiteral("контролерът не отговори на команда.");
+    const QString check = session_.LastExchangeError();
+    return QStringLiteral("контролерът не отговори на команда") +
+           (check.isEmpty() ? QString() : QStringLiteral(" (") + check + u')') + u'.';
 }
 
 ExitStatus ControllerConfig::Read(ConfigSettings* settings, QString* error) {
     const int problems = static_cast<int>(session_.Messages().Problems().size());
-    if (!RunChain([this] { functions_.Read(); },
-                  [this] {
-                      return functions_.ReadStep() == FunctionsReadEnd &&
-                             functions_.Status() == config::CurrentSettingsStatus::Read;
-                  })) {
+    if (!ReadChain([this] { functions_.Read(); },
+                   [this] {
+                       return functions_.ReadStep() == FunctionsReadEnd &&
+                              functions_.Status() == config::CurrentSettingsStatus::Read;
+                   })) {
         *error =
             QStringLiteral("Програмируемите функции не се прочетоха: ") + LastProblem(problems);
         return ExitNoAnswer;
     }
-    if (!RunChain([this] { parameters_.Read(); },
-                  [this] {
-                      return parameters_.ReadCounter() == ParametersReadEnd &&
-                             parameters_.Status() == config::ParametersStatus::Read;
-                  })) {
+    if (!ReadChain([this] { parameters_.Read(); },
+                   [this] {
+                       return parameters_.ReadCounter() == ParametersReadEnd &&
+                              parameters_.Status() == config::ParametersStatus::Read;
+                   })) {
         *error = QStringLiteral("Параметрите не се прочетоха: ") + LastProblem(problems);
         return ExitNoAnswer;
     }
     const int maxCycles = config::CriterionField(config::CriteriaCount);
-    if (!RunChain([this] { maintenance_.ReadAll(); },
-                  [this, maxCycles] {
-                      return maintenance_.ReadCounter() == MaintenanceLastCounter &&
-                             !maintenance_.FieldTexts()[maxCycles].isEmpty();
-                  })) {
+    if (!ReadChain([this] { maintenance_.ReadAll(); },
+                   [this, maxCycles] {
+                       return maintenance_.ReadCounter() == MaintenanceLastCounter &&
+                              !maintenance_.FieldTexts()[maxCycles].isEmpty();
+                   })) {
         *error =
             QStringLiteral("Критериите за профилактика не се прочетоха: ") + LastProblem(problems);
         return ExitNoAnswer;

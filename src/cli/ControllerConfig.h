@@ -20,7 +20,8 @@ class ControllerConfig {
 public:
     explicit ControllerConfig(ControllerSession& session);
 
-    // ExitOk with every setting, or ExitNoAnswer with `error` when a read did not complete.
+    // ExitOk with every setting, or ExitNoAnswer with `error` when a read did not complete (a
+    // chain is read again after a failed exchange, up to three times).
     ExitStatus Read(ConfigSettings* settings, QString* error);
     // Writes the writable settings of `saved` that differ from `current` (the controller's, as
     // just read); the settings it has no value for stay as they are. ExitWriteFailed with `error`
@@ -29,6 +30,8 @@ public:
 
 private:
     bool RunChain(const std::function<void()>& start, const std::function<bool()>& done);
+    // RunChain for a read, run again after a failed exchange.
+    bool ReadChain(const std::function<void()>& start, const std::function<bool()>& done);
     QString LastProblem(int before) const;
 
     ControllerSession& session_;

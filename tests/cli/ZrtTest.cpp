@@ -173,6 +173,22 @@ TEST(Zrt, BackupDiffRestoreRound) {
     EXPECT_TRUE(Json(after).value("equal").toBool());
 }
 
+TEST(Zrt, AReadAsksAgainAfterAFailedExchangeButNotForever) {
+    QTemporaryDir folder;
+    {
+        // Exchanges 1 and 2 identify; the fourth is a register read of the functions.
+        Simulator once({"--fault", "no-echo@4"});
+        const ZrtRun run = Zrt({"config", "--port", once.Port(), "backup", folder.filePath("a")});
+        EXPECT_EQ(run.status, ExitOk) << run.err.toStdString();
+    }
+    Simulator always({"--fault", "no-echo@3", "--fault", "no-echo@4", "--fault", "no-echo@5",
+                      "--fault", "no-echo@6"});
+    const ZrtRun run = Zrt({"config", "--port", always.Port(), "backup", folder.filePath("b")});
+    EXPECT_EQ(run.status, ExitNoAnswer);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("ErrorNumber: 1"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.filePath("b")));
+}
+
 TEST(Zrt, RestoreRefusesAnotherModelUnlessForced) {
     QTemporaryDir folder;
     const QString backup = folder.filePath("other.json");
