@@ -7,13 +7,16 @@
 #include "CommLink.h"
 #include "DataFolder.h"
 #include "EventMemoryWindow.h"
+#include "FunctionTableEditor.h"
 #include "FunctionsWindow.h"
 #include "HistoryWindow.h"
 #include "MainWindow.h"
 #include "MaintenanceWindow.h"
+#include "ModelEditor.h"
 #include "ModelsDatabase.h"
 #include "ParametersWindow.h"
 #include "ProblemsWindow.h"
+#include "ServiceMenu.h"
 #include "WidgetDialogs.h"
 
 namespace zrt::app {
@@ -43,9 +46,6 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     auto* problems = new config::TForm21(*link_, linkEstablished, &main);
     main.SetWindowOpener(ToolbarAction::ProblemsAndReminders,
                          [problems](QWidget* button) { problems->Execute(button); });
-    auto* clock = new config::TForm29(*link_, linkEstablished, &main);
-    main.SetWindowOpener(ToolbarAction::Clock,
-                         [clock](QWidget* button) { clock->Execute(button); });
     auto* parameters = new config::TForm22(*link_, linkEstablished, &main);
     main.SetWindowOpener(ToolbarAction::Parameters,
                          [parameters](QWidget* underButton) { parameters->Execute(underButton); });
@@ -53,6 +53,9 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     main.SetWindowOpener(ToolbarAction::Maintenance, [maintenance, &main](QWidget*) {
         maintenance->Execute(&main, main.Toolbar());
     });
+    auto* clock = new config::TForm29(*link_, linkEstablished, &main);
+    main.SetWindowOpener(ToolbarAction::Clock,
+                         [clock](QWidget* button) { clock->Execute(button); });
 
     auto* eventMemory = new events::TForm25(*link_, &main);
     eventMemory->Chain().SetLinkGuard([&main] { return main.LinkEstablished(); });
@@ -68,15 +71,22 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     main.SetWindowOpener(ToolbarAction::About,
                          [about, &main](QWidget*) { about->Execute(&main, main.Toolbar()); });
 
+    // The service menu: the models database, the settings object over it, then the window,
+    // which is the settings' profile editor by the time the profiles load.
+    const QString modelsFile = settings::ProgramFile(QStringLiteral("ZRT.ini"));
     database_ = std::make_unique<settings::ModelsDatabase>();
-    database_->ReadSettingsFromIniFile(settings::ProgramFile(QStringLiteral("ZRT.ini")));
+    database_->ReadSettingsFromIniFile(modelsFile);
     settings_ = std::make_unique<settings::TApplicationSettings>(
         settings::SettingsFilePath(options.settingsFile), *database_);
+    auto* serviceMenu = new service::TForm5(*database_, *settings_, modelsFile, &main);
     main.AttachSettings(*settings_);
     functions->AttachSettings(*settings_);
     parameters->AttachSettings(*settings_);
     settings_->setMaintenanceRowsView(maintenance);
     settings_->LoadSettings();
+    serviceMenu->SetEditors(new service::TForm7(serviceMenu), new service::TForm9(serviceMenu));
+    main.SetWindowOpener(ToolbarAction::ServiceMenu,
+                         [serviceMenu](QWidget*) { serviceMenu->Execute(); });
 }
 
 ProgramStart::~ProgramStart() {

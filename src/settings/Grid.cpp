@@ -10,6 +10,17 @@ void Grid::resize(int rowCount) {
         row.resize(columnCount_);
 }
 
+void Grid::setColumnCount(int columnCount) {
+    columnCount_ = std::max(columnCount, 1);
+    for (QStringList& row : rows_)
+        row.resize(columnCount_);
+}
+
+void Grid::removeRow(int row) {
+    if (row > 0 && row < rowCount())
+        rows_.removeAt(row);
+}
+
 QString Grid::at(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount_)
         return {};

@@ -17,6 +17,10 @@ public:
     int rowCount() const { return static_cast<int>(rows_.size()); }
     // Rows added by a resize are empty; a grid always keeps at least its title row.
     void resize(int rowCount);
+    // Columns added are empty; a grid always keeps at least its label column.
+    void setColumnCount(int columnCount);
+    // The rows below move up one; the title row stays.
+    void removeRow(int row);
 
     // Cells outside the grid read as empty; writes outside it are dropped.
     QString at(int row, int column) const;

@@ -5,6 +5,7 @@
 #include "IniFile.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -17,36 +18,42 @@ using platform::IniFile;
 struct Table {
     const char* section;
     Grid ModelsDatabase::*grid;
+    int columns; // the width the program gives the table
+    // The programmable-function tables grow by a column pair for every table the technician
+    // creates, so the file's widest row sets their width.
+    bool widthFromFile;
 };
 
 // The order in which the Windows program writes the sections.
-constexpr std::array<Table, 4> WriteOrder{{{"KEYS SCHEME", &ModelsDatabase::KeysScheme},
-                                           {"PROPHYLAXIS", &ModelsDatabase::Prophylaxis},
-                                           {"PROGRAM FUNCTIONS", &ModelsDatabase::ProgramFunctions},
-                                           {"MODELS", &ModelsDatabase::Models}}};
+constexpr std::array<Table, 4> WriteOrder{
+    {{"KEYS SCHEME", &ModelsDatabase::KeysScheme, KeysSchemeColumns, false},
+     {"PROPHYLAXIS", &ModelsDatabase::Prophylaxis, ProphylaxisColumns, false},
+     {"PROGRAM FUNCTIONS", &ModelsDatabase::ProgramFunctions, ProgramFunctionsColumns, true},
+     {"MODELS", &ModelsDatabase::Models, ModelsColumns, false}}};
 
-Grid ReadGrid(const IniFile& file, const QString& section, int columnCount) {
-    Grid grid(columnCount);
-    for (int row = 0;; ++row) {
-        grid.resize(row + 1);
-        const QStringList cells = SplitRowValue(file.value(section, RowKey(row)).value_or(""));
-        for (int column = 0; column < cells.size(); ++column)
-            grid.set(row, column, cells.at(column));
-        if (!file.value(section, RowKey(row + 1)))
-            return grid;
-    }
+// The cells a stored value holds; the closing ";" ends the last cell and adds none.
+int StoredCellCount(const QString& value) {
+    const auto cells = static_cast<int>(SplitRowValue(value).size());
+    return value.endsWith(QLatin1Char(';')) ? cells - 1 : cells;
 }
 
-// Why a cell cannot be stored in the file, or empty when it can.
-QString CellProblem(const QString& cell) {
-    if (cell.contains(QLatin1Char(';')))
-        return QStringLiteral("знака „;“");
-    if (cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r')))
-        return QStringLiteral("нов ред");
-    const QString outside = platform::CharactersOutside1251(cell);
-    if (!outside.isEmpty())
-        return QStringLiteral("„%1“, който не е в кодовата таблица Windows-1251").arg(outside);
-    return {};
+Grid ReadGrid(const IniFile& file, const Table& table) {
+    const QString section = QString::fromLatin1(table.section);
+    QStringList values{file.value(section, RowKey(0)).value_or("")};
+    while (const auto next = file.value(section, RowKey(static_cast<int>(values.size()))))
+        values.append(*next);
+    int columns = table.columns;
+    if (table.widthFromFile)
+        for (const QString& value : values)
+            columns = std::max(columns, StoredCellCount(value));
+    Grid grid(columns);
+    grid.resize(static_cast<int>(values.size()));
+    for (int row = 0; row < values.size(); ++row) {
+        const QStringList cells = SplitRowValue(values.at(row));
+        for (int column = 0; column < cells.size(); ++column)
+            grid.set(row, column, cells.at(column));
+    }
+    return grid;
 }
 
 QString FirstCellProblem(const ModelsDatabase& database) {
@@ -54,7 +61,8 @@ QString FirstCellProblem(const ModelsDatabase& database) {
         const Grid& grid = database.*table.grid;
         for (int row = 0; row < grid.rowCount(); ++row)
             for (int column = 0; column < grid.columnCount(); ++column)
-                if (const QString problem = CellProblem(grid.at(row, column)); !problem.isEmpty())
+                if (const QString problem = StoredCellProblem(grid.at(row, column));
+                    !problem.isEmpty())
                     return QStringLiteral("Таблица %1, ред %2, колона %3: текстът „%4“ съдържа "
                                           "%5 и не може да бъде записан в базата с модели!")
                         .arg(QString::fromLatin1(table.section))
@@ -66,6 +74,17 @@ QString FirstCellProblem(const ModelsDatabase& database) {
 }
 
 } // namespace
+
+QString StoredCellProblem(const QString& cell) {
+    if (cell.contains(QLatin1Char(';')))
+        return QStringLiteral("знака „;“");
+    if (cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r')))
+        return QStringLiteral("нов ред");
+    const QString outside = platform::CharactersOutside1251(cell);
+    if (!outside.isEmpty())
+        return QStringLiteral("„%1“, който не е в кодовата таблица Windows-1251").arg(outside);
+    return {};
+}
 
 QStringList SplitRowValue(const QString& value) {
     QStringList cells = value.split(QLatin1Char(';'));
@@ -90,10 +109,8 @@ bool ModelsDatabase::ReadSettingsFromIniFile(const QString& path) {
                                        nullptr);
         return false;
     }
-    for (auto it = WriteOrder.rbegin(); it != WriteOrder.rend(); ++it) {
-        Grid& grid = this->*it->grid;
-        grid = ReadGrid(file, QString::fromLatin1(it->section), grid.columnCount());
-    }
+    for (auto it = WriteOrder.rbegin(); it != WriteOrder.rend(); ++it)
+        this->*it->grid = ReadGrid(file, *it);
     return true;
 }
 

@@ -25,12 +25,19 @@ inline constexpr int ProblemsAndReminders = 11;
 inline constexpr int Synchronization = 12;
 } // namespace ModelColumn
 
+// The widths the program gives the tables. The programmable-function tables are as wide as the
+// file's widest row when that is wider: tables created in the program add column pairs.
+inline constexpr int ModelsColumns = 13;
+inline constexpr int ProgramFunctionsColumns = 11;
+inline constexpr int ProphylaxisColumns = 6;
+inline constexpr int KeysSchemeColumns = 3;
+
 class ModelsDatabase {
 public:
-    Grid Models{13};           // "MODELS"
-    Grid ProgramFunctions{11}; // "PROGRAM FUNCTIONS"
-    Grid Prophylaxis{6};       // "PROPHYLAXIS"
-    Grid KeysScheme{3};        // "KEYS SCHEME"
+    Grid Models{ModelsColumns};                     // "MODELS"
+    Grid ProgramFunctions{ProgramFunctionsColumns}; // "PROGRAM FUNCTIONS"
+    Grid Prophylaxis{ProphylaxisColumns};           // "PROPHYLAXIS"
+    Grid KeysScheme{KeysSchemeColumns};             // "KEYS SCHEME"
 
     // Fills the four grids from the file. A missing or unreadable file shows the plain message
     // of the Windows program and leaves the grids as they were.
@@ -40,6 +47,10 @@ public:
     // reported as a problem message, and the file is left as it was.
     bool WriteSettingsToIniFile(const QString& path) const;
 };
+
+// Why a cell cannot be stored in the file (a ";", a line break, a character outside
+// Windows-1251), worded for a message; empty when it can.
+QString StoredCellProblem(const QString& cell);
 
 // The cells of one stored row: the texts between consecutive ";" (the text before the first
 // ";" is dropped, a closing ";" gives a last empty cell).

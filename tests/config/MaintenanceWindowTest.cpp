@@ -5,6 +5,7 @@
 #include "ParametersAndMaintenanceFixture.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -127,12 +128,12 @@ TEST_F(MaintenanceWindowTest, ServiceRequestsAskFirstAndSendNothingWithoutYesOrA
     linkEstablished = false;
     Click("SpeedButton6");
     Click("SpeedButton1");
-    WaitUntil([] { return false; }, 300);
 
     EXPECT_EQ(dialogs.texts(),
               (QStringList{"ВНИМАНИЕ!\n\rВсички текущи грешки ще бъдат изчистени!\n\rЖелате ли да "
                            "продължите?",
                            NoLink, NoLink}));
+    EXPECT_EQ(link.Slots().PendingCount(), 0);
     EXPECT_EQ(Sent().size(), before);
     EXPECT_TRUE(Text("Edit1").isEmpty()) << "a read empties the edits before it checks the link";
 }
@@ -167,6 +168,25 @@ TEST_F(MaintenanceWindowTest, AFailedExchangeEndsTheReadAndAFailed23LeavesOnlyIt
     EXPECT_TRUE(Text("Edit11").isEmpty());
     EXPECT_TRUE(Text("Edit26").isEmpty());
     EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(MaintenanceWindowTest, OpensBelowTheToolbarCentredOnTheMainWindowAndClosesWithEscape) {
+    linkEstablished = false;
+    QWidget main;
+    main.setGeometry(200, 30, 1000, 300);
+    auto* toolbar = new QWidget(&main);
+    toolbar->setGeometry(0, 0, 1000, 60);
+    main.show();
+    window.Execute(&main, toolbar);
+    const QRect frame = window.frameGeometry();
+    EXPECT_EQ(frame.top(), toolbar->mapToGlobal(QPoint(0, 60)).y());
+    // Halves taken to the nearest pixel on both sides.
+    EXPECT_LE(std::abs(frame.center().x() - main.frameGeometry().center().x()), 2);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("-Критерии за профилактика и броячи-"));
+    EXPECT_EQ(dialogs.texts(), QStringList{NoLink});
+
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(MaintenanceWindowTest, TheAppliedModelShowsAndHidesTheRows) {

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
 namespace zrt::config::test {
@@ -185,6 +186,22 @@ TEST_F(ParametersWindowTest, KeyPositionsComeFromTheActiveSettingsAndFitTheKeysI
     EXPECT_EQ(list->currentIndex(), 0);
 }
 
+TEST_F(ParametersWindowTest, OpensUnderItsToolbarButtonAndClosesWithEscape) {
+    linkEstablished = false;
+    QWidget toolbar;
+    toolbar.move(100, 40);
+    auto* button = new QToolButton(&toolbar);
+    button->setGeometry(30, 5, 70, 50);
+    toolbar.show();
+    window.Execute(button);
+    EXPECT_EQ(window.pos(), button->mapToGlobal(QPoint(0, 50)));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("-Параметри-"));
+    EXPECT_TRUE(window.isModal());
+
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}
+
 TEST_F(ParametersWindowTest, AFailedExchangeStopsTheReadAndKeepsWhatWasRead) {
     Connect(ExampleRegisters + QStringList{"--fault", "no-echo@3"});
     window.Execute(nullptr);
@@ -208,8 +225,9 @@ TEST_F(ParametersWindowTest, ClosingTheWindowWhileItReadsEndsTheChainQuietly) {
         return std::any_of(history.Lines().begin(), history.Lines().end(),
                            [](const QString& line) { return line.startsWith("Decode"); });
     }));
-    // The first reply still lands in the entries; nothing more is sent and nothing shown.
-    WaitUntil([] { return false; }, 300);
+    // The first reply still lands in the entries; its action, which has run by now, submits
+    // nothing more and shows nothing.
+    EXPECT_EQ(link.Slots().PendingCount(), 0);
     EXPECT_EQ(Sent(), QStringList{"02/07"});
     EXPECT_EQ(window.Chain().Entries().doorOpenTime, "60");
     EXPECT_TRUE(dialogs.texts().isEmpty());

@@ -127,6 +127,28 @@ TEST_F(ModelsDatabaseTest, WritingKeepsOtherSectionsAndPutsTheTablesInTheirOrder
     EXPECT_FALSE(written.contains("stale"));
 }
 
+TEST_F(ModelsDatabaseTest, TheFunctionTablesTakeTheirWidthFromTheFile) {
+    const struct {
+        QByteArray section;
+        int columns;
+    } cases[] = {
+        {"RC0CC0=;NF;T1T;T1;\r\n", 11},                     // narrower: the designed 11
+        {"RC0CC0=;NF;1;2;3;4;5;6;7;8;9;10;11;12;\r\n", 13}, // closing ";" adds no cell
+        {"RC0CC0=;NF;T1T;T1;\r\nRC1CC0=;1;a;b;c;d;e;f;g;h;i;j;k;l\r\n", 13}, // the widest row
+    };
+    for (const auto& c : cases) {
+        const ModelsDatabase database = readText("[PROGRAM FUNCTIONS]\r\n" + c.section +
+                                                 "[MODELS]\r\nRC0CC0=;a;b;c;d;e;f;g;h;"
+                                                 "i;j;k;l;m;n;o;\r\n");
+        EXPECT_EQ(database.ProgramFunctions.columnCount(), c.columns) << c.section.toStdString();
+        EXPECT_EQ(database.Models.columnCount(), ModelsColumns) << "other tables keep theirs";
+        ASSERT_TRUE(database.WriteSettingsToIniFile(path));
+        ModelsDatabase back;
+        ASSERT_TRUE(back.ReadSettingsFromIniFile(path));
+        EXPECT_EQ(back.ProgramFunctions, database.ProgramFunctions);
+    }
+}
+
 struct RefusedCell {
     const char* text;
     const char* mentioned;

@@ -1,0 +1,140 @@
+#include "ModelEdit.h"
+
+#include "Dialogs.h"
+#include "ModelsDatabase.h"
+
+#include <QRegularExpression>
+
+namespace zrt::service {
+
+namespace {
+
+using settings::Grid;
+namespace Column = settings::ModelColumn;
+
+// The given columns of `source`, side by side, every row of it.
+Grid Columns(const Grid& source, const QList<int>& columns) {
+    Grid preview(static_cast<int>(columns.size()));
+    preview.resize(source.rowCount());
+    for (int row = 0; row < source.rowCount(); ++row)
+        for (int i = 0; i < columns.size(); ++i)
+            preview.set(row, i, source.at(row, columns.at(i)));
+    return preview;
+}
+
+// Column 0 and the column titled `title`, or column 0 beside an empty column.
+Grid TitledColumnPreview(const Grid& source, const QString& title) {
+    const int column = title.isEmpty() ? -1 : source.columnTitled(title);
+    return Columns(source, {0, column});
+}
+
+QStringList TitlesFrom(const Grid& grid, int firstColumn) {
+    QStringList titles;
+    for (int column = firstColumn; column < grid.columnCount(); ++column)
+        if (!grid.at(0, column).isEmpty())
+            titles.append(grid.at(0, column));
+    return titles;
+}
+
+const QStringList& FieldLabels() {
+    static const QStringList labels{QStringLiteral("Модел:"),
+                                    QStringLiteral("Версия"),
+                                    QStringLiteral("Макс. брой ключове"),
+                                    QStringLiteral("Избор на ключове"),
+                                    QStringLiteral("Размер на ключа"),
+                                    QStringLiteral("Памет"),
+                                    QStringLiteral("Часовник"),
+                                    QStringLiteral("Табл. Прог. Функции"),
+                                    QStringLiteral("Профилактика"),
+                                    QStringLiteral("Параметри"),
+                                    QStringLiteral("Пробл. и напомняния"),
+                                    QStringLiteral("Синхронизация")};
+    return labels;
+}
+
+bool RowHasCode(const Grid& models, int row, const ModelFields& fields) {
+    return models.at(row, Column::Model) == fields[0] &&
+           models.at(row, Column::Version) == fields[1];
+}
+
+} // namespace
+
+ModelChoices ChoicesFrom(const settings::ModelsDatabase& database) {
+    ModelChoices choices;
+    choices.memoryLayouts = TitlesFrom(database.KeysScheme, 1);
+    for (const QString& title : TitlesFrom(database.ProgramFunctions, 0))
+        if (title.back().isDigit())
+            choices.functionTables.append(title);
+    for (const QString& title : TitlesFrom(database.Prophylaxis, 1))
+        choices.prophylaxisTypes.append(title.mid(1));
+    return choices;
+}
+
+ModelFields FieldsFromRow(const Grid& models, int row) {
+    ModelFields fields;
+    for (int i = 0; i < ModelFieldCount; ++i)
+        fields[i] = models.at(row, Column::Model + i);
+    return fields;
+}
+
+Grid FunctionTablePreview(const Grid& functions, const QString& table) {
+    const int nameColumn = table.isEmpty() ? -1 : functions.columnTitled(table);
+    const int typeColumn = nameColumn > 0 ? nameColumn - 1 : -1;
+    return Columns(functions, {0, typeColumn, nameColumn});
+}
+
+Grid ProphylaxisPreview(const Grid& prophylaxis, const QString& type) {
+    return TitledColumnPreview(prophylaxis,
+                               type.isEmpty() ? QString() : QStringLiteral("T") + type);
+}
+
+Grid KeysSchemePreview(const Grid& keysScheme, const QString& layout) {
+    return TitledColumnPreview(keysScheme, layout);
+}
+
+QString ModelFieldsRefusal(const ModelFields& fields) {
+    static const QRegularExpression model(QStringLiteral("^[A-Z][0-9]{3}$"));
+    static const QRegularExpression version(QStringLiteral("^[0-9]{4}$"));
+    if (!model.match(fields[0]).hasMatch() || !version.match(fields[1]).hasMatch())
+        return QStringLiteral("Кодът на модела %1-%2 не е във вида буква, три цифри, тире и четири "
+                              "цифри (например A100-0100)! Моделът не е записан.")
+            .arg(fields[0], fields[1]);
+    for (int i = 0; i < ModelFieldCount; ++i) {
+        const QString problem = settings::StoredCellProblem(fields[i]);
+        if (!problem.isEmpty())
+            return QStringLiteral("Полето „%1“ съдържа %2 и не може да бъде записано в базата с "
+                                  "модели! Моделът не е записан.")
+                .arg(FieldLabels().at(i), problem);
+    }
+    return {};
+}
+
+int CommitModelEdit(ModelEditMode mode, Grid& models, int cursorRow, const ModelFields& fields) {
+    const QString code = fields[0] + QLatin1Char('-') + fields[1];
+    dialogs::Dialogs& ask = dialogs::dialogs();
+    if (mode == ModelEditMode::Change) {
+        if (cursorRow < 1 || cursorRow >= models.rowCount() ||
+            !ask.Confirm(QStringLiteral("Желаете ли промяна настройките на модел ") + code +
+                         QStringLiteral("?")))
+            return -1;
+        for (int i = 0; i < ModelFieldCount; ++i)
+            models.set(cursorRow, Column::Model + i, fields[i]);
+        return cursorRow;
+    }
+    if (!ask.Confirm(QStringLiteral("Желаете създаване на нов модел ") + code +
+                     QStringLiteral("?")))
+        return -1;
+    for (int row = 0; row < models.rowCount(); ++row) {
+        if (RowHasCode(models, row, fields)) {
+            ask.Notice(QStringLiteral("Профил ") + code + QStringLiteral(" вече съществува!"));
+            return -1;
+        }
+    }
+    const int row = models.rowCount();
+    models.resize(row + 1);
+    for (int i = 0; i < ModelFieldCount; ++i)
+        models.set(row, Column::Model + i, fields[i]);
+    return row;
+}
+
+} // namespace zrt::service

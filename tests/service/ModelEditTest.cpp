@@ -1,0 +1,132 @@
+#include "ModelEdit.h"
+#include "ModelsList.h"
+#include "SettingsFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace zrt::service;
+using zrt::dialogs::ResultNo;
+using zrt::dialogs::ResultYes;
+using zrt::dialogs::ScopedDialogs;
+using zrt::dialogs::ScriptedDialogs;
+using zrt::settings::Grid;
+using zrt::settings::ModelsDatabase;
+using zrt::settings::test::ShippedModels;
+
+namespace {
+
+class ModelEditTest : public ::testing::Test {
+protected:
+    ModelFields Fields(const QString& model, const QString& version) {
+        ModelFields fields = FieldsFromRow(database.Models, 1);
+        fields[0] = model;
+        fields[1] = version;
+        return fields;
+    }
+
+    ModelsDatabase database = ShippedModels();
+    ScriptedDialogs scripted;
+    ScopedDialogs installed{scripted};
+};
+
+TEST_F(ModelEditTest, TheBoxesOfferTheTablesOfTheDatabase) {
+    const ModelChoices choices = ChoicesFrom(database);
+    EXPECT_EQ(choices.memoryLayouts, QStringList({"MEM128", "MEM999"}));
+    EXPECT_EQ(choices.functionTables, QStringList({"T1", "T2", "T3", "T4", "T5"}));
+    EXPECT_EQ(choices.prophylaxisTypes, QStringList({"1", "2", "3", "4", "5"}));
+}
+
+TEST_F(ModelEditTest, PreviewsShowColumnZeroBesideTheChosenTable) {
+    const Grid functions = FunctionTablePreview(database.ProgramFunctions, "T3");
+    EXPECT_EQ(functions.row(0), QStringList({"NF", "T3T", "T3"}));
+    EXPECT_EQ(functions.row(14), QStringList({"14", "PF", "Функция 13"}));
+    EXPECT_EQ(functions.rowCount(), 25);
+
+    const Grid prophylaxis = ProphylaxisPreview(database.Prophylaxis, "3");
+    EXPECT_EQ(prophylaxis.row(0), QStringList({"№", "T3"}));
+    EXPECT_EQ(prophylaxis.row(2), QStringList({"K2", "не"}));
+
+    const Grid keys = KeysSchemePreview(database.KeysScheme, "MEM999");
+    EXPECT_EQ(keys.row(8), QStringList({"8", "32/7000"}));
+
+    // Nothing chosen, or a name that is no table: column 0 alone.
+    for (const Grid& alone : {FunctionTablePreview(database.ProgramFunctions, ""),
+                              FunctionTablePreview(database.ProgramFunctions, "не"),
+                              ProphylaxisPreview(database.Prophylaxis, ""),
+                              KeysSchemePreview(database.KeysScheme, "MEM64")}) {
+        for (int row = 0; row < alone.rowCount(); ++row)
+            for (int column = 1; column < alone.columnCount(); ++column)
+                EXPECT_TRUE(alone.at(row, column).isEmpty());
+        EXPECT_FALSE(alone.at(1, 0).isEmpty());
+    }
+}
+
+TEST_F(ModelEditTest, ChangingARowToTheCodeOfAnotherIsAccepted) {
+    scripted.answers = {ResultYes};
+    const int rows = database.Models.rowCount();
+    ModelFields fields = FieldsFromRow(database.Models, 2);
+    fields[1] = "0100"; // row 2 becomes a second A100-0100
+    fields[11] = "Net";
+    EXPECT_EQ(CommitModelEdit(ModelEditMode::Change, database.Models, 2, fields), 2);
+    EXPECT_EQ(scripted.texts(),
+              QStringList({"Желаете ли промяна настройките на модел A100-0100?"}));
+    EXPECT_EQ(database.Models.rowCount(), rows);
+    EXPECT_EQ(ModelCode(database.Models, 1), ModelCode(database.Models, 2));
+    EXPECT_EQ(database.Models.at(2, 12), "Net");
+    EXPECT_EQ(database.Models.at(2, 0), "2");
+}
+
+TEST_F(ModelEditTest, CopyingWithoutAChangeOfCodeIsRefused) {
+    scripted.answers = {ResultYes};
+    const Grid before = database.Models;
+    EXPECT_EQ(CommitModelEdit(ModelEditMode::Copy, database.Models, 3, FieldsFromRow(before, 3)),
+              -1);
+    EXPECT_EQ(scripted.texts(), QStringList({"Желаете създаване на нов модел A100-0200?",
+                                             "Профил A100-0200 вече съществува!"}));
+    EXPECT_EQ(scripted.requests.at(1).title, "-Уведомление-");
+    EXPECT_EQ(database.Models, before);
+}
+
+TEST_F(ModelEditTest, ANewModelIsAppendedWithItsNumberCellEmpty) {
+    scripted.answers = {ResultYes};
+    const int rows = database.Models.rowCount();
+    const ModelFields fields = Fields("D400", "0100");
+    EXPECT_EQ(CommitModelEdit(ModelEditMode::Add, database.Models, 0, fields), rows);
+    ASSERT_EQ(database.Models.rowCount(), rows + 1);
+    EXPECT_EQ(database.Models.at(rows, 0), "");
+    EXPECT_EQ(FieldsFromRow(database.Models, rows), fields);
+}
+
+TEST_F(ModelEditTest, DecliningTheQuestionChangesNothing) {
+    const Grid before = database.Models;
+    for (const ModelEditMode mode :
+         {ModelEditMode::Change, ModelEditMode::Copy, ModelEditMode::Add}) {
+        scripted.answers = {ResultNo};
+        EXPECT_EQ(CommitModelEdit(mode, database.Models, 1, Fields("D400", "0100")), -1);
+    }
+    EXPECT_EQ(database.Models, before);
+}
+
+TEST_F(ModelEditTest, WhatTheDatabaseCannotHoldIsRefused) {
+    const struct {
+        int field;
+        QString text;
+        QString inMessage;
+    } cases[] = {
+        {0, "A10", "A10-0100"},      {0, "1100", "1100-0100"},
+        {0, "a100", "a100-0100"},    {1, "010", "A100-010"},
+        {1, "01O0", "A100-01O0"},    {0, "", "-0100"},
+        {7, "T;1", "„;“"},           {10, "да\nне", "нов ред"},
+        {5, "MEM✓", "Windows-1251"}, {11, "Ωmega", "Windows-1251"},
+    };
+    for (const auto& c : cases) {
+        ModelFields fields = Fields("A100", "0100");
+        fields[c.field] = c.text;
+        EXPECT_TRUE(ModelFieldsRefusal(fields).contains(c.inMessage))
+            << ModelFieldsRefusal(fields).toStdString();
+    }
+    EXPECT_EQ(ModelFieldsRefusal(Fields("Z999", "9999")), "");
+    EXPECT_EQ(ModelFieldsRefusal(FieldsFromRow(database.Models, 9)), "");
+}
+
+} // namespace
