@@ -17,6 +17,7 @@
 #include "ParametersWindow.h"
 #include "ProblemsWindow.h"
 #include "ServiceMenu.h"
+#include "UsersWindow.h"
 #include "WidgetDialogs.h"
 
 namespace zrt::app {
@@ -57,7 +58,15 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     main.SetWindowOpener(ToolbarAction::Clock,
                          [clock](QWidget* button) { clock->Execute(button); });
 
+    // The users window loads the users list, which names the key holders in the event memory.
+    auto* users = new keys::TForm24(&main);
+    users->ReadTableAtStart();
+    main.SetWindowOpener(ToolbarAction::Users,
+                         [users, &main](QWidget*) { users->Execute(&main, main.Toolbar()); });
+
     auto* eventMemory = new events::TForm25(*link_, &main);
+    eventMemory->Chain().SetNameLookup(
+        [users](int keyNumber) { return users->Users().FindUserName(keyNumber); });
     eventMemory->Chain().SetLinkGuard([&main] { return main.LinkEstablished(); });
     eventMemory->Chain().SetClockSwitch([this] { return settings_ && settings_->Active().Timer; });
     main.SetWindowOpener(ToolbarAction::Memory, [eventMemory, &main](QWidget*) {

@@ -32,6 +32,7 @@ constexpr int WidthWhenTooNarrow = 600;
 constexpr int NameColumnSlack = 16;
 constexpr int SaveButtonInset = 3;
 constexpr int ProgressIntervalMs = 200;
+constexpr int FollowIntervalMs = 100;
 
 const QString FileFilter = QStringLiteral("Text Files (*.csv);;All (*.*)");
 
@@ -67,8 +68,11 @@ TForm25::TForm25(link::CommLink& link, QWidget* parent) : QDialog(parent), chain
     progressTimer_->setInterval(ProgressIntervalMs);
     connect(progressTimer_, &QTimer::timeout, this, &TForm25::ShowProgress);
     connect(&table_, &QAbstractItemModel::rowsAboutToBeInserted, this, &TForm25::RowsComing);
-    connect(&table_, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int, int last) { RowsCame(last); });
+    connect(&table_, &QAbstractItemModel::rowsInserted, this, &TForm25::RowsCame);
+    followTimer_ = new QTimer(this);
+    followTimer_->setSingleShot(true);
+    followTimer_->setInterval(FollowIntervalMs);
+    connect(followTimer_, &QTimer::timeout, this, &TForm25::FollowLastRow);
 }
 
 void TForm25::BuildControls() {
@@ -299,11 +303,17 @@ void TForm25::RowsComing() {
     viewAtBottom_ = bar->value() == bar->maximum();
 }
 
-void TForm25::RowsCame(int last) {
-    // Follows the new row only when the user has not scrolled away from the end.
-    if (!viewAtBottom_)
+void TForm25::RowsCame() {
+    // Follows the new rows only when the user has not scrolled away from the end, and at most
+    // a few times a second: scrolling repaints every visible row.
+    if (viewAtBottom_ && !followTimer_->isActive())
+        followTimer_->start();
+}
+
+void TForm25::FollowLastRow() {
+    if (table_.Count() == 0)
         return;
-    const QModelIndex row = table_.index(last, 0);
+    const QModelIndex row = table_.index(table_.Count() - 1, 0);
     StringGrid1->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect |
                                                             QItemSelectionModel::Rows);
     StringGrid1->scrollTo(row, QAbstractItemView::PositionAtBottom);

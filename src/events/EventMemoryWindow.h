@@ -70,13 +70,15 @@ private:
     void ChainEnded();
     void FitNameColumn();
     void RowsComing();
-    void RowsCame(int last);
+    void RowsCame();
+    void FollowLastRow();
     void SaveLog();
     void LoadLog();
 
     EventTableModel table_;
     EventReadChain chain_;
     QTimer* progressTimer_ = nullptr;
+    QTimer* followTimer_ = nullptr;
     FileChooser chooseSaveFile_;
     FileChooser chooseOpenFile_;
     // A read was started and has not ended yet, as far as the window knows.

@@ -185,19 +185,29 @@ void EventReadChain::ReadNewAction1(const std::string& replyHex, int generation)
     EndUnless(stale);
 }
 
-void EventReadChain::ReadAllAction1(const std::string& replyHex, int generation) {
+std::optional<RecordHead> EventReadChain::TakeRecordReply(const std::string& replyHex,
+                                                          int generation) {
     if (Stale(generation))
-        return;
+        return std::nullopt;
     slot_ = -1;
-    if (!reading_)
-        return End();
+    if (!reading_) {
+        End();
+        return std::nullopt;
+    }
     link::CommHistory& history = link_.History();
     history.Append(LogDataQueryLine());
     const std::optional<RecordHead> head = ParseRecordHead(replyHex, 0);
     if (!head) {
         history.Append(ShortReplyLine(replyHex));
-        return End();
+        End();
     }
+    return head;
+}
+
+void EventReadChain::ReadAllAction1(const std::string& replyHex, int generation) {
+    const std::optional<RecordHead> head = TakeRecordReply(replyHex, generation);
+    if (!head)
+        return;
     if (head->Address() != readedAddress_)
         return End();
     if (head->HoldsEvent())
@@ -228,22 +238,13 @@ void EventReadChain::ReadLastAction1(const std::string& replyHex, int generation
 }
 
 void EventReadChain::ReadLastAction2(const std::string& replyHex, int generation) {
-    if (Stale(generation))
+    const std::optional<RecordHead> head = TakeRecordReply(replyHex, generation);
+    if (!head)
         return;
-    slot_ = -1;
-    if (!reading_)
-        return End();
-    link::CommHistory& history = link_.History();
-    history.Append(LogDataQueryLine());
-    const std::optional<RecordHead> head = ParseRecordHead(replyHex, 0);
-    if (!head) {
-        history.Append(ShortReplyLine(replyHex));
-        return End();
-    }
     if (head->Address() != readedAddress_ || !head->HoldsEvent())
         return End();
     DecodeEventRecord(replyHex, 0, ReadCommand::Record, RecordPlace::Other);
-    history.Append(ReadedAddressLine(readedAddress_, curPoint_));
+    link_.History().Append(ReadedAddressLine(readedAddress_, curPoint_));
     if (readedAddress_ >= curPoint_)
         return End();
     ++readedAddress_;

@@ -100,6 +100,11 @@ private:
     void DecodeEventRecord(const std::string& replyHex, int first, ReadCommand command,
                            RecordPlace place);
 
+    // The start of every reply to 32: nothing when the reply belongs to an earlier read, the read
+    // was stopped, or the reply is too short for the record's address and marker (the chain ends
+    // then, with a history line); otherwise the record's address and marker.
+    std::optional<RecordHead> TakeRecordReply(const std::string& replyHex, int generation);
+
     void ReadNewAction1(const std::string& replyHex, int generation);
     void ReadAllAction1(const std::string& replyHex, int generation);
     void ReadLastAction1(const std::string& replyHex, int generation);

@@ -1,0 +1,225 @@
+// Prints the figures of a whole-memory read of the event memory (10,002 commands 32) through the
+// real serial port, the real communication thread and the real event memory window, against
+// zrt-sim filled with 10,002 events:
+//   the wire floor (8 request and 14 reply bytes an exchange, 11 bits a byte at 9600 baud), the
+//   elapsed time and their ratio; the main thread's time per appended row (the decode hand-off
+//   that appends it, median and longest); the CPU of the process; the peak resident memory after
+//   the read, the communication history included; and the time to show, save, load and sort the
+//   10,002 rows.
+// Usage: event_bench [paced|unpaced]... (unpaced without arguments: a paced read takes over four
+// minutes). Run it with a display (xvfb-run -a) or QT_QPA_PLATFORM=offscreen.
+#include "CommHistory.h"
+#include "CommLink.h"
+#include "EventLogFile.h"
+#include "EventMemoryWindow.h"
+#include "PosixSerialPort.h"
+#include "SimProcess.h"
+#include "SyncType.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int Records = 10002;
+constexpr int RequestBytes = 8; // A5 A5, header, 32, address (2), 00, sum
+constexpr int ReplyBytes = 14;  // 55 A5, header, the 10-byte record, sum
+constexpr double BitsPerByte = 11.0;
+constexpr double Baud = 9600.0;
+
+double Milliseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// Times every event the link's object receives on the main thread: the hand-offs, among them the
+// decode whose completion action appends a row.
+class TimingApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    QObject* timed = nullptr;
+    bool rowAppended = false;
+    std::vector<double> rowTimes;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (receiver != timed || timed == nullptr)
+            return QApplication::notify(receiver, event);
+        rowAppended = false;
+        const auto start = Clock::now();
+        const bool handled = QApplication::notify(receiver, event);
+        if (rowAppended)
+            rowTimes.push_back(Milliseconds(Clock::now() - start));
+        return handled;
+    }
+};
+
+void Serve(std::chrono::milliseconds time) {
+    QEventLoop loop;
+    QTimer::singleShot(time, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double Quantile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    return values[std::size_t(share * double(values.size() - 1))];
+}
+
+template <typename F> double TimeOf(F&& f) {
+    const auto start = Clock::now();
+    f();
+    return Milliseconds(Clock::now() - start);
+}
+
+bool Read(TimingApplication& app, const char* name, const QStringList& simArguments) {
+    zrt::testsim::SimProcess simulator(
+        simArguments + QStringList{"--events", "10002", "--seed", "1", "--turnaround", "0"});
+    if (!simulator.IsReady()) {
+        std::fprintf(stderr, "zrt-sim: %s\n", qPrintable(simulator.ErrorText()));
+        return false;
+    }
+    zrt::link::CommHistory history;
+    zrt::link::CommLink link(history);
+    auto port = std::make_unique<zrt::platform::PosixSerialPort>();
+    if (!port->open(simulator.LinkPath().toStdString(), zrt::platform::ControllerLine)) {
+        std::fprintf(stderr, "port: %s\n", port->lastErrorText().c_str());
+        return false;
+    }
+    link.SetSyncIndex(static_cast<int>(zrt::link::SyncType::Net));
+    if (!link.Connect(std::move(port), zrt::link::ConnectionInfo{"zrt-sim", "9600", "A5A5"}))
+        return false;
+    link.SetProfileApplied();
+    Serve(100ms);
+
+    bool ok = true;
+    {
+        zrt::events::TForm25 window(link);
+        window.Chain().SetLinkGuard([] { return true; });
+        window.Chain().SetClockSwitch([] { return true; });
+        window.Chain().SetNameLookup([](int key) {
+            return key % 3 == 0 ? QStringLiteral("Потребител номер %1").arg(key) : QString();
+        });
+        QObject::connect(&window.Table(), &QAbstractItemModel::rowsInserted,
+                         [&app] { app.rowAppended = true; });
+        window.show();
+        Serve(200ms);
+
+        app.timed = &link;
+        app.rowTimes.clear();
+        app.rowTimes.reserve(Records);
+        QEventLoop loop;
+        QObject::connect(&window.Chain(), &zrt::events::EventReadChain::Ended, &loop,
+                         &QEventLoop::quit);
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+            if (!window.Chain().Waiting())
+                loop.quit();
+        });
+        watch.start(1000);
+        const double cpuBefore = CpuSeconds();
+        const auto start = Clock::now();
+        window.SpeedButton1->click();
+        loop.exec();
+        const double elapsed = Milliseconds(Clock::now() - start) / 1000.0;
+        const double cpu = CpuSeconds() - cpuBefore;
+        app.timed = nullptr;
+
+        const int rows = window.Table().Count();
+        const double floor = Records * (RequestBytes + ReplyBytes) * BitsPerByte / Baud;
+        std::printf("%s: whole-memory read, %d commands 32, %d rows\n", name,
+                    window.Chain().ReadedAddress() + 1, rows);
+        if (rows != Records) {
+            std::fprintf(stderr, "  the read ended early; the history ends:\n");
+            const auto& lines = history.Lines();
+            for (auto line = lines.size() > 12 ? lines.end() - 12 : lines.begin();
+                 line != lines.end(); ++line)
+                std::fprintf(stderr, "    %s\n", qPrintable(*line));
+            ok = false;
+        }
+        std::printf("  wire floor %.3f s, elapsed %.3f s, ratio %.4f (goal <= 1.02 paced)\n", floor,
+                    elapsed, elapsed / floor);
+        std::printf("  main thread per appended row (the decode hand-off): median %.3f ms, 99%% "
+                    "%.3f ms, longest %.3f ms\n",
+                    Quantile(app.rowTimes, 0.5), Quantile(app.rowTimes, 0.99),
+                    Quantile(app.rowTimes, 1.0));
+        std::printf("  CPU of the process during the read: %.3f s (%.1f %% of the elapsed time)\n",
+                    cpu, 100.0 * cpu / elapsed);
+        std::printf("  peak resident memory after the read: %.1f MB (goal < 60 MB), history %d "
+                    "lines\n",
+                    PeakMegabytes(), history.Count());
+
+        const double show = TimeOf([&] {
+            window.hide();
+            window.show();
+            window.StringGrid1->scrollToTop();
+            window.StringGrid1->repaint();
+        });
+        QTemporaryDir folder;
+        const QString path = folder.filePath("Log.csv");
+        QString error;
+        const double save = TimeOf([&] {
+            if (!zrt::events::SaveEventLog(path, window.Table().Rows(), &error))
+                std::fprintf(stderr, "save: %s\n", qPrintable(error));
+        });
+        std::size_t loaded = 0;
+        const double load = TimeOf([&] { loaded = zrt::events::LoadEventLog(path).rows.size(); });
+        QSortFilterProxyModel proxy;
+        proxy.setSourceModel(&window.Table());
+        const double sort = TimeOf([&] { proxy.sort(zrt::events::ColumnName); });
+        std::printf("  %d rows: show and paint %.1f ms, save %.1f ms, load %.1f ms (%zu rows), "
+                    "sort by name through a proxy %.1f ms\n",
+                    rows, show, save, load, loaded, sort);
+    }
+    link.RequestTermination();
+    while (link.IsConnected())
+        Serve(10ms);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TimingApplication app(argc, argv);
+    QStringList which = app.arguments().mid(1);
+    if (which.isEmpty())
+        which = {"unpaced"};
+    bool ok = true;
+    for (const QString& mode : which) {
+        if (mode == "paced") {
+            ok = Read(app, "paced", {}) && ok;
+        } else if (mode == "unpaced") {
+            ok = Read(app, "unpaced", {"--no-pacing"}) && ok;
+        } else {
+            std::fprintf(stderr, "usage: event_bench [paced|unpaced]...\n");
+            return 2;
+        }
+        std::fflush(stdout);
+    }
+    return ok ? 0 : 1;
+}
