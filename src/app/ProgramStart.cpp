@@ -10,6 +10,7 @@
 #include "FunctionTableEditor.h"
 #include "FunctionsWindow.h"
 #include "HistoryWindow.h"
+#include "KeysWindow.h"
 #include "MainWindow.h"
 #include "MaintenanceWindow.h"
 #include "ModelEditor.h"
@@ -72,6 +73,11 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     main.SetWindowOpener(ToolbarAction::Memory, [eventMemory, &main](QWidget*) {
         eventMemory->Execute(&main, main.Toolbar());
     });
+
+    auto* keysWindow = new keys::TForm30(
+        *link_, [&main] { return main.LinkEstablished(); }, users->Users(), &main);
+    main.SetWindowOpener(ToolbarAction::Keys,
+                         [keysWindow](QWidget* button) { keysWindow->Execute(button); });
 
     auto* historyWindow = new link::TForm31(*history_, &main);
     main.SetHistoryWindow(historyWindow);
