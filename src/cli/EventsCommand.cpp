@@ -10,6 +10,8 @@
 #include "UsersFileIo.h"
 #include "UsersList.h"
 
+#include <QElapsedTimer>
+
 namespace zrt::cli {
 
 namespace {
@@ -93,6 +95,8 @@ ExitStatus RunEvents(const CommandContext& context) {
     bool ended = false;
     QObject::connect(&chain, &events::EventReadChain::Ended, [&ended] { ended = true; });
     const int failures = session.Host().Failures();
+    QElapsedTimer reading;
+    reading.start();
     if (parser.isSet("new"))
         chain.ReadNewEvents();
     else if (parser.isSet("all"))
@@ -122,7 +126,9 @@ ExitStatus RunEvents(const CommandContext& context) {
     }
     if (context.json && !parser.value("output").isEmpty())
         context.PrintJson(
-            QJsonObject{{"records", output.Written()}, {"file", parser.value("output")}});
+            QJsonObject{{"records", output.Written()},
+                        {"file", parser.value("output")},
+                        {"seconds", static_cast<double>(reading.elapsed()) / 1000.0}});
     return ExitOk;
 }
 
