@@ -17,11 +17,12 @@ void RegisterConfigurationCommands(CommandTable& table);
 
 // Clock (09, F9).
 void RegisterClockCommands(CommandTable& table);
-// Key table, one key at a time (6D, 68, 52, 69, 63, 64, 66, 6E). Registered last: it makes every
-// command registered before it take a key waiting at the reader first.
-void RegisterKeyTableCommands(CommandTable& table);
 // Event memory: new events (31), a record (32), the pointer (33).
 void RegisterEventCommands(CommandTable& table);
+
+// Key table, one key at a time (6D, 68, 52, 69, 63, 64, 66, 6E). Registered after the other
+// families: it makes every command registered before it take a key waiting at the reader first.
+void RegisterKeyTableCommands(CommandTable& table);
 // Wraps the program's commands that the controller logs (keys, clock, parameters) so that each
 // one answered adds its event; it sees only the commands registered before it.
 void RecordProgramEvents(CommandTable& table);

@@ -25,9 +25,9 @@ struct Identification {
 struct ControllerState {
     Identification identification;
     KeyMemory keys;
+    Configuration configuration;
     KeyReader reader;
     EventMemory events;
-    Configuration configuration;
 };
 
 } // namespace zrt::sim

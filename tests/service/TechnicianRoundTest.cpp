@@ -42,8 +42,10 @@ protected:
         ASSERT_TRUE(QDir().mkpath(dataDir));
         ASSERT_TRUE(QFile::copy(settings::test::ShippedModelsFile(), dataDir + "/ZRT.ini"));
         QFile::setPermissions(dataDir + "/ZRT.ini", QFile::ReadOwner | QFile::WriteOwner);
-        // The settings and the users file of an earlier run, so that the start asks nothing.
-        ASSERT_FALSE(keys::SaveUsersLst(dataDir + "/Users.lst", {}));
+        // The users file of an earlier run: without one the start reports it with the program's
+        // own message dialog, before the scripted responder is in place.
+        ASSERT_FALSE(keys::SaveUsersLst(dataDir + "/Users.lst", {}).has_value());
+        // The settings of an earlier run, so that the start asks nothing.
         dialogs::ScopedDialogs quiet(scripted);
         settings::ModelsDatabase database;
         settings::TApplicationSettings stored(settingsFile, database);

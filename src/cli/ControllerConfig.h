@@ -1,0 +1,43 @@
+// The configuration windows' chains run headless on one session: reads the programmable
+// functions, the parameters and the maintenance criteria into settings, and writes the functions
+// and the parameters of a backup back through the same write chains the windows use. Each chain
+// registers its decoder rows once, so one object serves a whole session.
+#pragma once
+
+#include "ConfigSettings.h"
+#include "ExitStatus.h"
+#include "FunctionsChain.h"
+#include "MaintenanceChain.h"
+#include "ParametersChain.h"
+
+#include <QString>
+
+namespace zrt::cli {
+
+class ControllerSession;
+
+class ControllerConfig {
+public:
+    explicit ControllerConfig(ControllerSession& session);
+
+    // ExitOk with every setting, or ExitNoAnswer with `error` when a read did not complete (a
+    // chain is read again after a failed exchange, up to three times).
+    ExitStatus Read(ConfigSettings* settings, QString* error);
+    // Writes the writable settings of `saved` that differ from `current` (the controller's, as
+    // just read); the settings it has no value for stay as they are. ExitWriteFailed with `error`
+    // when a chain refused or a write was not confirmed.
+    ExitStatus Write(const ConfigSettings& saved, const ConfigSettings& current, QString* error);
+
+private:
+    bool RunChain(const std::function<void()>& start, const std::function<bool()>& done);
+    // RunChain for a read, run again after a failed exchange.
+    bool ReadChain(const std::function<void()>& start, const std::function<bool()>& done);
+    QString LastProblem(int before) const;
+
+    ControllerSession& session_;
+    config::FunctionsChain functions_;
+    config::ParametersChain parameters_;
+    config::MaintenanceChain maintenance_;
+};
+
+} // namespace zrt::cli

@@ -1,0 +1,137 @@
+#include "ControllerSession.h"
+
+#include "ControllerPort.h"
+#include "Dialogs.h"
+#include "Interrupt.h"
+#include "SyncDetection.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace zrt::cli {
+
+namespace {
+
+constexpr std::uint8_t CommandModelVersion = 0x20;
+constexpr std::uint8_t CommandProductionDate = 0x21;
+constexpr int IdentificationReplyBytes = 4;
+constexpr std::chrono::milliseconds IdentificationInterval{1000};
+
+} // namespace
+
+ControllerSession::ControllerSession() : link_(history_) {
+    link_.SetHost(&host_);
+    dialogs::installDialogs(&dialogs_);
+    RegisterIdentificationRows();
+}
+
+ControllerSession::~ControllerSession() {
+    if (link_.IsConnected()) {
+        link_.RequestTermination();
+        WaitUntil([this] { return !link_.IsConnected(); }, std::chrono::seconds(5));
+    }
+    link_.SetHost(nullptr);
+    dialogs::installDialogs(nullptr);
+}
+
+std::function<bool()> ControllerSession::LinkGuard() const {
+    return [this] { return host_.LinkEstablished(); };
+}
+
+ExitStatus ControllerSession::Open(const QString& port, std::chrono::milliseconds answerTimeout) {
+    app::OpenedPort opened = app::OpenControllerPort(port);
+    if (!opened.line) {
+        error_ = opened.reason;
+        return ExitPortNotOpened;
+    }
+    const link::SyncDetectionResult detection =
+        link::DetectZRTType(*opened.line, link_.SyncIndex());
+    link_.SetSyncIndex(detection.syncIndex);
+    if (detection.lineLost || !link_.Connect(std::move(opened.line), link::ConnectionInfo{port})) {
+        error_ = QStringLiteral("Портът %1 се затвори по време на свързването.").arg(port);
+        return ExitPortNotOpened;
+    }
+    QTimer again;
+    again.setInterval(IdentificationInterval);
+    QObject::connect(&again, &QTimer::timeout, [this] { AskIdentity(); });
+    AskIdentity();
+    again.start();
+    const bool identified =
+        WaitUntil([this] { return host_.LinkEstablished() && model_.has_value(); }, answerTimeout);
+    again.stop();
+    if (identified)
+        return ExitOk;
+    if (Interrupted()) {
+        error_ = QStringLiteral("Прекъснато.");
+        return ExitInterrupted;
+    }
+    error_ = host_.Closed() && !host_.LostReason().isEmpty()
+                 ? host_.LostReason()
+                 : QStringLiteral("Контролерът на %1 не отговаря: проверете кабела, захранването "
+                                  "и дали е в режим на комуникация.")
+                       .arg(port);
+    return ExitNoAnswer;
+}
+
+QString ControllerSession::LastExchangeError() const {
+    const std::vector<QString>& lines = history_.Lines();
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        if (line->startsWith(QStringLiteral("ErrorNumber")))
+            return *line;
+    }
+    return {};
+}
+
+void ControllerSession::RegisterIdentificationRows() {
+    link::ReplyDecoder& decoder = link_.Decoder();
+    decoder.RegisterRow(CommandProductionDate,
+                        {IdentificationReplyBytes, [this](const std::string& replyHex) {
+                             date_ = app::DecodeProductionDate(replyHex);
+                             if (date_) {
+                                 host_.SetLinkEstablished(true);
+                                 link_.SetLinkState(link::LinkState::Established);
+                             }
+                         }});
+    decoder.RegisterRow(CommandModelVersion,
+                        {IdentificationReplyBytes, [this](const std::string& replyHex) {
+                             if (const auto model = app::DecodeModelVersion(replyHex))
+                                 model_ = model;
+                         }});
+}
+
+void ControllerSession::AskIdentity() {
+    const protocol::Address address = link_.AddressBytes();
+    if (!date_ && !link_.CommandQueued(CommandProductionDate))
+        link_.SubmitCommand(address, {0x00}, CommandProductionDate);
+    if (!model_ && !link_.CommandQueued(CommandModelVersion))
+        link_.SubmitCommand(address, {0x00}, CommandModelVersion);
+}
+
+bool ControllerSession::WaitUntil(const std::function<bool()>& done,
+                                  std::chrono::milliseconds timeout,
+                                  const std::function<int()>& progressed) {
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + timeout;
+    int last = progressed ? progressed() : 0;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (progressed) {
+            const int now = progressed();
+            if (now != last) {
+                last = now;
+                deadline = Clock::now() + timeout;
+            }
+        }
+        if (done() || Interrupted() || Clock::now() >= deadline || !link_.IsConnected())
+            loop.quit();
+    });
+    if (done())
+        return true;
+    tick.start();
+    loop.exec();
+    return done();
+}
+
+} // namespace zrt::cli

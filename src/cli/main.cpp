@@ -1,0 +1,9 @@
+#include "Zrt.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zrt"));
+    return zrt::cli::RunZrt(QCoreApplication::arguments());
+}

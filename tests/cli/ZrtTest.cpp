@@ -1,0 +1,213 @@
+// zrt as a script runs it: the real executable against the real simulator on a pseudo-terminal,
+// its output, its files and its exit statuses.
+#include "EventOutput.h"
+#include "ExitStatus.h"
+#include "SimProcess.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace zrt::cli {
+namespace {
+
+struct ZrtRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+ZrtRun Zrt(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(ZRT_EXECUTABLE), arguments);
+    EXPECT_TRUE(process.waitForFinished(120'000)) << arguments.join(u' ').toStdString();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QJsonObject Json(const ZrtRun& run) {
+    return QJsonDocument::fromJson(run.out.toUtf8()).object();
+}
+
+// A simulator that answers at once, for a test that is about zrt and not about the wire.
+class Simulator {
+public:
+    explicit Simulator(QStringList arguments = {})
+        : process_((arguments << QStringLiteral("--no-pacing"), arguments)) {
+        EXPECT_TRUE(process_.IsReady()) << process_.ErrorText().toStdString();
+    }
+    QString Port() const { return process_.LinkPath(); }
+
+private:
+    testsim::SimProcess process_;
+};
+
+TEST(Zrt, ExitStatusesTellTheKindOfFailureApart) {
+    Simulator silent({QStringLiteral("--fault"), QStringLiteral("silence")});
+    const struct {
+        QStringList arguments;
+        int status;
+    } cases[] = {
+        {{"bogus"}, ExitBadCommandLine},
+        {{"events", "--port", silent.Port()}, ExitBadCommandLine},
+        {{"events", "--port", silent.Port(), "--new", "--last", "3"}, ExitBadCommandLine},
+        {{"clock", "--port", silent.Port(), "--set", "2024-13-01T00:00:00"}, ExitBadCommandLine},
+        {{"identify", "--port", "/nonexistent/ttyZRT"}, ExitPortNotOpened},
+        {{"identify", "--port", silent.Port(), "--timeout", "2"}, ExitNoAnswer},
+        {{"config", "--port", silent.Port(), "diff", "/nonexistent/backup.json"}, ExitFileError},
+    };
+    for (const auto& c : cases) {
+        const ZrtRun run = Zrt(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments.join(u' ').toStdString();
+        if (c.status != ExitOk) {
+            EXPECT_TRUE(run.err.startsWith(QStringLiteral("zrt"))) << run.err.toStdString();
+            EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();
+        }
+    }
+}
+
+TEST(Zrt, IdentifyClockAndKeyCountOfAKnownController) {
+    Simulator sim({"--model", "B200-0300", "--date", "2010-05-06", "--qc", "7", "--keys", "12",
+                   "--clock", "2024-02-29T14:30:00"});
+    const ZrtRun identify = Zrt({"identify", "--port", sim.Port(), "--json"});
+    ASSERT_EQ(identify.status, ExitOk) << identify.err.toStdString();
+    const QJsonObject id = Json(identify);
+    EXPECT_EQ(id.value("model").toString(), QStringLiteral("B200"));
+    EXPECT_EQ(id.value("version").toString(), QStringLiteral("0300"));
+    EXPECT_EQ(id.value("productionDate").toString(), QStringLiteral("2010-05-06"));
+    EXPECT_EQ(id.value("qcMark").toInt(), 7);
+    EXPECT_EQ(id.value("lineType").toString(), QStringLiteral("Net"));
+
+    const ZrtRun keys = Zrt({"keys", "--port", sim.Port(), "count", "--json"});
+    ASSERT_EQ(keys.status, ExitOk) << keys.err.toStdString();
+    EXPECT_EQ(Json(keys).value("total").toInt(), 12);
+    EXPECT_EQ(Json(keys).value("active").toInt(), 12);
+
+    const ZrtRun clock = Zrt({"clock", "--port", sim.Port()});
+    ASSERT_EQ(clock.status, ExitOk) << clock.err.toStdString();
+    EXPECT_TRUE(clock.out.startsWith(QStringLiteral("2024-02-29T14:3"))) << clock.out.toStdString();
+
+    const ZrtRun set = Zrt({"clock", "--port", sim.Port(), "--set", "2031-12-30T23:59:00"});
+    ASSERT_EQ(set.status, ExitOk) << set.err.toStdString();
+    EXPECT_TRUE(set.out.startsWith(QStringLiteral("2031-12-30T23:59:0"))) << set.out.toStdString();
+}
+
+TEST(Zrt, NewEventsAppendedTwiceGiveEveryEventOnce) {
+    Simulator sim({"--events", "40", "--new-events", "15"});
+    QTemporaryDir folder;
+    const QString log = folder.filePath("events.csv");
+    for (int round = 0; round < 2; ++round) {
+        const ZrtRun run =
+            Zrt({"events", "--port", sim.Port(), "--new", "--append", "--output", log});
+        ASSERT_EQ(run.status, ExitOk) << run.err.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << "no progress line without a terminal";
+    }
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1 + 15);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Ном.,Време,")));
+    for (int record = 1; record <= 15; ++record)
+        EXPECT_TRUE(lines.at(record).startsWith(QString::number(record) + u','));
+}
+
+TEST(Zrt, LastEventsAsLogCsvInWindows1251) {
+    Simulator sim({"--events", "30"});
+    QTemporaryDir folder;
+    const QString log = folder.filePath("Log.csv");
+    const ZrtRun run =
+        Zrt({"events", "--port", sim.Port(), "--last", "4", "--log-csv", "--output", log});
+    ASSERT_EQ(run.status, ExitOk) << run.err.toStdString();
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    // Addresses pointer - 4 up to the pointer, whose record is the next to be written.
+    EXPECT_EQ(bytes.count("\r\n"), 4);
+    EXPECT_TRUE(bytes.startsWith("1;"));
+    EXPECT_EQ(QString::fromUtf8(bytes).contains(QStringLiteral("Врата")), false)
+        << "Windows-1251, not UTF-8";
+}
+
+TEST(Zrt, AFailedExchangeEndsTheReadWithItsStatusAndKeepsTheRecordsRead) {
+    // Exchanges 1 and 2 identify, 3 asks the pointer, 4 on read records: the sixth fails.
+    Simulator sim({"--events", "30", "--fault", "silence@6"});
+    QTemporaryDir folder;
+    const QString log = folder.filePath("events.csv");
+    const ZrtRun run = Zrt({"events", "--port", sim.Port(), "--last", "10", "--output", log});
+    EXPECT_EQ(run.status, ExitNoAnswer) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("не отговори"))) << run.err.toStdString();
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count('\n'), 1 + 2);
+}
+
+TEST(Zrt, BackupDiffRestoreRound) {
+    QTemporaryDir folder;
+    const QString backup = folder.filePath("before.json");
+    {
+        Simulator original;
+        const ZrtRun run = Zrt({"config", "--port", original.Port(), "backup", backup});
+        ASSERT_EQ(run.status, ExitOk) << run.err.toStdString();
+    }
+    // Somebody switched function 2 on (register 02 is 03 in service) and set the door-open time
+    // to 120 s on the controller.
+    Simulator changed({"--register", "07=18", "--register", "02=07"});
+    const ZrtRun diff = Zrt({"config", "--port", changed.Port(), "diff", backup});
+    ASSERT_EQ(diff.status, ExitDiffers) << diff.err.toStdString();
+    const QStringList lines = diff.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << diff.out.toStdString();
+    EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("2. Входно Звънче: контролер да, файл не")))
+        << lines.at(0).toStdString();
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral(
+        "Максимално време за  отворена врата (5-1250 сек.): контролер 120, файл 30")))
+        << lines.at(1).toStdString();
+
+    const ZrtRun restore = Zrt({"config", "--port", changed.Port(), "restore", backup});
+    ASSERT_EQ(restore.status, ExitOk) << restore.err.toStdString() << restore.out.toStdString();
+    const ZrtRun after = Zrt({"config", "--port", changed.Port(), "diff", backup, "--json"});
+    EXPECT_EQ(after.status, ExitOk) << after.out.toStdString();
+    EXPECT_TRUE(Json(after).value("equal").toBool());
+}
+
+TEST(Zrt, AReadAsksAgainAfterAFailedExchangeButNotForever) {
+    QTemporaryDir folder;
+    {
+        // Exchanges 1 and 2 identify; the fourth is a register read of the functions.
+        Simulator once({"--fault", "no-echo@4"});
+        const ZrtRun run = Zrt({"config", "--port", once.Port(), "backup", folder.filePath("a")});
+        EXPECT_EQ(run.status, ExitOk) << run.err.toStdString();
+    }
+    Simulator always({"--fault", "no-echo@3", "--fault", "no-echo@4", "--fault", "no-echo@5",
+                      "--fault", "no-echo@6"});
+    const ZrtRun run = Zrt({"config", "--port", always.Port(), "backup", folder.filePath("b")});
+    EXPECT_EQ(run.status, ExitNoAnswer);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("ErrorNumber: 1"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.filePath("b")));
+}
+
+TEST(Zrt, RestoreRefusesAnotherModelUnlessForced) {
+    QTemporaryDir folder;
+    const QString backup = folder.filePath("other.json");
+    {
+        Simulator other({"--model", "C300-0100"});
+        ASSERT_EQ(Zrt({"config", "--port", other.Port(), "backup", backup}).status, ExitOk);
+    }
+    Simulator sim;
+    const ZrtRun refused = Zrt({"config", "--port", sim.Port(), "restore", backup});
+    EXPECT_EQ(refused.status, ExitWriteFailed);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("C300-0100"))) << refused.err.toStdString();
+    EXPECT_EQ(Zrt({"config", "--port", sim.Port(), "restore", backup, "--force"}).status, ExitOk);
+}
+
+TEST(EventCsv, FieldsAreQuotedOnlyWhereCsvNeedsIt) {
+    EXPECT_EQ(CsvField(QStringLiteral("Врата отворена")), QStringLiteral("Врата отворена"));
+    EXPECT_EQ(CsvField(QStringLiteral("Иванов, Иван")), QStringLiteral("\"Иванов, Иван\""));
+    EXPECT_EQ(CsvField(QStringLiteral("\"Ели\"")), QStringLiteral("\"\"\"Ели\"\"\""));
+}
+
+} // namespace
+} // namespace zrt::cli
