@@ -74,7 +74,7 @@ ExitStatus ControllerSession::Open(const QString& port, std::chrono::millisecond
 }
 
 QString ControllerSession::LastExchangeError() const {
-    const std::vector<QString>& lines = history_.Lines();
+    const auto& lines = history_.Lines();
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
         if (line->startsWith(QStringLiteral("ErrorNumber")))
             return *line;
