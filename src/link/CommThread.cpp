@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 #include "CommLink.h"
@@ -26,6 +27,10 @@ constexpr std::chrono::milliseconds FirstEchoPatience{platform::ControllerTimeou
 constexpr std::chrono::milliseconds IButtonLookInterval{100};
 // How often a line with nothing to send is checked for a pulled adapter.
 constexpr std::chrono::milliseconds PresenceCheckInterval{200};
+// The answer of a failed exchange is over once the line has been quiet this long (a byte takes
+// 1.15 ms); an IButton line is never quiet, so the wait for it ends after the longest answer.
+constexpr std::chrono::milliseconds AnswerEndGap{20};
+constexpr std::chrono::milliseconds LongestAnswer{100};
 
 std::string Hex(const std::uint8_t* bytes, std::size_t n) {
     return protocol::BytesToHex(bytes, n);
@@ -292,9 +297,25 @@ void TCommThread::ErrorStep() {
     Read(DrainSize);
     Post(Read10Line(errorNumber_, receive_.data()));
     Post(ClearBufferLine(HistoryStamp(), currentSlot_, replyHex_));
+    LetAnswerEnd();
     line_->discard();
     Block([this] { link_.HandOffError(currentSlot_); });
     currentSlot_ = -1;
+}
+
+void TCommThread::LetAnswerEnd() {
+    // What the controller still sends of a failed exchange after the ten-byte read would arrive
+    // after the discard, where the next command looks for its echo: that command would fail too,
+    // and its own answer spoil the one after it, for as long as commands wait in the table.
+    std::array<std::uint8_t, BufferSize> rest{};
+    const auto giveUp = Clock::now() + LongestAnswer;
+    auto lastByte = Clock::now();
+    while (Clock::now() - lastByte < AnswerEndGap && Clock::now() < giveUp && line_->isOpen()) {
+        if (line_->readPending(rest.data(), rest.size()) > 0)
+            lastByte = Clock::now();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void TCommThread::SendPing() {

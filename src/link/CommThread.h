@@ -68,6 +68,8 @@ private:
     void ReadEchoFirstByte();
     void SendPing();
     void ErrorStep();
+    // Waits, reading, until the rest of a failed exchange's answer has left the line.
+    void LetAnswerEnd();
 
     // The watchdog: a ping is due after the interval without a command.
     void RestartWatchdog();

@@ -133,9 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, SyncTypeTest,
                          });
 
 // A fault on the first exchange: on a silent line the command is dropped with the error number
-// its check gives; on any line the link goes on. The next command waits until the spoilt
-// exchange has left the line: the error step drains only ten bytes, so a command sent at once can
-// meet the rest of a noisy one.
+// its check gives; on any line the link goes on.
 struct FaultCase {
     const char* name;
     sim::FaultKind kind;
@@ -182,6 +180,22 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) +
                std::string(SyncTypeName(static_cast<int>(sync.second)));
     });
+
+// A noisy answer goes on at wire speed after the error step's ten-byte read. A command waiting
+// behind the spoilt one is written at once, and it must not take the rest of that answer for its
+// echo: that one would fail, and its own answer spoil the next, for as long as commands wait.
+TEST(QueuedAfterFault, TheNextCommandMeetsAQuietLine) {
+    SimEngine engine(Options(sim::SyncType::Net, {{sim::FaultKind::Noise, 1}}));
+    ASSERT_TRUE(engine.Connect(SyncType::Net));
+    engine.link.SetProfileApplied();
+    int served = 0;
+    for (int i = 0; i < 3; ++i) {
+        engine.Submit(0x21, [&](const std::string&) { ++served; });
+    }
+    EXPECT_TRUE(WaitUntil([&] { return served == 2; }, 10s))
+        << Shapes(engine.history).join('\n').toStdString();
+    EXPECT_EQ(ErrorNumbers(engine.history).size(), 1u);
+}
 
 // The simulator goes away under a connected link, as a pulled USB adapter does: the thread
 // notices without anything being sent, runs the close step and says why.

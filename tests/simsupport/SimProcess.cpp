@@ -15,9 +15,12 @@ QString SimProcess::ExecutablePath() {
     return QStringLiteral(ZRT_SIM_EXECUTABLE);
 }
 
-SimProcess::SimProcess(const QStringList& arguments) {
+SimProcess::SimProcess(const QStringList& arguments, const QString& errorFile) {
     linkPath_ = folder_.filePath("zrt-sim-tty");
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (errorFile.isEmpty())
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    else
+        process_.setStandardErrorFile(errorFile);
     process_.start(ExecutablePath(), QStringList{"--link", linkPath_} + arguments);
     if (!process_.waitForStarted()) {
         error_ = "zrt-sim did not start: " + process_.errorString();

@@ -1,7 +1,7 @@
 // Runs the real zrt-sim executable for a test: started with the given arguments and a link path
 // of its own in a temporary folder, ready once it has printed its ready line, stopped by its
 // process id (SIGTERM, then a wait) at the latest when the object goes away. Its standard error
-// (the --log lines) goes to the test's standard error.
+// (the --log lines) goes to the test's standard error, or to a file for a caller that reads it.
 #pragma once
 
 #include <QProcess>
@@ -16,7 +16,8 @@ inline constexpr std::chrono::milliseconds ReadyTimeout{10'000};
 
 class SimProcess {
 public:
-    explicit SimProcess(const QStringList& arguments = {});
+    // With `errorFile` set, the simulator's standard error is written to that file instead.
+    explicit SimProcess(const QStringList& arguments = {}, const QString& errorFile = {});
     ~SimProcess();
 
     SimProcess(const SimProcess&) = delete;
