@@ -48,6 +48,7 @@ const std::array<Probe, 6> Probes{{
 
 // From its submission, the commands ahead of it and their failed checks included.
 constexpr auto ExchangeBound = 20s;
+constexpr auto MainThreadBound = 60s;
 constexpr int MostInFlight = 3;
 // Sent one by one after the planned exchanges while the last one failed.
 constexpr int MostExtra = 100;
@@ -90,8 +91,9 @@ public:
     ExchangeRun(link::CommLink& link, std::uint64_t seed, Violations& violations)
         : link_(link), random_(seed), violations_(violations) {}
 
-    // Sends `count` more exchanges and serves them until each has ended (or one hangs).
-    void Send(int count);
+    // Sends `count` more exchanges and serves them until each has ended (or one hangs). The
+    // serving re-arms the watchdog: a blocked main thread ends the program.
+    void Send(int count, Watchdog& watchdog, qint64 simulatorPid);
     bool Hung() const { return hung_; }
     bool LastFailed() const {
         return !wireOrder_.empty() && exchanges_[wireOrder_.back()].outcome == Outcome::Failed;
@@ -135,7 +137,7 @@ private:
     QString matchNote_;
 };
 
-void ExchangeRun::Send(int count) {
+void ExchangeRun::Send(int count, Watchdog& watchdog, qint64 simulatorPid) {
     planned_ += count;
     QEventLoop loop;
     QTimer tick;
@@ -144,6 +146,7 @@ void ExchangeRun::Send(int count) {
         return hung_ || (exchanges_.size() == std::size_t(planned_) && inFlight_.empty());
     };
     QObject::connect(&tick, &QTimer::timeout, [&] {
+        watchdog.Arm(QStringLiteral("serving the exchanges"), MainThreadBound, simulatorPid);
         TopUp();
         CheckHang();
         if (done())
@@ -362,12 +365,10 @@ bool RunExchangeSoak(const SoakOptions& options, Watchdog& watchdog) {
     link.Connect(std::move(port), link::ConnectionInfo{"zrt-sim", "9600", "A5A5"});
     link.SetProfileApplied();
 
-    watchdog.Arm(QStringLiteral("the exchanges part"),
-                 std::chrono::seconds(2 * options.exchanges + 300), simulator.ProcessId());
     const auto start = Clock::now();
-    run.Send(options.exchanges);
+    run.Send(options.exchanges, watchdog, simulator.ProcessId());
     for (int extra = 0; !run.Hung() && run.LastFailed() && extra < MostExtra; ++extra)
-        run.Send(1);
+        run.Send(1, watchdog, simulator.ProcessId());
     const auto elapsed = Clock::now() - start;
     if (run.LastFailed())
         violations.Add(QString("the link did not carry on: the last exchange failed, %1 more "
