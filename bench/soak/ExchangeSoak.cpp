@@ -193,7 +193,7 @@ void ExchangeRun::OnCompleted(int id, const std::string& replyHex) {
     Exchange& exchange = exchanges_[std::size_t(id)];
     if (++exchange.completions > 1 || exchange.outcome != Outcome::InFlight) {
         violations_.Add(Name(id) +
-                        QString(" ran its completion action again (%1 times, after it %2)")
+                        QString(" ran its completion action (%1 times) after it had %2")
                             .arg(exchange.completions)
                             .arg(exchange.outcome == Outcome::Failed ? "failed" : "completed"));
         return;
