@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -131,6 +132,8 @@ private:
     int unreadable_ = 0;
     Clock::duration longest_{};
     int faultedFailures_ = 0;
+    // Failed exchanges the simulator did not spoil, by the fault on the exchange before them.
+    std::map<std::string, int> unfaultedAfter_;
     int faultsOnPings_ = 0;
     int reportedFaults_ = 0;
     QString faultKinds_;
@@ -285,8 +288,15 @@ void ExchangeRun::CheckFaults(const SimLog& log) {
             return;
         }
         const int id = wireOrder_[next++];
-        if (!faulted)
+        if (!faulted) {
+            // What spoiled the exchange before it, as the likely cause.
+            if (exchanges_[std::size_t(id)].outcome == Outcome::Failed) {
+                const auto before = log.faults.find(number - 1);
+                ++unfaultedAfter_[before == log.faults.end() ? std::string("no fault")
+                                                             : before->second];
+            }
             continue;
+        }
         if (exchanges_[std::size_t(id)].outcome == Outcome::Completed)
             violations_.Add(Name(id) +
                             QString(" completed although the simulator spoiled it (#%1, %2)")
@@ -320,9 +330,13 @@ void ExchangeRun::Report(Clock::duration elapsed, int planned) const {
     std::printf("  per command, sent/completed/failed: %s\n", qPrintable(perCommand.join(", ")));
     std::printf("  faults the simulator reported: %d (%s), %d of them on pings\n", reportedFaults_,
                 qPrintable(faultKinds_), faultsOnPings_);
+    QStringList after;
+    for (const auto& [kind, count] : unfaultedAfter_)
+        after << QString("%1 after %2").arg(count).arg(QString::fromStdString(kind));
     std::printf("  failed exchanges the simulator had spoiled: %d; failed with no fault of their "
-                "own: %d; dropped as unreadable: %d\n",
-                faultedFailures_, failed - faultedFailures_ - unreadable_, unreadable_);
+                "own: %d (%s); dropped as unreadable: %d\n",
+                faultedFailures_, failed - faultedFailures_ - unreadable_,
+                after.isEmpty() ? "none" : qPrintable(after.join(", ")), unreadable_);
     if (!matchNote_.isEmpty())
         std::printf("  note: %s\n", qPrintable(matchNote_));
     std::printf("  longest exchange from submission to its end: %.2f s (bound %lld s)\n",

@@ -27,10 +27,11 @@ constexpr std::chrono::milliseconds FirstEchoPatience{platform::ControllerTimeou
 constexpr std::chrono::milliseconds IButtonLookInterval{100};
 // How often a line with nothing to send is checked for a pulled adapter.
 constexpr std::chrono::milliseconds PresenceCheckInterval{200};
-// The answer of a failed exchange is over once the line has been quiet this long (a byte takes
-// 1.15 ms); an IButton line is never quiet, so the wait for it ends after the longest answer.
-constexpr std::chrono::milliseconds AnswerEndGap{20};
-constexpr std::chrono::milliseconds LongestAnswer{100};
+// The answer of a failed exchange is over once the line has been quiet for as long as ends a
+// read; an IButton line is never quiet, so the wait for it ends after the longest answer (its
+// echo and 34 reply bytes take some 60 ms) and that gap.
+constexpr std::chrono::milliseconds AnswerEndGap{platform::ControllerTimeouts.interByteMs};
+constexpr std::chrono::milliseconds LongestAnswer{150};
 
 std::string Hex(const std::uint8_t* bytes, std::size_t n) {
     return protocol::BytesToHex(bytes, n);
