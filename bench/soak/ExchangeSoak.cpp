@@ -65,6 +65,8 @@ struct Exchange {
     Clock::time_point submitted;
     int completions = 0;
     Outcome outcome = Outcome::InFlight;
+    // The history line of its failed check ("ErrorNumber: 2:A5").
+    QString failure;
 };
 
 struct ProbeCounts {
@@ -113,7 +115,8 @@ private:
     void SweepFailed();
     void CheckHang();
     void End(int id, Outcome outcome);
-    bool HistoryShows(const Exchange& exchange, const QString& failureTag) const;
+    // The first line starting with `tag` between the exchange's frame and the next one sent.
+    QString HistoryLine(const Exchange& exchange, const QString& tag) const;
     QString Name(int id) const;
 
     link::CommLink& link_;
@@ -132,8 +135,8 @@ private:
     int unreadable_ = 0;
     Clock::duration longest_{};
     int faultedFailures_ = 0;
-    // Failed exchanges the simulator did not spoil, by the fault on the exchange before them.
-    std::map<std::string, int> unfaultedAfter_;
+    // Failed exchanges the simulator did not spoil, by the check that failed.
+    std::map<QString, int> unfaulted_;
     int faultsOnPings_ = 0;
     int reportedFaults_ = 0;
     QString faultKinds_;
@@ -214,13 +217,14 @@ void ExchangeRun::OnCompleted(int id, const std::string& replyHex) {
 void ExchangeRun::SweepFailed() {
     const std::vector<int> inFlight = inFlight_;
     for (const int id : inFlight) {
-        const Exchange& exchange = exchanges_[std::size_t(id)];
+        Exchange& exchange = exchanges_[std::size_t(id)];
         if (link_.Slots().Slot(exchange.slot).status != link::SlotStatus::Free)
             continue;
-        if (HistoryShows(exchange, QStringLiteral("ErrorNumber:")))
+        exchange.failure = HistoryLine(exchange, QStringLiteral("ErrorNumber:"));
+        if (!exchange.failure.isEmpty())
             ++errorSteps_;
         // A reply too short for its row is dropped with a line of its own.
-        else if (HistoryShows(exchange, QStringLiteral("Unreadable")))
+        else if (!HistoryLine(exchange, QStringLiteral("Unreadable")).isEmpty())
             ++unreadable_;
         else
             violations_.Add(Name(id) + " failed without its frame and its check in the history");
@@ -250,18 +254,21 @@ void ExchangeRun::End(int id, Outcome outcome) {
     target_ = std::uniform_int_distribution<int>(1, MostInFlight)(random_);
 }
 
-bool ExchangeRun::HistoryShows(const Exchange& exchange, const QString& failureTag) const {
+QString ExchangeRun::HistoryLine(const Exchange& exchange, const QString& tag) const {
     const auto& lines = link_.History().Lines();
     const QString sent = u':' + QString::number(exchange.slot) + u':' + exchange.frameHex;
     bool sentSeen = false;
     for (auto line = lines.begin() + std::ptrdiff_t(exchange.historyFrom); line != lines.end();
          ++line) {
+        const bool sendOut = line->startsWith(QStringLiteral("SendOut"));
         if (!sentSeen)
-            sentSeen = line->startsWith(QStringLiteral("SendOut")) && line->endsWith(sent);
-        else if (line->startsWith(failureTag))
-            return true;
+            sentSeen = sendOut && line->endsWith(sent);
+        else if (line->startsWith(tag))
+            return *line;
+        else if (sendOut)
+            break;
     }
-    return false;
+    return {};
 }
 
 QString ExchangeRun::Name(int id) const {
@@ -289,12 +296,9 @@ void ExchangeRun::CheckFaults(const SimLog& log) {
         }
         const int id = wireOrder_[next++];
         if (!faulted) {
-            // What spoiled the exchange before it, as the likely cause.
-            if (exchanges_[std::size_t(id)].outcome == Outcome::Failed) {
-                const auto before = log.faults.find(number - 1);
-                ++unfaultedAfter_[before == log.faults.end() ? std::string("no fault")
-                                                             : before->second];
-            }
+            const Exchange& exchange = exchanges_[std::size_t(id)];
+            if (exchange.outcome == Outcome::Failed)
+                ++unfaulted_[exchange.failure.section(u':', 0, 1)];
             continue;
         }
         if (exchanges_[std::size_t(id)].outcome == Outcome::Completed)
@@ -330,13 +334,13 @@ void ExchangeRun::Report(Clock::duration elapsed, int planned) const {
     std::printf("  per command, sent/completed/failed: %s\n", qPrintable(perCommand.join(", ")));
     std::printf("  faults the simulator reported: %d (%s), %d of them on pings\n", reportedFaults_,
                 qPrintable(faultKinds_), faultsOnPings_);
-    QStringList after;
-    for (const auto& [kind, count] : unfaultedAfter_)
-        after << QString("%1 after %2").arg(count).arg(QString::fromStdString(kind));
-    std::printf("  failed exchanges the simulator had spoiled: %d; failed with no fault of their "
-                "own: %d (%s); dropped as unreadable: %d\n",
+    QStringList checks;
+    for (const auto& [check, count] : unfaulted_)
+        checks << QString("%1 with %2").arg(count).arg(check);
+    std::printf("  failed exchanges the simulator had spoiled: %d; failed with no fault injected: "
+                "%d (%s); dropped as unreadable: %d\n",
                 faultedFailures_, failed - faultedFailures_ - unreadable_,
-                after.isEmpty() ? "none" : qPrintable(after.join(", ")), unreadable_);
+                checks.isEmpty() ? "none" : qPrintable(checks.join(", ")), unreadable_);
     if (!matchNote_.isEmpty())
         std::printf("  note: %s\n", qPrintable(matchNote_));
     std::printf("  longest exchange from submission to its end: %.2f s (bound %lld s)\n",
