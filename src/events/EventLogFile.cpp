@@ -20,18 +20,6 @@ bool IsTextByte(unsigned char byte) {
     return byte == '\t' || byte >= 0x20;
 }
 
-bool IsUtf8WithNonAscii(const QByteArray& bytes) {
-    bool nonAscii = false;
-    for (const char byte : bytes)
-        nonAscii = nonAscii || static_cast<unsigned char>(byte) > 0x7F;
-    if (!nonAscii)
-        return false;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    // The decoder works when its result is taken as text.
-    const QString text = utf8.decode(bytes);
-    return !utf8.hasError() && !text.isEmpty();
-}
-
 QList<QByteArray> SplitByteLines(const QByteArray& bytes) {
     QByteArray unified = bytes;
     unified.replace("\r\n", "\n");
@@ -117,7 +105,7 @@ LoadedEventLog LoadEventLog(const QString& path) {
     }
     QByteArray bytes = file.readAll();
     static const QByteArray bom("\xEF\xBB\xBF");
-    const bool utf8 = bytes.startsWith(bom) || IsUtf8WithNonAscii(bytes);
+    const bool utf8 = bytes.startsWith(bom) || platform::IsUtf8Copy(bytes);
     if (bytes.startsWith(bom))
         bytes.remove(0, bom.size());
     const QList<QByteArray> lines = SplitByteLines(bytes);
