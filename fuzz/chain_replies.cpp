@@ -93,15 +93,21 @@ struct Chains {
         return false;
     }
 
-    // Serves the link's hand-offs until the chain has placed no command for a moment; an event
-    // read is stopped once it has had its replies.
+    // Serves the link's hand-offs until the chain has placed no command after its last reply
+    // and its timers due now have run; an event read is stopped once it has had its replies.
+    // While a command is in the table the thread always comes back with a hand-off, so the wait
+    // for it ends.
     void RunToEnd() {
-        int quietTurns = 0;
-        while (quietTurns < 3) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        for (int quietTurns = 0; quietTurns < 2;) {
+            if (Busy()) {
+                quietTurns = 0;
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            } else {
+                ++quietTurns;
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+            }
             if (script.Answered() >= MaxReplies)
                 events.Stop();
-            quietTurns = Busy() ? 0 : quietTurns + 1;
         }
         if (!link.IsConnected())
             std::abort();
@@ -118,8 +124,9 @@ struct Chains {
 
 Chains& TheChains() {
     fuzz::EnsureApplication();
-    static Chains chains;
-    return chains;
+    // Never destroyed: the link's thread runs until the process ends, as libFuzzer ends it.
+    static Chains* chains = new Chains;
+    return *chains;
 }
 
 void StartChain(Chains& chains, std::uint8_t choice, std::uint8_t detail) {
