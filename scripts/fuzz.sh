@@ -43,7 +43,8 @@ for target in "${targets[@]}"; do
     echo "== $target"
     log="build-fuzz/crashes/$target/last-run.log"
     status=0
-    "build-fuzz/fuzz/fuzz_$target" "${limit[@]}" -print_final_stats=1 -max_len="${ZRT_FUZZ_MAX_LEN:-4096}" \
+    "build-fuzz/fuzz/fuzz_$target" "${limit[@]}" -print_final_stats=1 \
+        -max_len="${ZRT_FUZZ_MAX_LEN:-4096}" \
         -artifact_prefix="build-fuzz/crashes/$target/" \
         "build-fuzz/corpus/$target" "fuzz/corpus/$target" >"$log" 2>&1 || status=$?
     grep -E "^stat::(number_of_executed_units|average_exec_per_sec)|ERROR|runtime error|artifact" \
