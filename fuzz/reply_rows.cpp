@@ -1,18 +1,15 @@
 // The reply decoder: any reply text for any sent command, routed as the link routes it (the
 // sent frame's command and register select the row; a reply too short for the row runs
 // nothing) into the rows that the identification and the configuration chains register.
+#include "FuzzApplication.h"
 #include "FuzzInput.h"
 #include "FuzzTarget.h"
 
-#include "ClockChain.h"
 #include "CommHistory.h"
 #include "CommLink.h"
+#include "ConfigurationChains.h"
 #include "FrameCodec.h"
-#include "FunctionsChain.h"
 #include "IdentificationReply.h"
-#include "MaintenanceChain.h"
-#include "ParametersChain.h"
-#include "ProblemsChain.h"
 #include "ReplyDecoder.h"
 #include "ScriptedDialogs.h"
 
@@ -40,20 +37,11 @@ struct Owners {
     dialogs::ScriptedDialogs answers;
     link::CommHistory history;
     link::CommLink link{history};
-    config::FunctionsChain functions{link, [] { return true; }};
-    config::ProblemsChain problems{link, [] { return true; }};
-    config::ClockChain clock{link, [] { return true; }};
-    config::ParametersChain parameters{link, [] { return true; }};
-    config::MaintenanceChain maintenance{link, [] { return true; }};
+    fuzz::ConfigurationChains chains{link};
 };
 
 Owners& TheOwners() {
-    static int argc = 1;
-    static char name[] = "fuzz_reply_rows";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* application =
-        QCoreApplication::instance() != nullptr ? nullptr : new QCoreApplication(argc, argv);
-    (void)application;
+    fuzz::EnsureApplication();
     static Owners owners;
     return owners;
 }

@@ -1,9 +1,12 @@
 // "Users.lst" and "Users.csv": any bytes read as either file. What reads is written again and
 // must read back the same users; what cannot be written is refused with a problem, never saved
-// changed.
+// changed. Two cases the formats cannot tell apart are allowed: a list of one user with neither
+// key number nor name is written as the empty list is (two check-character lines), and
+// Windows-1251 bytes of a .csv that happen to be valid UTF-8 are taken for a UTF-8 copy.
 #include "FuzzInput.h"
 #include "FuzzTarget.h"
 
+#include "CodePage.h"
 #include "UsersFile.h"
 
 #include <cstdlib>
@@ -20,6 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!written.problem.isEmpty())
         return 0;
     const UsersRead again = csv ? DecodeUsersCsv(written.bytes) : DecodeUsersLst(written.bytes);
+    const bool oneBlankUser =
+        read.users.size() == 1 && read.users[0].keyNumber.isEmpty() && read.users[0].name.isEmpty();
+    if ((oneBlankUser && !csv) || (csv && zrt::platform::IsUtf8Copy(written.bytes)))
+        return 0;
     if (!again.problem.isEmpty() || again.users != read.users)
         std::abort();
     return 0;

@@ -4,6 +4,7 @@
 #   scripts/fuzz.sh                  every target, 60 s each
 #   scripts/fuzz.sh key_file 600     one target for ten minutes
 #   ZRT_FUZZ_RUNS=1000000 scripts/fuzz.sh transceive   a number of executions instead of a time
+#   ZRT_FUZZ_MAX_LEN=1024 scripts/fuzz.sh ini_file      shorter inputs (default 4096 bytes)
 # New inputs go to build-fuzz/corpus/TARGET, crashes to build-fuzz/crashes/TARGET; a crash that
 # is fixed belongs in fuzz/corpus/TARGET, whose files the normal build's tests replay.
 set -euo pipefail
@@ -42,7 +43,8 @@ for target in "${targets[@]}"; do
     echo "== $target"
     log="build-fuzz/crashes/$target/last-run.log"
     status=0
-    "build-fuzz/fuzz/fuzz_$target" "${limit[@]}" -print_final_stats=1 -max_len=4096 \
+    "build-fuzz/fuzz/fuzz_$target" "${limit[@]}" -print_final_stats=1 \
+        -max_len="${ZRT_FUZZ_MAX_LEN:-4096}" \
         -artifact_prefix="build-fuzz/crashes/$target/" \
         "build-fuzz/corpus/$target" "fuzz/corpus/$target" >"$log" 2>&1 || status=$?
     grep -E "^stat::(number_of_executed_units|average_exec_per_sec)|ERROR|runtime error|artifact" \

@@ -20,18 +20,6 @@ bool IsTextByte(unsigned char byte) {
     return byte == '\t' || byte >= 0x20;
 }
 
-bool IsUtf8WithNonAscii(const QByteArray& bytes) {
-    bool nonAscii = false;
-    for (const char byte : bytes)
-        nonAscii = nonAscii || static_cast<unsigned char>(byte) > 0x7F;
-    if (!nonAscii)
-        return false;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    // The decoder works when its result is taken as text.
-    const QString text = utf8.decode(bytes);
-    return !utf8.hasError() && !text.isEmpty();
-}
-
 QList<QByteArray> SplitByteLines(const QByteArray& bytes) {
     QByteArray unified = bytes;
     unified.replace("\r\n", "\n");
@@ -89,15 +77,20 @@ EventRow SplitEventLogLine(const QString& line) {
     return row;
 }
 
-bool SaveEventLog(const QString& path, const std::vector<EventRow>& rows, QString* error) {
+std::optional<QByteArray> EncodeEventLog(const std::vector<EventRow>& rows, QString* error) {
     const QString text = platform::JoinCrLf(EventLogLines(rows));
-    const std::optional<QByteArray> bytes = platform::EncodeWindows1251(text);
-    if (!bytes) {
+    std::optional<QByteArray> bytes = platform::EncodeWindows1251(text);
+    if (!bytes)
         *error = QStringLiteral("Таблицата съдържа знаци, които не могат да се запишат в "
                                 "Windows-1251: ") +
                  platform::CharactersOutside1251(text) + QStringLiteral(". Файлът не е записан.");
+    return bytes;
+}
+
+bool SaveEventLog(const QString& path, const std::vector<EventRow>& rows, QString* error) {
+    const std::optional<QByteArray> bytes = EncodeEventLog(rows, error);
+    if (!bytes)
         return false;
-    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
         *error = QStringLiteral("Файлът ") + path + QStringLiteral(" не може да бъде записан: ") +
@@ -108,16 +101,20 @@ bool SaveEventLog(const QString& path, const std::vector<EventRow>& rows, QStrin
 }
 
 LoadedEventLog LoadEventLog(const QString& path) {
-    LoadedEventLog loaded;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        loaded.problem = QStringLiteral("Файлът ") + path +
+        LoadedEventLog unread;
+        unread.problem = QStringLiteral("Файлът ") + path +
                          QStringLiteral(" не може да бъде прочетен: ") + file.errorString();
-        return loaded;
+        return unread;
     }
-    QByteArray bytes = file.readAll();
+    return DecodeEventLog(file.readAll(), path);
+}
+
+LoadedEventLog DecodeEventLog(QByteArray bytes, const QString& path) {
+    LoadedEventLog loaded;
     static const QByteArray bom("\xEF\xBB\xBF");
-    const bool utf8 = bytes.startsWith(bom) || IsUtf8WithNonAscii(bytes);
+    const bool utf8 = bytes.startsWith(bom) || platform::IsUtf8Copy(bytes);
     if (bytes.startsWith(bom))
         bytes.remove(0, bom.size());
     const QList<QByteArray> lines = SplitByteLines(bytes);

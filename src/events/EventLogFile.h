@@ -5,8 +5,10 @@
 
 #include "EventRow.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace zrt::events {
@@ -20,6 +22,9 @@ QStringList EventLogLines(const std::vector<EventRow>& rows);
 // Cells 0 to 4 each take the text up to the next ";"; cell 5 takes all that is left, ";" included.
 EventRow SplitEventLogLine(const QString& line);
 
+// The bytes of the file; nothing, with a message naming the characters, when a cell holds text
+// that Windows-1251 cannot hold.
+std::optional<QByteArray> EncodeEventLog(const std::vector<EventRow>& rows, QString* error);
 // Writes the table atomically: a failed save leaves the file as it was. False with a message
 // that says what went wrong.
 bool SaveEventLog(const QString& path, const std::vector<EventRow>& rows, QString* error);
@@ -33,5 +38,7 @@ struct LoadedEventLog {
 // Windows-1251 text, or UTF-8 where a user converted the file. A line holding a byte that is not
 // Windows-1251 text ends the load there: the lines before it load, nothing is guessed.
 LoadedEventLog LoadEventLog(const QString& path);
+// The rows of the file's bytes; `path` names the file in the problem.
+LoadedEventLog DecodeEventLog(QByteArray bytes, const QString& path);
 
 } // namespace zrt::events

@@ -19,16 +19,21 @@ bool HasNonAscii(const QByteArray& bytes) {
 
 } // namespace
 
+bool IsUtf8Copy(const QByteArray& bytes) {
+    if (!HasNonAscii(bytes))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    // The decoder runs when its result is taken as text.
+    const QString text = utf8.decode(bytes);
+    return !utf8.hasError() && !text.isEmpty();
+}
+
 QString DecodeText(const QByteArray& bytes) {
     static const QByteArray bom("\xEF\xBB\xBF");
     if (bytes.startsWith(bom))
         return QString::fromUtf8(bytes.mid(bom.size()));
-    if (HasNonAscii(bytes)) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString text = utf8.decode(bytes);
-        if (!utf8.hasError())
-            return text;
-    }
+    if (IsUtf8Copy(bytes))
+        return QString::fromUtf8(bytes);
     QStringDecoder windows(Windows1251);
     return windows.decode(bytes);
 }

@@ -10,8 +10,14 @@
 
 namespace zrt::platform {
 
-// UTF-8 when the bytes start with a UTF-8 byte order mark, or are valid UTF-8 and hold a byte
-// above 7F; Windows-1251 otherwise.
+// True when bytes without a byte order mark are taken for a UTF-8 copy: they hold a byte above
+// 7F and are valid UTF-8. Windows-1251 text carries no mark, so a Windows-1251 file whose every
+// byte above 7F happens to pair up as UTF-8 ("МЏ" is CC 8F) is taken for UTF-8 too; any word in
+// lower-case Cyrillic rules that out.
+bool IsUtf8Copy(const QByteArray& bytes);
+
+// UTF-8 when the bytes start with a UTF-8 byte order mark or are a UTF-8 copy; Windows-1251
+// otherwise.
 QString DecodeText(const QByteArray& bytes);
 
 // The characters of `text` that Windows-1251 cannot hold, each once, in order of appearance.

@@ -119,7 +119,9 @@ TForm7::TForm7(QWidget* parent)
         {{controls_.box(6), controls_.ComboBox11},
          {controls_.box(7), controls_.ComboBox12},
          {controls_.box(4), controls_.ComboBox13}}};
-    for (const auto& [field, selector] : mirrors) {
+    for (const auto& mirror : mirrors) {
+        QComboBox* field = mirror.first;
+        QComboBox* selector = mirror.second;
         connect(field, &QComboBox::currentTextChanged, this,
                 [this, field, selector] { Mirror(field, selector); });
         connect(selector, &QComboBox::currentTextChanged, this,
