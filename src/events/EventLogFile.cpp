@@ -41,6 +41,11 @@ std::optional<QString> DecodeLine(const QByteArray& line, bool utf8) {
     QString text = decoder.decode(line);
     if (decoder.hasError())
         return std::nullopt;
+    // A UTF-8 copy spells control characters with bytes above 7F (C2 98 is U+0098); they are no
+    // more text there than in Windows-1251, and could not be saved and read back.
+    for (const QChar character : text)
+        if (character != u'\t' && character.category() == QChar::Other_Control)
+            return std::nullopt;
     return text;
 }
 

@@ -90,9 +90,11 @@ TEST(EventLogFile, AFailedSaveLeavesTheOldFile) {
 TEST(EventLogFile, LoadsUtf8AndStopsWhereTheTextIsNotWindows1251) {
     QTemporaryDir folder;
     const QString utf8 = folder.filePath(QStringLiteral("utf8.csv"));
-    Write(utf8, QStringLiteral("1;t;Врата;Врата отворена;0;Иван\n").toUtf8());
+    const QByteArray utf8Row = QStringLiteral("1;t;Врата;Врата отворена;0;Иван\n").toUtf8();
+    // C2 98 is U+0098, a control character: the UTF-8 copy stops before it as well.
+    Write(utf8, utf8Row + "2;\xC2\x98;x\n");
     const LoadedEventLog fromUtf8 = LoadEventLog(utf8);
-    EXPECT_TRUE(fromUtf8.problem.isEmpty());
+    EXPECT_TRUE(fromUtf8.problem.contains(QStringLiteral("ред 2")));
     ASSERT_EQ(fromUtf8.rows.size(), 1u);
     EXPECT_EQ(fromUtf8.rows[0][ColumnName], QStringLiteral("Иван"));
 
