@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -157,6 +158,43 @@ TEST_F(UsersWindowTest, EditAndDeleteWorkOnTheCurrentRow) {
     window.SpeedButton3->click();
     EXPECT_EQ(dialogs.texts().last(), "Желате ли Потребител:Мария Иванова\r\n да бъде изтрит?");
     EXPECT_EQ(Names(), (QStringList{"Иван", "Петър"}));
+}
+
+// The technician types over the key number and the name and presses Enter. A number that another
+// user carries is refused as "Добавяне" refuses it; a row keeps its own number, even one that a
+// loaded file gave to two users.
+TEST_F(UsersWindowTest, EditRefusesANumberAnotherUserCarries) {
+    struct Case {
+        const char* typedKey;
+        const char* typedName;
+        const char* problem;
+        UserRows after;
+    };
+    // Typed keys are Latin: QTest maps only Latin-1 characters to keys.
+    const UserRows before{{"1", "Ivan"}, {"2", "Maria"}, {"2", "Petar"}};
+    const Case cases[] = {
+        {"1", "Maria", "Вече има Въведен Потребите с Ключ Номер:1", before},
+        {"7", "Maria", "", {{"1", "Ivan"}, {"7", "Maria"}, {"2", "Petar"}}},
+        {"2", "Maria Ivanova", "", {{"1", "Ivan"}, {"2", "Maria Ivanova"}, {"2", "Petar"}}},
+    };
+    for (const Case& c : cases) {
+        window.Users().SetUsers(before);
+        window.StringGrid1->setCurrentIndex(window.Users().index(1, 0));
+        dialogs.clear();
+        TForm2& entry = window.EntryDialog();
+        WhenShown(entry, [&entry, &c] {
+            QTest::keyClick(entry.SpinEdit1, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(entry.SpinEdit1, QString::fromLatin1(c.typedKey));
+            QTest::keyClick(entry.Edit1, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(entry.Edit1, QString::fromLatin1(c.typedName));
+            QTest::keyClick(entry.Edit1, Qt::Key_Return);
+        });
+        window.SpeedButton2->click();
+        const QStringList expected =
+            *c.problem ? QStringList{QString::fromUtf8(c.problem)} : QStringList{};
+        EXPECT_EQ(dialogs.texts(), expected) << c.typedKey;
+        EXPECT_EQ(window.Users().Users(), c.after) << c.typedKey;
+    }
 }
 
 TEST_F(UsersWindowTest, AnEmptiedListIsSavedAsAFileWithoutUsers) {
