@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -43,6 +44,12 @@ void WhenShown(QWidget& dialog, std::function<void()> action, int triesLeft = 10
         }
         WhenShown(dialog, action, triesLeft - 1);
     });
+}
+
+// Types `text` key by key as a Bulgarian keyboard does; QTest::keyClicks takes only ASCII.
+void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 class UsersWindowTest : public ::testing::Test {
@@ -208,6 +215,57 @@ TEST_F(UsersWindowTest, ExportImportAndABadImportThatChangesNothing) {
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts()[0].contains("Ред 2")) << dialogs.texts()[0].toStdString();
     EXPECT_EQ(window.Users().Users(), users);
+}
+
+TEST_F(UsersWindowTest, TheEmptyListOfTheOtherProgramEmptiesTheListAndAnEmptyFileChangesNothing) {
+    const UserRows users{{"1", "Иван"}};
+    window.Users().SetUsers(users);
+    QFile empty(folder.filePath("empty.csv"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    chooser.answers = {empty.fileName()};
+    window.SpeedButton8->click();
+    EXPECT_EQ(window.Users().Users(), users);
+
+    QFile exported(folder.filePath("Users.csv"));
+    ASSERT_TRUE(exported.open(QIODevice::WriteOnly));
+    exported.write(";;\r\n");
+    exported.close();
+    chooser.answers = {exported.fileName()};
+    window.SpeedButton8->click();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(window.Users().IsEmpty());
+
+    ASSERT_TRUE(exported.remove());
+    chooser.answers = {exported.fileName()};
+    window.SpeedButton7->click();
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exported.readAll(), QByteArray(";;\r\n"));
+}
+
+// The entry dialog as a technician uses it: keys typed where the cursor was moved to, Enter for
+// "Добави".
+TEST_F(UsersWindowTest, TheEntryDialogTakesKeysTypedAtTheCursor) {
+    window.Users().SetUsers({{"12", "Иван Петров"}});
+    window.StringGrid1->setCurrentIndex(window.Users().index(0, 0));
+    TForm2& entry = window.EntryDialog();
+    QString selectedAtStart;
+    WhenShown(entry, [&] {
+        selectedAtStart = entry.Edit1->selectedText();
+        QTest::keyClick(entry.Edit1, Qt::Key_End);
+        QTest::keyClicks(entry.Edit1, " Jr");
+        QTest::keyClick(entry.Edit1, Qt::Key_Home);
+        TypeText(entry.Edit1, "Д-р ");
+        QTest::keyClick(entry.Edit1, Qt::Key_Delete);
+        TypeText(entry.Edit1, "и");
+        entry.SpinEdit1->setFocus();
+        QTest::keyClick(entry.SpinEdit1, Qt::Key_Home);
+        QTest::keyClicks(entry.SpinEdit1, "3");
+        QTest::keyClick(entry.Edit1, Qt::Key_Return);
+    });
+    window.SpeedButton2->click();
+    EXPECT_EQ(selectedAtStart, "Иван Петров");
+    EXPECT_EQ(window.Users().Users()[0], (UserRow{"312", "Д-р иван Петров Jr"}));
 }
 
 TEST_F(UsersWindowTest, LoadingADamagedFileKeepsTheUsersBeforeTheDamage) {
