@@ -5,10 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 using namespace zrt::settings;
 using zrt::dialogs::ResultNo;
@@ -425,6 +429,35 @@ TEST_F(SettingsTest, TheActiveProfileIsFoundByNameAfterTheOtherCopysChanges) {
     ASSERT_EQ(after->ProfileCount(), 3);
     EXPECT_EQ(after->ActiveProfileName(), "Гараж");
     EXPECT_EQ(after->ActiveProfileID(), 2);
+}
+
+// While another copy writes the file, a save waits for it and then starts from what it wrote.
+TEST_F(SettingsTest, ASaveWaitsForTheOtherCopysWriteAndKeepsIt) {
+    const auto settings = restart(false);
+    settings->AddProfile(Named("Офис"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    QLockFile otherCopy(file + ".lock");
+    ASSERT_TRUE(otherCopy.tryLock(0));
+    // The other copy read the file before this one saves, and writes it after.
+    RegistryStore other(file);
+    QString error;
+    ASSERT_TRUE(other.load(&error));
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.writeString(ProfilesKey() << "000:Склад", "ProfileName", "Склад");
+        QString failure;
+        EXPECT_TRUE(other.save(&failure));
+        otherCopy.unlock();
+    });
+    const bool saved = settings->SaveSettings();
+    writer.join();
+    ASSERT_TRUE(saved);
+
+    const auto after = restart(false);
+    QStringList names;
+    for (int i = 0; i < after->ProfileCount(); ++i)
+        names.append(after->Profile(i).ProfileName);
+    EXPECT_EQ(names, QStringList({"Default Profile", "Офис", "Склад"}));
 }
 
 TEST_F(SettingsTest, AFailedSaveIsReported) {
