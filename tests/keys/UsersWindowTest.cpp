@@ -82,6 +82,16 @@ protected:
 
     QStringList Names() const { return window.Users().Names(); }
 
+    // Writes an exchange file with `bytes` and imports it with "Импорт".
+    void Import(const char* name, const QByteArray& bytes) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        chooser.answers = {file.fileName()};
+        window.SpeedButton8->click();
+    }
+
     QTemporaryDir folder;
     dialogs::ScriptedDialogs dialogs;
     dialogs::ScopedDialogs scoped{dialogs};
@@ -206,12 +216,7 @@ TEST_F(UsersWindowTest, ExportImportAndABadImportThatChangesNothing) {
     window.SpeedButton8->click();
     EXPECT_EQ(window.Users().Users(), users);
 
-    QFile bad(folder.filePath("bad.csv"));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("1;3;a\r\n2;x;b\r\n");
-    bad.close();
-    chooser.answers = {bad.fileName()};
-    window.SpeedButton8->click();
+    Import("bad.csv", "1;3;a\r\n2;x;b\r\n");
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts()[0].contains("Ред 2")) << dialogs.texts()[0].toStdString();
     EXPECT_EQ(window.Users().Users(), users);
@@ -220,22 +225,14 @@ TEST_F(UsersWindowTest, ExportImportAndABadImportThatChangesNothing) {
 TEST_F(UsersWindowTest, TheEmptyListOfTheOtherProgramEmptiesTheListAndAnEmptyFileChangesNothing) {
     const UserRows users{{"1", "Иван"}};
     window.Users().SetUsers(users);
-    QFile empty(folder.filePath("empty.csv"));
-    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-    empty.close();
-    chooser.answers = {empty.fileName()};
-    window.SpeedButton8->click();
+    Import("empty.csv", "");
     EXPECT_EQ(window.Users().Users(), users);
 
-    QFile exported(folder.filePath("Users.csv"));
-    ASSERT_TRUE(exported.open(QIODevice::WriteOnly));
-    exported.write(";;\r\n");
-    exported.close();
-    chooser.answers = {exported.fileName()};
-    window.SpeedButton8->click();
+    Import("Users.csv", ";;\r\n");
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
     EXPECT_TRUE(window.Users().IsEmpty());
 
+    QFile exported(folder.filePath("Users.csv"));
     ASSERT_TRUE(exported.remove());
     chooser.answers = {exported.fileName()};
     window.SpeedButton7->click();
