@@ -234,7 +234,7 @@ void TForm24::ImportToFile() {
         dialogs::dialogs().Problem(read.problem, this);
         return;
     }
-    if (!read.users.empty())
+    if (!read.noLines)
         users_.SetUsers(std::move(read.users));
 }
 

@@ -46,6 +46,12 @@ void WhenShown(QWidget& dialog, std::function<void()> action, int triesLeft = 10
     });
 }
 
+// Types `text` key by key as a Bulgarian keyboard does; QTest::keyClicks takes only ASCII.
+void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 class UsersWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,6 +81,16 @@ protected:
     }
 
     QStringList Names() const { return window.Users().Names(); }
+
+    // Writes an exchange file with `bytes` and imports it with "Импорт".
+    void Import(const char* name, const QByteArray& bytes) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        chooser.answers = {file.fileName()};
+        window.SpeedButton8->click();
+    }
 
     QTemporaryDir folder;
     dialogs::ScriptedDialogs dialogs;
@@ -237,15 +253,53 @@ TEST_F(UsersWindowTest, ExportImportAndABadImportThatChangesNothing) {
     window.SpeedButton8->click();
     EXPECT_EQ(window.Users().Users(), users);
 
-    QFile bad(folder.filePath("bad.csv"));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("1;3;a\r\n2;x;b\r\n");
-    bad.close();
-    chooser.answers = {bad.fileName()};
-    window.SpeedButton8->click();
+    Import("bad.csv", "1;3;a\r\n2;x;b\r\n");
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts()[0].contains("Ред 2")) << dialogs.texts()[0].toStdString();
     EXPECT_EQ(window.Users().Users(), users);
+}
+
+TEST_F(UsersWindowTest, TheEmptyListOfTheOtherProgramEmptiesTheListAndAnEmptyFileChangesNothing) {
+    const UserRows users{{"1", "Иван"}};
+    window.Users().SetUsers(users);
+    Import("empty.csv", "");
+    EXPECT_EQ(window.Users().Users(), users);
+
+    Import("Users.csv", ";;\r\n");
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(window.Users().IsEmpty());
+
+    QFile exported(folder.filePath("Users.csv"));
+    ASSERT_TRUE(exported.remove());
+    chooser.answers = {exported.fileName()};
+    window.SpeedButton7->click();
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exported.readAll(), QByteArray(";;\r\n"));
+}
+
+// The entry dialog as a technician uses it: keys typed where the cursor was moved to, Enter for
+// "Добави".
+TEST_F(UsersWindowTest, TheEntryDialogTakesKeysTypedAtTheCursor) {
+    window.Users().SetUsers({{"12", "Иван Петров"}});
+    window.StringGrid1->setCurrentIndex(window.Users().index(0, 0));
+    TForm2& entry = window.EntryDialog();
+    QString selectedAtStart;
+    WhenShown(entry, [&] {
+        selectedAtStart = entry.Edit1->selectedText();
+        QTest::keyClick(entry.Edit1, Qt::Key_End);
+        QTest::keyClicks(entry.Edit1, " Jr");
+        QTest::keyClick(entry.Edit1, Qt::Key_Home);
+        TypeText(entry.Edit1, "Д-р ");
+        QTest::keyClick(entry.Edit1, Qt::Key_Delete);
+        TypeText(entry.Edit1, "и");
+        entry.SpinEdit1->setFocus();
+        QTest::keyClick(entry.SpinEdit1, Qt::Key_Home);
+        QTest::keyClicks(entry.SpinEdit1, "3");
+        QTest::keyClick(entry.Edit1, Qt::Key_Return);
+    });
+    window.SpeedButton2->click();
+    EXPECT_EQ(selectedAtStart, "Иван Петров");
+    EXPECT_EQ(window.Users().Users()[0], (UserRow{"312", "Д-р иван Петров Jr"}));
 }
 
 TEST_F(UsersWindowTest, LoadingADamagedFileKeepsTheUsersBeforeTheDamage) {
