@@ -265,11 +265,11 @@ TEST_F(ParametersWindowTest, ClosingTheWindowWhileItReadsEndsTheChainQuietly) {
         return std::any_of(history.Lines().begin(), history.Lines().end(),
                            [](const QString& line) { return line.startsWith("Decode"); });
     }));
-    // The first reply still lands in the entries; its action, which has run by now, submits
-    // nothing more and shows nothing.
+    // The first reply belongs to a read the window gave up: it is ignored, and nothing more is
+    // sent or shown.
     EXPECT_EQ(link.Slots().PendingCount(), 0);
     EXPECT_EQ(Sent(), QStringList{"02/07"});
-    EXPECT_EQ(window.Chain().Entries().doorOpenTime, "60");
+    EXPECT_TRUE(window.Chain().Entries().doorOpenTime.isEmpty());
     EXPECT_TRUE(dialogs.texts().isEmpty());
 
     window.Execute(nullptr);
