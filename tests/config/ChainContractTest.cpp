@@ -80,6 +80,11 @@ struct ChainCase {
     std::optional<Stepper> stepper;
 };
 
+// A failing case names its chain.
+void PrintTo(const ChainCase& chainCase, std::ostream* out) {
+    *out << chainCase.name;
+}
+
 template <typename Chain> Chain& As(WindowChain& chain) {
     return static_cast<Chain&>(chain);
 }
