@@ -96,7 +96,7 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     main.AttachSettings(*settings_);
     functions->AttachSettings(*settings_);
     parameters->AttachSettings(*settings_);
-    settings_->setMaintenanceRowsView(maintenance);
+    maintenance->AttachSettings(*settings_);
     settings_->LoadSettings();
     serviceMenu->SetEditors(new service::TForm7(serviceMenu), new service::TForm9(serviceMenu));
     main.SetWindowOpener(ToolbarAction::ServiceMenu,
