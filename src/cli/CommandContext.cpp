@@ -25,16 +25,21 @@ void CommandContext::PrintJson(const QJsonObject& object) const {
     std::fflush(stdout);
 }
 
-ExitStatus CommandContext::Fail(ExitStatus status, const QString& message) const {
+void CommandContext::Warn(const QString& message) const {
     const QByteArray bytes = (QStringLiteral("zrt: ") + message + u'\n').toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+}
+
+ExitStatus CommandContext::Fail(ExitStatus status, const QString& message) const {
+    Warn(message);
     return status;
 }
 
 ExitStatus CommandContext::OpenSession(ControllerSession& session) const {
     if (Port().isEmpty())
         return Fail(ExitBadCommandLine, QStringLiteral("--port is missing (see zrt ports)."));
-    const ExitStatus status = session.Open(Port(), AnswerTimeout());
+    const ExitStatus status =
+        session.Open({Port(), AnswerTimeout(), parser.value(QStringLiteral("settings"))});
     if (status != ExitOk)
         return Fail(status, session.Error());
     return ExitOk;

@@ -26,6 +26,8 @@ struct CommandContext {
     void PrintJson(const QJsonObject& object) const;
     // "zrt: " + message on standard error; returns `status` for the caller to return.
     ExitStatus Fail(ExitStatus status, const QString& message) const;
+    // "zrt: " + message on standard error, for a line that is not the last word.
+    void Warn(const QString& message) const;
     // Opens the session on --port; on failure prints its error and returns its status.
     ExitStatus OpenSession(ControllerSession& session) const;
 };

@@ -3,6 +3,7 @@
 #include "ControllerPort.h"
 #include "Dialogs.h"
 #include "Interrupt.h"
+#include "ModelRecord.h"
 #include "SyncDetection.h"
 
 #include <QEventLoop>
@@ -38,7 +39,8 @@ std::function<bool()> ControllerSession::LinkGuard() const {
     return [this] { return host_.LinkEstablished(); };
 }
 
-ExitStatus ControllerSession::Open(const QString& port, std::chrono::milliseconds answerTimeout) {
+ExitStatus ControllerSession::Open(const Options& options) {
+    const QString& port = options.port;
     app::OpenedPort opened = app::OpenControllerPort(port);
     if (!opened.line) {
         error_ = opened.reason;
@@ -56,11 +58,13 @@ ExitStatus ControllerSession::Open(const QString& port, std::chrono::millisecond
     QObject::connect(&again, &QTimer::timeout, [this] { AskIdentity(); });
     AskIdentity();
     again.start();
-    const bool identified =
-        WaitUntil([this] { return host_.LinkEstablished() && model_.has_value(); }, answerTimeout);
+    const bool identified = WaitUntil(
+        [this] { return host_.LinkEstablished() && model_.has_value(); }, options.answerTimeout);
     again.stop();
-    if (identified)
+    if (identified) {
+        active_ = ActiveSettingsForModel(ModelCode(), options.settingsFile);
         return ExitOk;
+    }
     if (Interrupted()) {
         error_ = QStringLiteral("Прекъснато.");
         return ExitInterrupted;
@@ -109,7 +113,7 @@ void ControllerSession::AskIdentity() {
 
 bool ControllerSession::WaitUntil(const std::function<bool()>& done,
                                   std::chrono::milliseconds timeout,
-                                  const std::function<int()>& progressed) {
+                                  const std::function<int()>& progressed, bool interruptible) {
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + timeout;
     int last = progressed ? progressed() : 0;
@@ -124,7 +128,8 @@ bool ControllerSession::WaitUntil(const std::function<bool()>& done,
                 deadline = Clock::now() + timeout;
             }
         }
-        if (done() || Interrupted() || Clock::now() >= deadline || !link_.IsConnected())
+        if (done() || (interruptible && Interrupted()) || Clock::now() >= deadline ||
+            !link_.IsConnected())
             loop.quit();
     });
     if (done())

@@ -1,7 +1,8 @@
 // One connection of the command-line tool to a controller: opens the port as the program does
 // (9600 8N2, the controller's timeouts), detects the sync type, starts the link and identifies
-// the controller with 21 and 20, asked again every second until both are answered. The chains of
-// a subcommand then run on Link() while WaitUntil() turns the event loop.
+// the controller with 21 and 20, asked again every second until both are answered, then applies
+// the model's record as the program does (Active()). The chains of a subcommand then run on
+// Link() while WaitUntil() turns the event loop.
 #pragma once
 
 #include "CommHistory.h"
@@ -10,6 +11,8 @@
 #include "HeadlessDialogs.h"
 #include "HeadlessHost.h"
 #include "IdentificationReply.h"
+
+#include "ActiveSettings.h"
 
 #include <QString>
 #include <chrono>
@@ -26,8 +29,16 @@ public:
     ControllerSession(const ControllerSession&) = delete;
     ControllerSession& operator=(const ControllerSession&) = delete;
 
-    // Opens, detects and identifies; ExitOk, or the status with Error() saying why.
-    ExitStatus Open(const QString& port, std::chrono::milliseconds answerTimeout);
+    struct Options {
+        QString port;
+        std::chrono::milliseconds answerTimeout{5000};
+        // --settings: the profiles to fall back on when ZRT.ini knows no such model.
+        QString settingsFile;
+    };
+
+    // Opens, detects, identifies and applies the model's record; ExitOk, or the status with
+    // Error() saying why.
+    ExitStatus Open(const Options& options);
 
     link::CommLink& Link() { return link_; }
     const HeadlessHost& Host() const { return host_; }
@@ -36,6 +47,10 @@ public:
 
     const app::ProductionDate& Date() const { return *date_; }
     const app::ModelVersion& Model() const { return *model_; }
+    // "A100-0100".
+    QString ModelCode() const { return model_->model + u'-' + model_->version; }
+    // The active settings the windows would have for this controller.
+    const settings::ActiveSettings& Active() const { return active_; }
     // The sync type the detection found (a SyncType value).
     int SyncIndex() const { return link_.SyncIndex(); }
     const QString& Error() const { return error_; }
@@ -43,10 +58,11 @@ public:
     // when none failed.
     QString LastExchangeError() const;
 
-    // Turns the event loop until `done` holds, Ctrl+C is pressed or `timeout` passes without
-    // `progressed` changing its value; true when `done` holds.
+    // Turns the event loop until `done` holds, `timeout` passes without `progressed` changing its
+    // value or, when `interruptible`, zrt is asked to stop (SIGINT, SIGTERM); true when `done`
+    // holds. A write waits with `interruptible` false, so that it runs to its end.
     bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
-                   const std::function<int()>& progressed = {});
+                   const std::function<int()>& progressed = {}, bool interruptible = true);
 
 private:
     void RegisterIdentificationRows();
@@ -58,6 +74,7 @@ private:
     HeadlessDialogs dialogs_;
     std::optional<app::ProductionDate> date_;
     std::optional<app::ModelVersion> model_;
+    settings::ActiveSettings active_;
     QString error_;
 };
 

@@ -74,7 +74,8 @@ int RunZrt(const QStringList& arguments) {
     parser.addPositionalArgument(name, QStringLiteral("The command."));
     const QCommandLineOption help = parser.addHelpOption();
     parser.addOption({"json", "Machine-readable output (JSON)."});
-    parser.addOption({"data-dir", "The data folder (Users.lst).", "folder"});
+    parser.addOption({"data-dir", "The data folder (ZRT.ini, Users.lst).", "folder"});
+    parser.addOption({"settings", "The settings file with the profiles of ZRT_ZEVE.", "file"});
     if (command->needsPort) {
         parser.addOption({"port", "The serial port: a name (ttyUSB0) or a path.", "port"});
         parser.addOption({"timeout", "Seconds to wait for the controller (default 5).", "seconds"});
