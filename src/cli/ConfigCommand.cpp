@@ -164,12 +164,12 @@ ExitStatus Restore(const CommandContext& context, ControllerSession& session,
 
 } // namespace
 
-void AddConfigOptions(QCommandLineParser& parser) {
-    parser.addPositionalArgument("action", "backup, diff or restore.");
-    parser.addPositionalArgument("file", "The backup file (JSON).");
-    parser.addOption({"force", "restore: write a file made for another model or version."});
-    parser.addOption(
-        {"dry-run", "restore: check the file and print what would be written; write nothing."});
+QList<QCommandLineOption> ConfigOptions() {
+    return {
+        {"dry-run",
+         QStringLiteral("restore: проверява файла и показва какво би записал; не записва нищо.")},
+        {"force", QStringLiteral("restore: записва и файл на друг модел или версия.")},
+    };
 }
 
 ExitStatus RunConfig(const CommandContext& context) {
@@ -179,7 +179,8 @@ ExitStatus RunConfig(const CommandContext& context) {
         (action != QStringLiteral("backup") && action != QStringLiteral("diff") &&
          action != QStringLiteral("restore")))
         return context.Fail(ExitBadCommandLine,
-                            QStringLiteral("usage: zrt config --port P backup|diff|restore FILE"));
+                            QStringLiteral("Употреба: zrt config backup|diff|restore ФАЙЛ (zrt "
+                                           "config --help)."));
     const QString path = arguments.at(2);
     std::optional<ConfigBackup> saved;
     if (action != QStringLiteral("backup")) {

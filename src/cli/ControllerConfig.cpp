@@ -1,8 +1,8 @@
 #include "ControllerConfig.h"
 
+#include "ChainRunner.h"
 #include "ConfigCatalog.h"
 #include "ControllerSession.h"
-#include "Interrupt.h"
 #include "MaintenanceValues.h"
 
 #include <QJsonValue>
@@ -11,9 +11,6 @@ namespace zrt::cli {
 
 namespace {
 
-constexpr std::chrono::milliseconds ReplyTimeout{5000};
-// A read whose exchange failed (noise on the line) is run again, up to this many times in all.
-constexpr int ReadAttempts = 3;
 // The step counters at the end of each read chain. A read that changes nothing leaves the status
 // as it was, so the counter is what tells that the chain has ended.
 constexpr int FunctionsReadEnd = 4;
@@ -40,76 +37,36 @@ ControllerConfig::ControllerConfig(ControllerSession& session)
     parameters_.Open(positions_.Items(), session.Active().UsedKeys);
 }
 
-bool ControllerConfig::RunChain(const std::function<void()>& start,
-                                const std::function<bool()>& done, bool interruptible) {
-    const int failures = session_.Host().Failures();
-    const auto problems = session_.Messages().Problems().size();
-    start();
-    session_.WaitUntil(
-        [&] {
-            return done() || session_.Host().Failures() != failures ||
-                   session_.Messages().Problems().size() != problems;
-        },
-        ReplyTimeout, [this] { return session_.Link().History().Count(); }, interruptible);
-    return done();
-}
-
-bool ControllerConfig::ReadChain(const std::function<void()>& start,
-                                 const std::function<bool()>& done) {
-    for (int attempt = 1;; ++attempt) {
-        const auto problems = session_.Messages().Problems().size();
-        if (RunChain(start, done, true))
-            return true;
-        // A read asks again after a failed exchange; a chain that refused does not.
-        if (attempt == ReadAttempts || session_.Messages().Problems().size() != problems ||
-            !session_.Link().IsConnected() || Interrupted())
-            return false;
-    }
-}
-
-QString ControllerConfig::LastProblem(int before) const {
-    const QStringList& problems = session_.Messages().Problems();
-    if (problems.size() > before)
-        return problems.constLast();
-    if (Interrupted())
-        return QStringLiteral("прекъснато.");
-    const QString check = session_.LastExchangeError();
-    return QStringLiteral("контролерът не отговори на команда") +
-           (check.isEmpty() ? QString() : QStringLiteral(" (") + check + u')') + u'.';
-}
-
 QJsonValue ControllerConfig::KeyPositionValue(int index) const {
     return index >= 0 && index < positions_.Count() ? QJsonValue(positions_.Number(index))
                                                     : QJsonValue(QJsonValue::Null);
 }
 
 ExitStatus ControllerConfig::Read(ConfigSettings* settings, QString* error) {
-    const int problems = static_cast<int>(session_.Messages().Problems().size());
-    if (!ReadChain([this] { functions_.Read(); },
-                   [this] {
-                       return functions_.ReadStep() == FunctionsReadEnd &&
-                              functions_.Status() == config::CurrentSettingsStatus::Read;
-                   })) {
-        *error =
-            QStringLiteral("Програмируемите функции не се прочетоха: ") + LastProblem(problems);
+    ChainRunner runner(session_);
+    if (!runner.Read([this] { functions_.Read(); },
+                     [this] {
+                         return functions_.ReadStep() == FunctionsReadEnd &&
+                                functions_.Status() == config::CurrentSettingsStatus::Read;
+                     })) {
+        *error = QStringLiteral("Програмируемите функции не се прочетоха: ") + runner.Problem();
         return ExitNoAnswer;
     }
-    if (!ReadChain([this] { parameters_.Read(); },
-                   [this] {
-                       return parameters_.ReadCounter() == ParametersReadEnd &&
-                              parameters_.Status() == config::ParametersStatus::Read;
-                   })) {
-        *error = QStringLiteral("Параметрите не се прочетоха: ") + LastProblem(problems);
+    if (!runner.Read([this] { parameters_.Read(); },
+                     [this] {
+                         return parameters_.ReadCounter() == ParametersReadEnd &&
+                                parameters_.Status() == config::ParametersStatus::Read;
+                     })) {
+        *error = QStringLiteral("Параметрите не се прочетоха: ") + runner.Problem();
         return ExitNoAnswer;
     }
     const int maxCycles = config::CriterionField(config::CriteriaCount);
-    if (!ReadChain([this] { maintenance_.ReadAll(); },
-                   [this, maxCycles] {
-                       return maintenance_.ReadCounter() == MaintenanceLastCounter &&
-                              !maintenance_.FieldTexts()[maxCycles].isEmpty();
-                   })) {
-        *error =
-            QStringLiteral("Критериите за профилактика не се прочетоха: ") + LastProblem(problems);
+    if (!runner.Read([this] { maintenance_.ReadAll(); },
+                     [this, maxCycles] {
+                         return maintenance_.ReadCounter() == MaintenanceLastCounter &&
+                                !maintenance_.FieldTexts()[maxCycles].isEmpty();
+                     })) {
+        *error = QStringLiteral("Критериите за профилактика не се прочетоха: ") + runner.Problem();
         return ExitNoAnswer;
     }
 
@@ -148,7 +105,7 @@ ExitStatus ControllerConfig::Write(const ConfigSettings& saved, const ConfigSett
         return setting != nullptr && (now == nullptr || now->value != setting->value) ? setting
                                                                                       : nullptr;
     };
-    const int problems = static_cast<int>(session_.Messages().Problems().size());
+    ChainRunner runner(session_);
 
     // Both chains take their values before either writes, so that a parameters write that
     // would be refused stops the restore before the functions are written.
@@ -180,18 +137,20 @@ ExitStatus ControllerConfig::Write(const ConfigSettings& saved, const ConfigSett
     }
 
     const bool functionsWritten = functions_.Status() == config::CurrentSettingsStatus::Changed;
-    if (functionsWritten &&
-        !RunChain([this] { functions_.Write(); },
-                  [this] { return functions_.Status() == config::CurrentSettingsStatus::Written; },
-                  false)) {
-        *error = QStringLiteral("Програмируемите функции не се записаха: ") + LastProblem(problems);
+    if (functionsWritten && !runner.Run([this] { functions_.Write(); },
+                                        [this] {
+                                            return functions_.Status() ==
+                                                   config::CurrentSettingsStatus::Written;
+                                        },
+                                        false)) {
+        *error = QStringLiteral("Програмируемите функции не се записаха: ") + runner.Problem();
         return ExitWriteFailed;
     }
     if (parametersChanged &&
-        !RunChain([this] { parameters_.Write(); },
-                  [this] { return parameters_.Status() == config::ParametersStatus::Written; },
-                  false)) {
-        *error = QStringLiteral("Параметрите не се записаха: ") + LastProblem(problems) +
+        !runner.Run([this] { parameters_.Write(); },
+                    [this] { return parameters_.Status() == config::ParametersStatus::Written; },
+                    false)) {
+        *error = QStringLiteral("Параметрите не се записаха: ") + runner.Problem() +
                  (functionsWritten ? QStringLiteral(" Програмируемите функции вече са записани.")
                                    : QString());
         return ExitWriteFailed;

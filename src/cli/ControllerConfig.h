@@ -33,11 +33,6 @@ public:
     const KeyPositionList& KeyPositions() const { return positions_; }
 
 private:
-    bool RunChain(const std::function<void()>& start, const std::function<bool()>& done,
-                  bool interruptible);
-    // RunChain for a read, run again after a failed exchange.
-    bool ReadChain(const std::function<void()>& start, const std::function<bool()>& done);
-    QString LastProblem(int before) const;
     QJsonValue KeyPositionValue(int index) const;
 
     ControllerSession& session_;

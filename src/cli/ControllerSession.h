@@ -1,16 +1,19 @@
 // One connection of the command-line tool to a controller: opens the port as the program does
-// (9600 8N2, the controller's timeouts), detects the sync type, starts the link and identifies
-// the controller with 21 and 20, asked again every second until both are answered, then applies
-// the model's record as the program does (Active()). The chains of a subcommand then run on
-// Link() while WaitUntil() turns the event loop.
+// (9600 8N2, the controller's timeouts), waiting for it while another program holds it if asked
+// to, detects the sync type and starts the link; then identifies the controller with 21 and 20,
+// asked again every second until both are answered, and applies the model's record as the
+// program does (Active()). The chains of a subcommand then run on Link() while WaitUntil() turns
+// the event loop. With a trace file, every history line goes there as it is written.
 #pragma once
 
 #include "CommHistory.h"
 #include "CommLink.h"
+#include "ControllerPort.h"
 #include "ExitStatus.h"
 #include "HeadlessDialogs.h"
 #include "HeadlessHost.h"
 #include "IdentificationReply.h"
+#include "TraceFile.h"
 
 #include "ActiveSettings.h"
 
@@ -32,13 +35,19 @@ public:
     struct Options {
         QString port;
         std::chrono::milliseconds answerTimeout{5000};
+        // How long a port that another program holds is waited for.
+        std::chrono::milliseconds portWait{0};
         // --settings: the profiles to fall back on when ZRT.ini knows no such model.
         QString settingsFile;
+        // --trace: where the history lines go; empty for nowhere.
+        QString traceFile;
     };
 
-    // Opens, detects, identifies and applies the model's record; ExitOk, or the status with
-    // Error() saying why.
-    ExitStatus Open(const Options& options);
+    // Opens the port, detects the sync type and starts the link; ExitOk, or the status with
+    // Error() saying why (ExitPortBusy for a port another program holds).
+    ExitStatus OpenLine(const Options& options);
+    // Identifies the controller on the open line and applies the model's record.
+    ExitStatus Identify();
 
     link::CommLink& Link() { return link_; }
     const HeadlessHost& Host() const { return host_; }
@@ -65,6 +74,7 @@ public:
                    const std::function<int()>& progressed = {}, bool interruptible = true);
 
 private:
+    app::OpenedPort OpenWaitingWhileBusy(const Options& options);
     void RegisterIdentificationRows();
     void AskIdentity();
 
@@ -72,6 +82,8 @@ private:
     link::CommLink link_;
     HeadlessHost host_;
     HeadlessDialogs dialogs_;
+    TraceFile trace_;
+    Options options_;
     std::optional<app::ProductionDate> date_;
     std::optional<app::ModelVersion> model_;
     settings::ActiveSettings active_;

@@ -143,6 +143,8 @@ void EventReadChain::DecodeEventRecord(const std::string& replyHex, int first, R
     history.Append(LogDataLine(command, record->stamp));
     EventRow row = MakeEventRow(*record, withClock_ && withClock_(), place, names_);
     history.Append(EventLine(*record, row));
+    if (const std::optional<RecordHead> head = ParseRecordHead(replyHex, first))
+        emit RecordDecoded(head->Address(), *record, row);
     table_.Append(std::move(row));
     ++recordsRead_;
 }

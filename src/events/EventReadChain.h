@@ -84,6 +84,10 @@ public:
 signals:
     // The chain placed no further command after a reply (its end, "Стоп", or a refusal).
     void Ended();
+    // A record was decoded and is about to join the table as `row` (its "Ном." not yet given):
+    // for a reader that needs the record's own fields (its address, code, key number).
+    void RecordDecoded(int address, const zrt::events::EventRecord& record,
+                       const zrt::events::EventRow& row);
 
 private:
     using Action = void (EventReadChain::*)(const std::string& replyHex, int generation);

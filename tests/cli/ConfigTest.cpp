@@ -187,5 +187,53 @@ TEST(Config, DryRunPrintsWhatARestoreWouldWriteAndWritesNothing) {
     EXPECT_EQ(Registers(dump), before);
 }
 
+TEST(Config, DiffNamesEachSettingByIdWithTypedValuesAndTheWindowsKeyPosition) {
+    QTemporaryDir folder;
+    const QString backup = MakeBackup(folder);
+    // Key position register 05, the parameters window's "Поз.  5" of A100-0100's list; the
+    // backup has 06, the window's "Поз.  6  -  999  кл.".
+    Simulator changed({"--register", "01=05", "--register", "09=00"});
+    const ZrtRun text = Zrt({"config", "--port", changed.Port(), "diff", backup});
+    ASSERT_EQ(text.status, ExitDiffers) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("Бутон Отключване: контролер не, файл да\n")))
+        << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(
+        QStringLiteral("Позиция на ключовете: контролер Поз.  5  -  512  кл.  (1000  памет), "
+                       "файл Поз.  6  -  999  кл.  (  100  памет)\n")))
+        << text.out.toStdString();
+
+    const ZrtRun json = Zrt({"config", "--port", changed.Port(), "diff", backup, "--json"});
+    ASSERT_EQ(json.status, ExitDiffers) << json.err.toStdString();
+    const QJsonArray differences = Json(json).value("differences").toArray();
+    ASSERT_EQ(differences.size(), 2) << json.out.toStdString();
+    EXPECT_EQ(differences.at(0).toObject().value("id").toString(),
+              QStringLiteral("parameters.unlockButton"));
+    EXPECT_EQ(differences.at(0).toObject().value("controller"), QJsonValue(false));
+    EXPECT_EQ(differences.at(0).toObject().value("file"), QJsonValue(true));
+    const QJsonObject position = differences.at(1).toObject();
+    EXPECT_EQ(position.value("id").toString(), QStringLiteral("parameters.keyPosition"));
+    EXPECT_EQ(position.value("controller"), QJsonValue(5));
+    EXPECT_EQ(position.value("file"), QJsonValue(6));
+    EXPECT_EQ(position.value("fileText").toString(),
+              QStringLiteral("Поз.  6  -  999  кл.  (  100  памет)"));
+}
+
+TEST(Config, ABackupOfTheFirstFormatIsReadInTheWindowsNumbering) {
+    QTemporaryDir folder;
+    const QString backup = MakeBackup(folder);
+    // The first zrt wrote register 01 = 06 as key position 7 and called the format 1.
+    QJsonObject first = ReadJson(backup);
+    first.insert("formatVersion", 1);
+    EditSettings(first, [](QJsonObject& setting) {
+        if (setting.value("id").toString() == "parameters.keyPosition")
+            setting.insert("value", 7);
+        return true;
+    });
+    WriteJson(backup, first);
+    Simulator sim;
+    const ZrtRun diff = Zrt({"config", "--port", sim.Port(), "diff", backup});
+    EXPECT_EQ(diff.status, ExitOk) << diff.out.toStdString() << diff.err.toStdString();
+}
+
 } // namespace
 } // namespace zrt::cli

@@ -19,18 +19,25 @@ QString TestDataFolder() {
     return Folder().filePath(QStringLiteral("data"));
 }
 
+QString ZrtExecutable() {
+    return QStringLiteral(ZRT_EXECUTABLE);
+}
+
 ZrtRun Zrt(QStringList arguments, const QProcessEnvironment& environment) {
+    // Right after the command, so that an option the test leaves without its value stays so.
     const bool asksForText = arguments.contains(QStringLiteral("--help")) ||
-                             arguments.contains(QStringLiteral("--version"));
+                             arguments.contains(QStringLiteral("--version")) ||
+                             arguments.value(0) == QStringLiteral("help");
     if (!asksForText && !arguments.isEmpty() && !arguments.contains(QStringLiteral("--data-dir")))
-        arguments << QStringLiteral("--data-dir") << TestDataFolder();
-    if (!asksForText && !arguments.isEmpty() && !arguments.contains(QStringLiteral("--settings")))
-        arguments << QStringLiteral("--settings")
-                  << Folder().filePath(QStringLiteral("settings.ini"));
+        arguments = arguments.mid(0, 1) +
+                    QStringList{QStringLiteral("--data-dir"), TestDataFolder(),
+                                QStringLiteral("--settings"),
+                                Folder().filePath(QStringLiteral("settings.ini"))} +
+                    arguments.mid(1);
     QProcess process;
     if (!environment.isEmpty())
         process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZRT_EXECUTABLE), arguments);
+    process.start(ZrtExecutable(), arguments);
     EXPECT_TRUE(process.waitForFinished(120'000)) << arguments.join(u' ').toStdString();
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),

@@ -24,6 +24,8 @@ struct ZrtRun {
 ZrtRun Zrt(QStringList arguments, const QProcessEnvironment& environment = {});
 // The folder every run of this test program uses as its data folder.
 QString TestDataFolder();
+// The zrt executable under test.
+QString ZrtExecutable();
 
 QJsonObject Json(const ZrtRun& run);
 // Each non-empty line of standard output as a JSON object.
