@@ -56,6 +56,10 @@ ExitStatus CommandContext::OpenSession(ControllerSession& session) const {
         return status;
     if (const ExitStatus status = session.Identify(); status != ExitOk)
         return Fail(status, session.Error());
+    // What ZRT_ZEVE would show when ZRT.ini knows no such model: the windows are then those of a
+    // near model or of the Default Profile, and so is what this command reads and numbers.
+    for (const QString& problem : session.Messages().Problems())
+        Warn(problem);
     return ExitOk;
 }
 

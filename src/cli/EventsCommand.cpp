@@ -76,9 +76,7 @@ QList<QCommandLineOption> EventsOptions() {
          QStringLiteral("Само записите от ДАТА нататък (ГГГГ-ММ-ДД или ГГГГ-ММ-ДДTЧЧ:ММ[:СС]), за "
                         "контролер с часовник; сама чете цялата памет."),
          QStringLiteral("ДАТА")},
-        {"users",
-         QStringLiteral("Имената от този файл (по подразбиране Users.lst от папката с данните)."),
-         QStringLiteral("ФАЙЛ")},
+        NamesFileOption(),
     };
 }
 

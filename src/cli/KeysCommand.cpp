@@ -106,10 +106,7 @@ QList<QCommandLineOption> KeysOptions() {
         {"from", QStringLiteral("list: първият ключ (по подразбиране 1)."), QStringLiteral("N")},
         {"to", QStringLiteral("list: последният ключ (по подразбиране капацитетът на модела)."),
          QStringLiteral("N")},
-        {"users",
-         QStringLiteral("list: имената от този файл (по подразбиране Users.lst от папката с "
-                        "данните)."),
-         QStringLiteral("ФАЙЛ")},
+        NamesFileOption(),
     };
 }
 

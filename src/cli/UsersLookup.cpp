@@ -5,6 +5,13 @@
 
 namespace zrt::cli {
 
+QCommandLineOption NamesFileOption() {
+    return {QStringLiteral("users"),
+            QStringLiteral("Имената на притежателите от този файл (по подразбиране Users.lst от "
+                           "папката с данните)."),
+            QStringLiteral("ФАЙЛ")};
+}
+
 ExitStatus LoadNamedUsers(const CommandContext& context, keys::UsersList& users) {
     const bool named = context.parser.isSet(QStringLiteral("users"));
     const QString path = named ? context.parser.value(QStringLiteral("users"))

@@ -5,7 +5,12 @@
 #include "CommandContext.h"
 #include "UsersList.h"
 
+#include <QCommandLineOption>
+
 namespace zrt::cli {
+
+// --users FILE, the option of the commands that name key holders.
+QCommandLineOption NamesFileOption();
 
 // ExitOk with `users` filled; ExitFileError, after the message, when --users names a file that
 // cannot be read.

@@ -171,5 +171,15 @@ TEST(Commands, KeyListGivesEveryPositionWithStatusAndHolder) {
     EXPECT_EQ(all.out.count(u'\n'), 1 + 999);
 }
 
+TEST(Commands, AModelThatZrtIniDoesNotKnowIsSaidAsTheProgramSaysIt) {
+    Simulator sim({"--model", "D999-0100"});
+    const ZrtRun run = Zrt({"identify", "--port", sim.Port()});
+    ASSERT_EQ(run.status, ExitOk) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("zrt: Няма профил с настройки за система "
+                                                  "D999-0100 или подобен на него!")))
+        << run.err.toStdString();
+    EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();
+}
+
 } // namespace
 } // namespace zrt::cli
