@@ -13,6 +13,9 @@ install(FILES ${packaging_dir}/icons/zrt-zeve.svg ${packaging_dir}/icons/zrt-key
 # Under the prefix, not the multiarch library folder: udev reads /usr/lib/udev/rules.d.
 install(FILES ${packaging_dir}/60-zrt-serial-adapters.rules
         DESTINATION lib/udev/rules.d)
+# bash-completion loads a command's completion on demand from a file named as the command.
+install(FILES ${PROJECT_SOURCE_DIR}/scripts/completion/zrt.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zrt)
 
 # The package's documents as Debian expects them: the copyright file, the changelog and the
 # manual pages compressed with gzip -9n (no name or time stamp, so a rebuild gives the same
