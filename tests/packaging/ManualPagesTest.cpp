@@ -103,8 +103,11 @@ TEST(ManualPages, EveryZrtCommandHasItsSubsectionWithTheOptionsOfItsHelp) {
 
 TEST(ManualPages, EveryExitStatusOfZrtsHelpIsInItsPage) {
     const QString overview = HelpText(QStringLiteral(ZRT_EXECUTABLE), {"--help"});
-    const QString statuses = overview.mid(overview.indexOf(QStringLiteral("Exit status:")));
-    static const QRegularExpression status(QStringLiteral(R"(\b([0-9]+) [a-z])"));
+    const qsizetype start = overview.indexOf(QStringLiteral("Изходни статуси:"));
+    ASSERT_GE(start, 0) << "no exit statuses in zrt --help";
+    const QString statuses = overview.mid(start);
+    static const QRegularExpression status(QStringLiteral(R"(^  ([0-9]+) +\S)"),
+                                           QRegularExpression::MultilineOption);
     const QString described = Section(Page(QStringLiteral("zrt.1")), R"(\.SH EXIT STATUS$)");
     int listed = 0;
     for (const auto& match : status.globalMatch(statuses)) {
