@@ -55,7 +55,13 @@ TEST_F(EventMemoryWindowTest, ControlsAndTheirCaptions) {
     for (const auto& [button, caption] : buttons)
         EXPECT_EQ(button->text(), QString::fromUtf8(caption));
     EXPECT_EQ(window.Edit1->text(), QStringLiteral("10"));
-    EXPECT_EQ(window.Edit1->parentWidget(), window.SpeedButton6);
+    // A sibling drawn over the button's blanks: a screen reader finds no child of a button.
+    EXPECT_EQ(window.Edit1->parentWidget(), &window);
+    window.show();
+    EXPECT_TRUE(window.SpeedButton6->geometry().contains(window.Edit1->geometry()));
+    EXPECT_GT(window.Edit1->width(), 0);
+    EXPECT_EQ(window.childAt(window.Edit1->geometry().center()), window.Edit1) << "drawn over";
+    EXPECT_EQ(window.Edit1->accessibleName(), QStringLiteral("Брой последни събития"));
     const QHeaderView* header = window.StringGrid1->horizontalHeader();
     EXPECT_EQ(header->objectName(), QStringLiteral("HeaderControl1"));
     QStringList captions;
