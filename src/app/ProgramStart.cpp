@@ -18,11 +18,13 @@
 #include "ModelsDatabase.h"
 #include "ParametersWindow.h"
 #include "ProblemsWindow.h"
+#include "ScreenKeeper.h"
 #include "ServiceMenu.h"
 #include "StartMessages.h"
 #include "UsersWindow.h"
 #include "WidgetDialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
@@ -74,6 +76,8 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     mainWindow_ = std::make_unique<TForm1>(
         *link_, platform::PortAtStart(options.port, lastPort.Read(), platform::AvailablePorts()));
     TForm1& main = *mainWindow_;
+    // Every window of the program, as it shows, lies on the screen; it goes with the main window.
+    QCoreApplication::instance()->installEventFilter(new dialogs::ScreenKeeper(&main));
     QObject::connect(&main, &TForm1::PortOpened, &main, [lastPort](const QString& port) {
         QString error;
         if (!lastPort.Remember(port, &error))

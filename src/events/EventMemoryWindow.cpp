@@ -18,6 +18,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -84,6 +85,22 @@ private:
     QString captionBefore_;
     QString blanks_;
 };
+
+// "Време" as wide as the widest date and time it shows in the user's format, in the grid's font.
+int TimeColumnWidth(const QTableView* grid) {
+    const QFontMetrics metrics(grid->font());
+    int widest = metrics.horizontalAdvance(EventTableModel::ColumnCaption(ColumnTime));
+    for (int month = 1; month <= 12; ++month) {
+        for (const int day : {8, 28}) {
+            for (const int hour : {10, 23}) {
+                const QDateTime when(QDate(2028, month, day), QTime(hour, 58, 58));
+                widest = std::max(widest, metrics.horizontalAdvance(EventTimeText(when)));
+            }
+        }
+    }
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    return widest + 2 * margin + 4;
+}
 
 QString ReadLastCaption(const QString& count) {
     return QStringLiteral("Четене на последните ") + count + QStringLiteral(" Събития");
@@ -152,6 +169,7 @@ void TForm25::BuildControls() {
     header->setStretchLastSection(false);
     for (int column = 0; column < EventColumns; ++column)
         header->resizeSection(column, EventTableModel::ColumnWidth(column));
+    header->resizeSection(ColumnTime, TimeColumnWidth(StringGrid1));
     QHeaderView* rows = StringGrid1->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->hide();
@@ -209,7 +227,7 @@ void TForm25::BuildControls() {
 
     int gridWidth = NameColumnSlack + 4;
     for (int column = 0; column < EventColumns; ++column)
-        gridWidth += EventTableModel::ColumnWidth(column);
+        gridWidth += header->sectionSize(column);
     resize(std::max(gridWidth, sizeHint().width()), 560);
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { Start(chain_.ReadWholeMemory()); });

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
@@ -116,6 +117,32 @@ TEST_F(EventMemoryWindowTest, ResizingKeepsTheNameColumnFillingTheGrid) {
 
     window.resize(150, 500);
     ASSERT_TRUE(WaitUntil([&] { return window.width() == 600; }));
+}
+
+TEST(EventMemoryWindowColumns, TimeIsAsWideAsTheDateAndTimeItShowsInTheUsersFormat) {
+    const QLocale before;
+    for (const QLocale& locale : {QLocale(QLocale::Bulgarian, QLocale::Bulgaria),
+                                  QLocale(QLocale::English, QLocale::Ireland),
+                                  QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        link::CommHistory history;
+        link::CommLink link{history};
+        TForm25 window{link};
+        window.show();
+        const QHeaderView* header = window.StringGrid1->horizontalHeader();
+        const QFontMetrics metrics(window.StringGrid1->font());
+        const QString longest = EventTimeText(QDateTime(QDate(2026, 12, 15), QTime(23, 58, 58)));
+        EXPECT_GE(header->sectionSize(ColumnTime), metrics.horizontalAdvance(longest) + 6)
+            << locale.name().toStdString() << ": " << longest.toStdString();
+        int others = 0;
+        for (int column = 0; column < ColumnName; ++column)
+            others += header->sectionSize(column);
+        EXPECT_EQ(header->sectionSize(ColumnName),
+                  window.StringGrid1->viewport()->width() - others - 16)
+            << "the name column takes the rest";
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(EventMemoryWindowTest, SaveAndLoadTheTable) {
