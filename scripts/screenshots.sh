@@ -4,15 +4,44 @@
 # windows are opened through their toolbar buttons; a button that has no window yet is skipped
 # and named in the output.
 #
-#   scripts/screenshots.sh                  # writes docs/screenshots/*.png
-#   scripts/screenshots.sh /tmp/pictures    # another folder
+#   scripts/screenshots.sh                                # writes docs/screenshots/*.png
+#   scripts/screenshots.sh /tmp/pictures                  # another folder
+#   scripts/screenshots.sh --size 1366x768 /tmp/laptop    # on a laptop's screen
 #
-# ZRT_BUILD_DIR names another build folder than build/; ZRT_SIM_ARGS adds options to the
-# simulator that ZRT_ZEVE talks to.
+# Each picture's line in the output gives the window's size. The screen is 1280x1024 unless
+# --size gives another. ZRT_BUILD_DIR names another build folder than build/; ZRT_SIM_ARGS adds
+# options to the simulator that ZRT_ZEVE talks to.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${ZRT_BUILD_DIR:-build}"
-output="$(realpath -m "${1:-docs/screenshots}")"
+size=1280x1024
+folder=docs/screenshots
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --size)
+        [ $# -ge 2 ] || { echo "screenshots.sh: --size needs WIDTHxHEIGHT" >&2; exit 2; }
+        size="$2"
+        shift 2
+        ;;
+    --size=*)
+        size="${1#--size=}"
+        shift
+        ;;
+    -*)
+        echo "usage: scripts/screenshots.sh [--size WIDTHxHEIGHT] [FOLDER]" >&2
+        exit 2
+        ;;
+    *)
+        folder="$1"
+        shift
+        ;;
+    esac
+done
+if ! [[ "$size" =~ ^[1-9][0-9]{2,4}x[1-9][0-9]{2,4}$ ]]; then
+    echo "screenshots.sh: the size \"$size\" is not WIDTHxHEIGHT (for example 1366x768)" >&2
+    exit 2
+fi
+output="$(realpath -m "$folder")"
 
 scripts/bootstrap.sh
 cmake -S . -B "$build_dir" -G Ninja >/dev/null
@@ -55,7 +84,7 @@ start_simulator "$work_dir/ttyUSB1" --sync rfid --keys 64
 
 # The same look on every machine: Qt's own style, no desktop theme, a fixed screen.
 export QT_QPA_PLATFORMTHEME="" QT_STYLE_OVERRIDE=Fusion
-screen=(-s "-screen 0 1280x1024x24")
+screen=(-s "-screen 0 ${size}x24")
 mkdir -p "$output"
 xvfb-run -a "${screen[@]}" "$build_dir"/tools/screenshots/zrt-screenshots \
     --port "$work_dir/ttyUSB0" --data-dir "$work_dir/data" --settings "$work_dir/settings.ini" \

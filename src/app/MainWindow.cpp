@@ -4,6 +4,7 @@
 #include "ControllerPort.h"
 #include "DataFolder.h"
 #include "Dialogs.h"
+#include "DocumentOpener.h"
 #include "HistoryLines.h"
 #include "IdentificationReply.h"
 #include "PortChoice.h"
@@ -12,16 +13,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 
 namespace zrt::app {
 
@@ -61,10 +61,16 @@ TForm1::TForm1(link::CommLink& link, const QString& preferredPort, QWidget* pare
         connect(button, &QToolButton::clicked, this,
                 [this, &entry, button] { ToolbarButtonClicked(entry, button); });
     }
-    connect(controls_.SpeedButton1, &QToolButton::clicked, this, &TForm1::ConnectButtonClicked);
+    // A click and a screen reader's "Toggle" both flip the button: either connects or
+    // disconnects. The program raises it itself through RaiseConnectButton.
+    connect(controls_.SpeedButton1, &QToolButton::toggled, this, &TForm1::ConnectButtonClicked);
     connect(controls_.SpeedButton7, &QToolButton::clicked, this, &TForm1::PingButtonClicked);
     connect(controls_.Timer1, &QTimer::timeout, this, &TForm1::RunIdentificationStep);
     connect(controls_.Timer3, &QTimer::timeout, this, &TForm1::ShowPingNotice);
+
+    helpOpener_ = new DocumentOpener(this);
+    helpOpener_->setObjectName(QStringLiteral("HelpOpener"));
+    connect(helpOpener_, &DocumentOpener::NotOpened, this, &TForm1::HelpNotOpened);
 
     auto* historyShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
     historyShortcut->setObjectName(QStringLiteral("HistoryShortcut"));
@@ -142,6 +148,11 @@ void TForm1::PortChanged() {
         SelectedPort() == connectedPort_)
         return;
     ConnectButtonClicked();
+    RaiseConnectButton();
+}
+
+void TForm1::RaiseConnectButton() {
+    const QSignalBlocker quiet(controls_.SpeedButton1);
     controls_.SpeedButton1->setChecked(false);
 }
 
@@ -185,6 +196,7 @@ void TForm1::Connect() {
                                         controls_.Edit1->text()};
         if (link_.Connect(std::move(opened.line), info)) {
             connectedPort_ = port;
+            emit PortOpened(port);
             link_.SetLinkState(link::LinkState::NotAnswering);
             QApplication::restoreOverrideCursor();
             return;
@@ -200,7 +212,7 @@ void TForm1::Connect() {
 void TForm1::PortFailed(const QString& port) {
     link_.SetLinkState(link::LinkState::PortError);
     dialogs::dialogs().Problem(PortOpenMessage(port), this);
-    controls_.SpeedButton1->setChecked(false);
+    RaiseConnectButton();
     linkEstablished_ = false;
     controls_.SpeedButton1->setEnabled(true);
 }
@@ -331,7 +343,7 @@ void TForm1::SyncIndexDetected(int syncIndex) {
 void TForm1::ConnectionClosed(const QString& lostReason) {
     // However the connection ended (the button, another port, a lost device), the toggle shows
     // that there is none; a lost device says so where a refused port does.
-    controls_.SpeedButton1->setChecked(false);
+    RaiseConnectButton();
     controls_.Panel4->setToolTip(lostReason);
     connectedPort_.clear();
 }
@@ -393,8 +405,19 @@ void TForm1::ToolbarButtonClicked(const ToolbarButton& button, QWidget* widget) 
 
 void TForm1::OpenHelp() {
     const QString path = settings::ProgramFile(HelpFileName);
-    if (!QFileInfo(path).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    if (!QFileInfo(path).isFile()) {
         dialogs::dialogs().Problem(QStringLiteral("Не е намерен помощен файл!"), this);
+        return;
+    }
+    helpOpener_->Open(path);
+}
+
+void TForm1::HelpNotOpened(const QString& path) {
+    dialogs::dialogs().Problem(
+        QStringLiteral("Няма програма, която да отвори помощния файл (PDF):\n") + path +
+            QStringLiteral("\nИнсталирайте програма за PDF файлове (например evince или okular) "
+                           "или отворете файла сами."),
+        this);
 }
 
 void TForm1::OpenHistoryWindow() {
@@ -414,6 +437,7 @@ void TForm1::showEvent(QShowEvent* event) {
         const QRect available = screen->availableGeometry();
         move(available.left() + (available.width() - frameGeometry().width()) / 2, available.top());
     }
+    emit FirstShown();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -22,6 +22,8 @@ class TApplicationSettings;
 
 namespace zrt::app {
 
+class DocumentOpener;
+
 // The window a toolbar button opens, given the button to open under.
 using WindowOpener = std::function<void(QWidget* underButton)>;
 
@@ -72,6 +74,10 @@ public:
 signals:
     // The user confirmed the exit: the program ends.
     void ExitConfirmed();
+    // A connection opened this port (the next start offers it again).
+    void PortOpened(const QString& port);
+    // The window is on the screen for the first time.
+    void FirstShown();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -81,6 +87,8 @@ private:
     void FillPortList(const QString& preferredPort);
     void RegisterDecoderRows();
     void ConnectButtonClicked();
+    // Raises the connect button without running its action.
+    void RaiseConnectButton();
     void Connect();
     void PortFailed(const QString& port);
     void PortChanged();
@@ -89,6 +97,7 @@ private:
     void ToolbarButtonClicked(const ToolbarButton& button, QWidget* widget);
     bool SwitchOn(WindowSwitch gate) const;
     void OpenHelp();
+    void HelpNotOpened(const QString& path);
     void OpenHistoryWindow();
     void RowProductionDate(const std::string& replyHex);
     void RowModelVersion(const std::string& replyHex);
@@ -98,6 +107,7 @@ private:
     MainWindowControls controls_;
     settings::TApplicationSettings* settings_ = nullptr;
     QWidget* historyWindow_ = nullptr;
+    DocumentOpener* helpOpener_ = nullptr;
     std::map<ToolbarAction, WindowOpener> openers_;
 
     bool linkEstablished_ = false;

@@ -11,33 +11,82 @@
 #include "FunctionsWindow.h"
 #include "HistoryWindow.h"
 #include "KeysWindow.h"
+#include "LastPort.h"
 #include "MainWindow.h"
 #include "MaintenanceWindow.h"
 #include "ModelEditor.h"
 #include "ModelsDatabase.h"
 #include "ParametersWindow.h"
 #include "ProblemsWindow.h"
+#include "ScreenKeeper.h"
 #include "ServiceMenu.h"
+#include "StartMessages.h"
 #include "UsersWindow.h"
 #include "WidgetDialogs.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+#include <QWindow>
+
 namespace zrt::app {
+
+namespace {
+
+constexpr int ExposeCheckMs = 20;
+constexpr int ExposeWaitMs = 3000;
+
+// Runs `then` once `window` is drawn on the screen (or after a while, if it never says so).
+void WhenExposed(QWidget* window, std::function<void()> then, int waitedMs = 0) {
+    const QWindow* handle = window->windowHandle();
+    if ((handle != nullptr && handle->isExposed()) || waitedMs >= ExposeWaitMs) {
+        then();
+        return;
+    }
+    QTimer::singleShot(ExposeCheckMs, window, [window, then = std::move(then), waitedMs] {
+        WhenExposed(window, then, waitedMs + ExposeCheckMs);
+    });
+}
+
+// The last port lives beside the settings, in a file of its own.
+QString LastPortFile(const QString& settingsOption) {
+    return QFileInfo(settings::SettingsFilePath(settingsOption))
+        .dir()
+        .filePath(QStringLiteral("last-port.ini"));
+}
+
+} // namespace
 
 ProgramStart::ProgramStart(const StartOptions& options) {
     QString folderError;
     settings::PrepareDataFolder(options.dataDir, &folderError);
 
     // The message dialog is up before the main window, whose creation may already report that
-    // no serial port is installed.
+    // no serial port is installed; what the start reports waits for the main window.
     dialogs_ = std::make_unique<dialogs::WidgetDialogs>();
-    dialogs::installDialogs(dialogs_.get());
+    startMessages_ = std::make_unique<StartMessages>(*dialogs_);
+    dialogs::installDialogs(startMessages_.get());
     if (!folderError.isEmpty())
         dialogs::dialogs().Problem(folderError);
 
     history_ = std::make_unique<link::CommHistory>();
     link_ = std::make_unique<link::CommLink>(*history_);
-    mainWindow_ = std::make_unique<TForm1>(*link_, options.port);
+    const platform::LastPort lastPort(LastPortFile(options.settingsFile));
+    mainWindow_ = std::make_unique<TForm1>(
+        *link_, platform::PortAtStart(options.port, lastPort.Read(), platform::AvailablePorts()));
     TForm1& main = *mainWindow_;
+    // Every window of the program, as it shows, lies on the screen; it goes with the main window.
+    QCoreApplication::instance()->installEventFilter(new dialogs::ScreenKeeper(&main));
+    QObject::connect(&main, &TForm1::PortOpened, &main, [lastPort](const QString& port) {
+        QString error;
+        if (!lastPort.Remember(port, &error))
+            qWarning("ZRT_ZEVE: the last port is not remembered: %s", qPrintable(error));
+    });
+    StartMessages* held = startMessages_.get();
+    QObject::connect(&main, &TForm1::FirstShown, &main, [held, &main] {
+        WhenExposed(&main, [held, &main] { held->Release(&main); });
+    });
     const config::LinkGuard linkEstablished = [&main] { return main.LinkEstablished(); };
 
     // The feature windows are children of the main window, which ends the connection before

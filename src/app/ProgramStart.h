@@ -4,6 +4,8 @@
 // key/user entry, keys; the communication history; About; the service menu (which reads the
 // models database and creates the settings object); the model editor and the programmable-
 // function profile editor. A window joins the toolbar through TForm1::SetWindowOpener.
+// The messages of the start wait until the main window is on the screen. The port of the last
+// connection is selected again unless the command line names one.
 // Owns the link, the settings and the models database as well, and ends the connection before
 // the windows go.
 #pragma once
@@ -31,6 +33,7 @@ class TApplicationSettings;
 
 namespace zrt::app {
 
+class StartMessages;
 class TForm1;
 
 class ProgramStart {
@@ -49,6 +52,7 @@ private:
     // Declared so that the main window goes first: it ends the connection while the link, the
     // settings and the dialogs still stand.
     std::unique_ptr<dialogs::WidgetDialogs> dialogs_;
+    std::unique_ptr<StartMessages> startMessages_;
     std::unique_ptr<link::CommHistory> history_;
     std::unique_ptr<link::CommLink> link_;
     std::unique_ptr<settings::ModelsDatabase> database_;

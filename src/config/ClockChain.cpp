@@ -33,7 +33,7 @@ bool ClockChain::Write(const ClockValue& value) {
     if (!LinkReady() || !BeginRun(RunKind::Write))
         return false;
     Submit(WriteClock, ClockRecordOf(value),
-           [this](const std::string& replyHex) { WriteTime(replyHex); });
+           [this, value](const std::string&) { WriteTime(value); });
     return true;
 }
 
@@ -47,8 +47,9 @@ void ClockChain::ReadTime(const std::string& replyHex) {
     emit ClockRead(*value);
 }
 
-void ClockChain::WriteTime(const std::string&) {
+void ClockChain::WriteTime(const ClockValue& written) {
     EndRun();
+    emit ClockWritten(written);
     Timer2->start();
 }
 

@@ -27,10 +27,12 @@ public:
 signals:
     // A read reply held this date and time.
     void ClockRead(const zrt::config::ClockValue& value);
+    // The controller confirmed that its clock now runs from this date and time.
+    void ClockWritten(const zrt::config::ClockValue& value);
 
 private:
     void ReadTime(const std::string& replyHex);
-    void WriteTime(const std::string& replyHex);
+    void WriteTime(const ClockValue& written);
     void ShowChangedNotice();
 
     QTimer* Timer2;

@@ -1,5 +1,6 @@
 #include "ClockWindow.h"
 
+#include "ClockDifference.h"
 #include "ToolWindowParts.h"
 
 #include <QCheckBox>
@@ -7,6 +8,7 @@
 #include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -81,6 +83,12 @@ TForm29::TForm29(link::CommLink& link, LinkGuard linkEstablished, QWidget* paren
     controllerRow->addWidget(DateTimePicker4);
     controllerRow->addWidget(DateTimePicker3);
     controllerColumn->addLayout(controllerRow);
+    DifferenceLabel = new QLabel(controller);
+    DifferenceLabel->setObjectName(QStringLiteral("DifferenceLabel"));
+    DifferenceLabel->setAccessibleDescription(
+        QStringLiteral("Разлика между часовника на контролера и този на компютъра"));
+    DifferenceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    controllerColumn->addWidget(DifferenceLabel);
 
     SpeedButton1 = MakeSpeedButton("SpeedButton1", QStringLiteral("Прочети"), this);
     SpeedButton2 = MakeSpeedButton("SpeedButton2", QStringLiteral("Запиши"), this);
@@ -102,6 +110,8 @@ TForm29::TForm29(link::CommLink& link, LinkGuard linkEstablished, QWidget* paren
     Timer1->start();
 
     connect(chain_, &ClockChain::ClockRead, this, &TForm29::SetControllerClock);
+    connect(chain_, &ClockChain::ClockRead, this, &TForm29::MarkControllerClock);
+    connect(chain_, &ClockChain::ClockWritten, this, &TForm29::MarkControllerClock);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm29::ReadClicked);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm29::WriteClicked);
     connect(SpeedButton3, &QToolButton::clicked, this, &QDialog::reject);
@@ -127,6 +137,24 @@ void TForm29::FollowComputerClock() {
     DateTimePicker2->setTime(now.time());
     if (CheckBox1->isChecked())
         SetControllerClock({now.date(), now.time()});
+    ShowDifference();
+}
+
+void TForm29::MarkControllerClock(const ClockValue& value) {
+    controllerMark_ = QDateTime(value.date, value.time);
+    sinceMark_.start();
+    ShowDifference();
+}
+
+void TForm29::ShowDifference() {
+    if (!controllerMark_)
+        return;
+    const QDateTime controllerNow = controllerMark_->addMSecs(sinceMark_.elapsed());
+    const QString text =
+        ClockDifferenceText(ClockDifferenceSeconds(controllerNow, QDateTime::currentDateTime()));
+    // Set only when it changes: a screen reader hears a change, not four a second.
+    if (DifferenceLabel->text() != text)
+        DifferenceLabel->setText(text);
 }
 
 void TForm29::ReadClicked() {

@@ -32,6 +32,8 @@ QFrame* Row(const QString& rowName, int number, const char* editName, const char
     edit->setReadOnly(true);
     edit->setFixedWidth(100);
     auto* captionLabel = new QLabel(QString::fromUtf8(caption), row);
+    // On a narrow screen the long captions wrap rather than push the window off it.
+    captionLabel->setWordWrap(true);
     captionLabel->setBuddy(edit);
     edit->setAccessibleName(captionLabel->text());
     line->addWidget(numberLabel);
@@ -128,8 +130,9 @@ void TForm23::BuildControls() {
     auto* page = new QVBoxLayout(this);
     page->addLayout(groups);
     page->addLayout(buttons);
-    // Rows the model hides take no room.
-    page->setSizeConstraint(QLayout::SetFixedSize);
+    // Rows the model hides take no room (Execute fits the window to its rows); the window may
+    // be narrowed as far as its captions wrap.
+    page->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 void TForm23::Execute(QWidget* mainWindow, QWidget* toolbar) {

@@ -24,4 +24,13 @@ QPoint BelowToolbar(const QRect& mainWindow, int toolbarBottom, const QSize& siz
     return {std::max(left, screenLeft), toolbarBottom};
 }
 
+QPoint KeptOn(const QRect& available, const QRect& frame) {
+    QPoint at = frame.topLeft();
+    at.setX(std::min(at.x(), available.right() + 1 - frame.width()));
+    at.setY(std::min(at.y(), available.bottom() + 1 - frame.height()));
+    at.setX(std::max(at.x(), available.left()));
+    at.setY(std::max(at.y(), available.top()));
+    return at;
+}
+
 } // namespace zrt::dialogs

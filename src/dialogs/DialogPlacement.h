@@ -22,4 +22,9 @@ QPoint CenteredOn(const QRect& owner, const QSize& size);
 // left of `screenLeft`.
 QPoint BelowToolbar(const QRect& mainWindow, int toolbarBottom, const QSize& size, int screenLeft);
 
+// Where a frame goes so that it lies on `available`: moved back as far as it sticks out past the
+// right or bottom edge, then never left of or above it (so a frame larger than the screen keeps
+// its top-left corner, and its title bar, on it).
+QPoint KeptOn(const QRect& available, const QRect& frame);
+
 } // namespace zrt::dialogs

@@ -6,6 +6,7 @@
 #include "EventLogFile.h"
 #include "ReadProgress.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -42,6 +44,62 @@ QToolButton* Button(QWidget* parent, const char* name, const QString& caption) {
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return button;
+}
+
+// Keeps a field over the blanks of a button's caption wherever the layout puts the button. The
+// field is the button's sibling, not its child: a screen reader sees no child of a button.
+class FieldOverButton final : public QObject {
+public:
+    FieldOverButton(QWidget* field, QAbstractButton* button, const QString& captionBefore,
+                    const QString& blanks)
+        : QObject(field), field_(field), button_(button), captionBefore_(captionBefore),
+          blanks_(blanks) {
+        button->installEventFilter(this);
+        Place();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == button_ &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+             event->type() == QEvent::Show))
+            Place();
+        return false;
+    }
+
+private:
+    void Place() {
+        const QFontMetrics metrics = button_->fontMetrics();
+        const int captionWidth = metrics.horizontalAdvance(button_->text());
+        // The caption is centred in the button; the field covers its blanks.
+        const int captionLeft = std::max(0, (button_->width() - captionWidth) / 2);
+        const int left = captionLeft + metrics.horizontalAdvance(captionBefore_) + 2;
+        const int width = metrics.horizontalAdvance(blanks_) - 4;
+        const QRect at(button_->geometry().topLeft() + QPoint(left, 2),
+                       QSize(width, button_->height() - 4));
+        field_->setGeometry(at);
+        field_->raise();
+    }
+
+    QWidget* field_;
+    QAbstractButton* button_;
+    QString captionBefore_;
+    QString blanks_;
+};
+
+// "Време" as wide as the widest date and time it shows in the user's format, in the grid's font.
+int TimeColumnWidth(const QTableView* grid) {
+    const QFontMetrics metrics(grid->font());
+    int widest = metrics.horizontalAdvance(EventTableModel::ColumnCaption(ColumnTime));
+    for (int month = 1; month <= 12; ++month) {
+        for (const int day : {8, 28}) {
+            for (const int hour : {10, 23}) {
+                const QDateTime when(QDate(2028, month, day), QTime(hour, 58, 58));
+                widest = std::max(widest, metrics.horizontalAdvance(EventTimeText(when)));
+            }
+        }
+    }
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    return widest + 2 * margin + 4;
 }
 
 QString ReadLastCaption(const QString& count) {
@@ -87,15 +145,13 @@ void TForm25::BuildControls() {
     SpeedButton4 = Button(this, "SpeedButton4", QStringLiteral("Затвори"));
     SpeedButton4->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    // N sits inside the button, over the blanks of its caption.
-    Edit1 = new QLineEdit(QStringLiteral("10"), SpeedButton6);
+    // N is drawn over the blanks of the button's caption.
+    Edit1 = new QLineEdit(QStringLiteral("10"), this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setAccessibleName(QStringLiteral("Брой последни събития"));
     Edit1->setAccessibleDescription(SpeedButton6->text());
-    const int captionStart =
-        SpeedButton6->fontMetrics().horizontalAdvance(QStringLiteral("Четене на последните: "));
-    const int blanks = SpeedButton6->fontMetrics().horizontalAdvance(QStringLiteral("          "));
-    Edit1->setGeometry(captionStart + 4, 2, blanks - 4, SpeedButton6->sizeHint().height() - 4);
+    new FieldOverButton(Edit1, SpeedButton6, QStringLiteral("Четене на последните: "),
+                        QStringLiteral("          "));
 
     StringGrid1 = new QTableView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
@@ -113,6 +169,7 @@ void TForm25::BuildControls() {
     header->setStretchLastSection(false);
     for (int column = 0; column < EventColumns; ++column)
         header->resizeSection(column, EventTableModel::ColumnWidth(column));
+    header->resizeSection(ColumnTime, TimeColumnWidth(StringGrid1));
     QHeaderView* rows = StringGrid1->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->hide();
@@ -165,10 +222,12 @@ void TForm25::BuildControls() {
     layout->addWidget(StringGrid1, 1);
     layout->addLayout(progress);
     layout->addWidget(SpeedButton4);
+    setTabOrder(SpeedButton6, Edit1);
+    setTabOrder(Edit1, SpeedButton7);
 
     int gridWidth = NameColumnSlack + 4;
     for (int column = 0; column < EventColumns; ++column)
-        gridWidth += EventTableModel::ColumnWidth(column);
+        gridWidth += header->sectionSize(column);
     resize(std::max(gridWidth, sizeHint().width()), 560);
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { Start(chain_.ReadWholeMemory()); });

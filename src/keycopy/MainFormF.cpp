@@ -318,6 +318,7 @@ bool TMainFormF::ChoosePort(const QString& nameOrPath) {
     }
     line_->setTimeouts(platform::KeyCopyTimeouts);
     openPort_ = wanted;
+    emit PortOpened(wanted);
     return true;
 }
 

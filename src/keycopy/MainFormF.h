@@ -41,6 +41,10 @@ public:
 
     MemoryBuffer& Buffer() { return buffer_; }
 
+signals:
+    // ChoosePort opened this port (the next start offers it again).
+    void PortOpened(const QString& port);
+
 private:
     void BuildWindow(const QStringList& portNames);
     QWidget* BuildInterfacePanel();

@@ -1,5 +1,6 @@
 // keycopy: copies runs of keys between a lock system and a buffer of 999 positions, keeps the
 // buffer in scrambled key files, and converts RFID key codes between controller generations.
+#include "LastPort.h"
 #include "MainFormF.h"
 #include "PortList.h"
 #include "PosixSerialPort.h"
@@ -7,6 +8,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 #include <cstring>
 
@@ -17,6 +20,11 @@ const QCommandLineOption PortOption(
     QStringLiteral("Serial port to open at start: a name from the list (ttyUSB0) or a path "
                    "(/dev/ttyUSB0, a pseudo-terminal)."),
     QStringLiteral("NAME|PATH"));
+const QCommandLineOption SettingsOption(
+    QStringLiteral("settings"),
+    QStringLiteral("File where keycopy keeps the port it used last (default: keycopy.ini in the "
+                   "user's configuration folder, ~/.config/Vorn/ZRT)."),
+    QStringLiteral("FILE"));
 
 void DescribeCommandLine(QCommandLineParser& parser) {
     QCoreApplication::setApplicationName(QStringLiteral("keycopy"));
@@ -26,6 +34,7 @@ void DescribeCommandLine(QCommandLineParser& parser) {
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(PortOption);
+    parser.addOption(SettingsOption);
 }
 
 // Help and version are printed without a display, so they work on any terminal.
@@ -37,11 +46,11 @@ bool AsksOnlyForText(int argc, char** argv) {
     return false;
 }
 
-QStringList PortNames() {
-    QStringList names;
-    for (const zrt::platform::PortEntry& port : zrt::platform::AvailablePorts())
-        names << port.portName;
-    return names;
+QString LastPortFile(const QCommandLineParser& parser) {
+    if (parser.isSet(SettingsOption))
+        return QFileInfo(parser.value(SettingsOption)).absoluteFilePath();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Vorn/ZRT/keycopy.ini");
 }
 
 } // namespace
@@ -60,12 +69,23 @@ int main(int argc, char** argv) {
     DescribeCommandLine(parser);
     parser.process(app);
 
-    const QStringList ports = PortNames();
-    zrt::keycopy::TMainFormF window(std::make_unique<zrt::platform::PosixSerialPort>(), ports);
+    const QList<zrt::platform::PortEntry> ports = zrt::platform::AvailablePorts();
+    QStringList portNames;
+    for (const zrt::platform::PortEntry& port : ports)
+        portNames << port.portName;
+    zrt::keycopy::TMainFormF window(std::make_unique<zrt::platform::PosixSerialPort>(), portNames);
+    const zrt::platform::LastPort lastPort(LastPortFile(parser));
+    QObject::connect(
+        &window, &zrt::keycopy::TMainFormF::PortOpened, &window, [lastPort](const QString& port) {
+            QString error;
+            if (!lastPort.Remember(port, &error))
+                qWarning("keycopy: the last port is not remembered: %s", qPrintable(error));
+        });
     window.show();
 
-    const QString initialPort =
-        parser.isSet(PortOption) ? parser.value(PortOption) : ports.value(0);
+    const QString chosen =
+        zrt::platform::PortAtStart(parser.value(PortOption), lastPort.Read(), ports);
+    const QString initialPort = chosen.isEmpty() ? portNames.value(0) : chosen;
     // Opened once the window is up, so that a port that cannot be opened is reported over it.
     QTimer::singleShot(0, &window, [&window, initialPort] { window.ChoosePort(initialPort); });
     return app.exec();

@@ -31,6 +31,9 @@ public:
         frame_ = new QFrame(form);
         frame_->setFrameShape(QFrame::StyledPanel);
         auto* outer = new QHBoxLayout(frame_);
+        // Eleven panels stand one above the other: tight margins keep the window on a laptop's
+        // 768-pixel screen.
+        outer->setContentsMargins(6, 4, 6, 4);
         auto* numberLabel = new QLabel(Text(number), frame_);
         QFont bold = numberLabel->font();
         bold.setBold(true);
@@ -38,6 +41,7 @@ public:
         numberLabel->setFixedWidth(28);
         outer->addWidget(numberLabel);
         auto* inner = new QVBoxLayout;
+        inner->setSpacing(2);
         outer->addLayout(inner);
         auto* titleLabel = new QLabel(Text(title), frame_);
         titleLabel->setFont(bold);
@@ -107,7 +111,8 @@ private:
 KeysWindowControls BuildKeysWindowControls(QWidget* form) {
     KeysWindowControls c;
     auto* column = new QVBoxLayout(form);
-    column->setSpacing(4);
+    column->setSpacing(3);
+    column->setContentsMargins(6, 6, 6, 6);
 
     Panel counts("1:", "Проверка на общият брой ключове", form, column);
     c.SpeedButton1 = counts.Button("SpeedButton1", Text("Провери общият бр. кл-ве"));

@@ -11,18 +11,59 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zrt::service {
 
 namespace {
 
 constexpr int ModelRowHeight = 16;
+// Room around a header's text: the section's frame and a little air.
+constexpr int HeaderPadding = 10;
+
+// Lines a caption takes when wrapped in a section of `width`.
+int WrappedLines(const QFontMetrics& metrics, const QString& caption, int width) {
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, width - HeaderPadding, 1000),
+                                               Qt::AlignCenter | Qt::TextWordWrap, caption);
+    return (wrapped.height() + metrics.height() - 1) / metrics.height();
+}
+
+// A grid's column captions in full: each column at least as wide as the longest word of its
+// caption and wide enough to hold it in two lines, the header as tall as the tallest caption.
+void FitHeaders(QTableView* grid) {
+    QHeaderView* header = grid->horizontalHeader();
+    const QAbstractItemModel* model = grid->model();
+    const QFontMetrics metrics(header->font());
+    int lines = 1;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString caption = model->headerData(column, Qt::Horizontal).toString();
+        int width = header->sectionSize(column);
+        for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts))
+            width = std::max(width, metrics.horizontalAdvance(word) + HeaderPadding);
+        while (WrappedLines(metrics, caption, width) > 2)
+            width += metrics.averageCharWidth();
+        header->resizeSection(column, width);
+        lines = std::max(lines, WrappedLines(metrics, caption, width));
+    }
+    header->setMinimumHeight(lines * metrics.height() + HeaderPadding);
+}
+
+void ReadableHeaders(QTableView* grid) {
+    QHeaderView* header = grid->horizontalHeader();
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    header->setTextElideMode(Qt::ElideNone);
+    FitHeaders(grid);
+    // After the grid's own widths come back with a new database.
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid,
+                     [grid] { FitHeaders(grid); });
+}
 
 QGroupBox* BuildProfilesGroup(QWidget* parent, ServiceMenuControls& c) {
     auto* group = Group(parent, "GroupBox1", QStringLiteral("Профили"));
@@ -62,7 +103,7 @@ QGroupBox* BuildProfileEditor(QWidget* parent, ServiceMenuControls& c) {
     auto* nameCaption = Caption(group, "Label1", QStringLiteral("Име на Прифила"));
     c.Edit1 = LineEdit(group, "Edit1", nameCaption);
     grid->addWidget(nameCaption, row, 0);
-    grid->addWidget(c.Edit1, row++, 1);
+    grid->addWidget(c.Edit1, row++, 1, 1, 2);
     const auto box = [&](const char* name, const char* captionName, const QString& text,
                          const QStringList& items, bool editable) {
         auto* caption = Caption(group, captionName, text);
@@ -86,8 +127,13 @@ QGroupBox* BuildProfileEditor(QWidget* parent, ServiceMenuControls& c) {
     c.CheckBox3 = CheckBox(group, "CheckBox3", QStringLiteral("Параметри"));
     c.CheckBox4 = CheckBox(group, "CheckBox4", QStringLiteral("Профилактика"));
     c.CheckBox5 = CheckBox(group, "CheckBox5", QStringLiteral("Памет"));
+    // The switches stand beside the lists, so that the editor is no taller than the profiles
+    // group and the models grid below gets the height.
+    int switchRow = 1;
     for (QCheckBox* check : {c.CheckBox1, c.CheckBox2, c.CheckBox3, c.CheckBox4, c.CheckBox5})
-        grid->addWidget(check, row++, 0, 1, 2);
+        grid->addWidget(check, switchRow++, 2);
+    grid->setColumnMinimumWidth(2, 0);
+    grid->setHorizontalSpacing(12);
     c.SpeedButton13 = Button(group, "SpeedButton13", QStringLiteral("Добави"));
     c.SpeedButton14 = Button(group, "SpeedButton14", QStringLiteral("Изчисти"));
     c.SpeedButton15 = Button(group, "SpeedButton15", QStringLiteral("Промени"));
@@ -95,7 +141,7 @@ QGroupBox* BuildProfileEditor(QWidget* parent, ServiceMenuControls& c) {
     buttons->addWidget(c.SpeedButton13);
     buttons->addWidget(c.SpeedButton14);
     buttons->addWidget(c.SpeedButton15);
-    grid->addLayout(buttons, row, 0, 1, 2);
+    grid->addLayout(buttons, row, 0, 1, 3);
     return group;
 }
 
@@ -130,6 +176,7 @@ QGroupBox* BuildModelsGroup(QWidget* parent, ServiceMenuControls& c, GridTableMo
                                  {25, 45, 45, 70, 60, 65, 45, 45, 95, 50, 45, 85, 45},
                                  QAbstractItemView::SelectRows, ModelRowHeight);
     c.StringGrid1->setAccessibleName(group->title());
+    ReadableHeaders(c.StringGrid1);
     column->addWidget(c.StringGrid1, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -215,7 +262,9 @@ QWidget* BuildTablesTab(ServiceMenuControls& c, const ServiceMenuGrids& grids) {
 ServiceMenuControls BuildServiceMenuControls(QDialog* form, const ServiceMenuGrids& grids) {
     ServiceMenuControls c;
     form->setWindowTitle(QStringLiteral("-Сервизно меню-"));
-    form->resize(792, 585);
+    // Larger than the designed 792 x 585 pixels, so that the models grid shows its thirteen
+    // columns and a dozen rows; a smaller screen shrinks it.
+    form->resize(1040, 680);
     auto* column = new QVBoxLayout(form);
     c.PageControl1 = new QTabWidget(form);
     c.PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -5,6 +5,7 @@
 #include "PosixSerialPort.h"
 #include "SimProcess.h"
 
+#include <QAccessible>
 #include <QTest>
 
 namespace zrt::app::test {
@@ -66,6 +67,27 @@ TEST_F(MainWindowLinkTest, ConnectIdentifiesTheControllerAndAppliesItsModelOnce)
     EXPECT_FALSE(form->LinkEstablished());
     EXPECT_TRUE(Controls().Panel9->text().isEmpty());
     EXPECT_TRUE(Controls().Panel6->text().isEmpty());
+}
+
+TEST_F(MainWindowLinkTest, AScreenReadersToggleConnectsAndDisconnectsLikeAClick) {
+    testsim::SimProcess sim({"--no-pacing"});
+    ASSERT_TRUE(sim.IsReady()) << sim.ErrorText().toStdString();
+    Start(sim.LinkPath());
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Controls().SpeedButton1);
+    ASSERT_NE(button, nullptr);
+    QAccessibleActionInterface* actions = button->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    const QString toggle = QAccessibleActionInterface::toggleAction();
+
+    actions->doAction(toggle);
+    ASSERT_TRUE(WaitForLinkPanel(Established)) << LinkPanel().toStdString();
+    EXPECT_TRUE(Controls().SpeedButton1->isChecked());
+    ASSERT_TRUE(WaitUntil([&] { return Controls().SpeedButton1->isEnabled(); }));
+
+    actions->doAction(toggle);
+    ASSERT_TRUE(WaitForClose());
+    EXPECT_FALSE(Controls().SpeedButton1->isChecked());
+    EXPECT_TRUE(Controls().SpeedButton1->isEnabled());
 }
 
 TEST_F(MainWindowLinkTest, APortTheSystemRefusesGivesAnErrorAndTheButtonComesUp) {

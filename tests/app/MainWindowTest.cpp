@@ -1,27 +1,27 @@
 // The main window without a controller: its controls, the toolbar and its switches, help, ping
 // without a connection, and the exit question.
+#include "DocumentOpener.h"
 #include "MainWindowFixture.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QLineEdit>
 #include <QShortcut>
-#include <QUrl>
 
 namespace zrt::app::test {
 namespace {
 
-// Stands in for the desktop's default handler of local files.
-class FileOpener : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void openUrl(const QUrl& url) { opened.append(url); }
+class MainWindowTest : public MainWindowFixture {
+protected:
+    static void WriteFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static void WriteScript(const QString& path, const QString& body) {
+        WriteFile(path, ("#!/bin/sh\n" + body).toUtf8());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
 };
-
-class MainWindowTest : public MainWindowFixture {};
 
 TEST_F(MainWindowTest, ControlsCarryTheProgramsNamesAndTexts) {
     Start();
@@ -163,23 +163,46 @@ TEST_F(MainWindowTest, SwitchedOffMenusNameThemselves) {
     }
 }
 
-TEST_F(MainWindowTest, HelpOpensTheDocumentWithTheDesktopsHandler) {
+TEST_F(MainWindowTest, HelpOpensTheDocumentOrSaysWhyNot) {
     Start();
     QToolButton* help = Controls().toolbarButton(ToolbarAction::Help);
     help->click();
     EXPECT_EQ(dialogs.texts(), QStringList{"Не е намерен помощен файл!"});
 
-    QFile document(folder.filePath(QStringLiteral("ZRT Help.pdf")));
-    ASSERT_TRUE(document.open(QIODevice::WriteOnly));
-    document.close();
-    FileOpener opener;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "openUrl");
+    const QString document = folder.filePath(QStringLiteral("ZRT Help.pdf"));
+    WriteFile(document, "%PDF-1.4\n");
+    auto* opener = form->findChild<DocumentOpener*>(QStringLiteral("HelpOpener"));
+    ASSERT_NE(opener, nullptr);
+    const QString opened = folder.filePath(QStringLiteral("opened"));
+    // Stand-ins for xdg-open: one that opens the file, one that finds no program for a PDF
+    // (xdg-open's exit 3), and an opener that is not installed at all.
+    const QString viewer = folder.filePath(QStringLiteral("viewer"));
+    WriteScript(viewer, "printf '%s' \"$1\" > '" + opened + "'\n");
+    const QString refusing = folder.filePath(QStringLiteral("refusing"));
+    WriteScript(refusing, "exit 3\n");
+
     dialogs.clear();
+    opener->SetProgram(viewer);
     help->click();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(opened); }));
+    Pump(200);
     EXPECT_TRUE(dialogs.requests.isEmpty());
-    ASSERT_EQ(opener.opened.size(), 1);
-    EXPECT_EQ(opener.opened[0].toLocalFile(), document.fileName());
+    QFile written(opened);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()), document);
+
+    for (const QString& program : {refusing, folder.filePath(QStringLiteral("not-installed"))}) {
+        dialogs.clear();
+        opener->SetProgram(program);
+        help->click();
+        ASSERT_TRUE(WaitUntil([&] { return !dialogs.requests.isEmpty(); }))
+            << program.toStdString();
+        const QString text = dialogs.requests[0].text;
+        EXPECT_EQ(dialogs.requests[0].kind, dialogs::MessageKind::Problem);
+        EXPECT_TRUE(text.startsWith("Няма програма, която да отвори помощния файл (PDF)"))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(document)) << "the user learns where the file is";
+    }
 }
 
 TEST_F(MainWindowTest, PingWithoutAConnectionIsRefused) {
@@ -223,5 +246,3 @@ TEST_F(MainWindowTest, ExitAsksFirst) {
 
 } // namespace
 } // namespace zrt::app::test
-
-#include "MainWindowTest.moc"

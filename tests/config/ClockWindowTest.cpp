@@ -1,11 +1,13 @@
 // The clock window against the simulated controller: setting the clock and reading it back, the
 // deferred notice, following the computer's clock, and the connection guard.
 #include "ClockWindow.h"
+#include "ClockDifference.h"
 #include "LinkedChainFixture.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QLabel>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
@@ -24,6 +26,10 @@ sim::SimulatorOptions WithClock(int y, unsigned mo, unsigned d, int h, int mi, i
     options.state.configuration.clock =
         sim::ControllerClock(date + hours(h) + minutes(mi) + seconds(s));
     return options;
+}
+
+void Pump(int ms) {
+    WaitUntil([] { return false; }, ms);
 }
 
 QDateTime Shown(const ClockValue& value) {
@@ -70,6 +76,39 @@ TEST_F(ClockWindowTest, WriteSetsTheClockAndANewReadShowsIt) {
         Shown({QDate(2099, 12, 31), QTime(23, 59, 58)}).secsTo(Shown(form.ControllerClock()));
     EXPECT_GE(drift, 0);
     EXPECT_LE(drift, 5);
+}
+
+TEST_F(ClockWindowTest, TheDifferenceToTheComputersClockStandsBesideTheControllersTime) {
+    using namespace std::chrono;
+    sim::SimulatorOptions ahead;
+    ahead.state.configuration.clock = sim::ControllerClock(sim::ComputerLocalTime() + 90s);
+    ASSERT_TRUE(Connect(ahead));
+    form.Execute(nullptr);
+    EXPECT_TRUE(form.DifferenceLabel->text().isEmpty()) << "nothing is known before a read";
+
+    const QStringList aboutNinetyAhead{ClockDifferenceText(89), ClockDifferenceText(90),
+                                       ClockDifferenceText(91)};
+    Click(form.SpeedButton1);
+    ASSERT_TRUE(WaitUntil([&] { return !form.DifferenceLabel->text().isEmpty(); }));
+    EXPECT_TRUE(aboutNinetyAhead.contains(form.DifferenceLabel->text()))
+        << form.DifferenceLabel->text().toStdString();
+    // Both clocks run on: the difference stays what it is while the time shown stays as read.
+    const QString read = form.DifferenceLabel->text();
+    const ClockValue shown = form.ControllerClock();
+    Pump(1300);
+    EXPECT_EQ(form.ControllerClock(), shown);
+    EXPECT_TRUE(aboutNinetyAhead.contains(form.DifferenceLabel->text()))
+        << read.toStdString() << " became " << form.DifferenceLabel->text().toStdString();
+
+    // Set to the computer's clock, the controller is no longer ahead.
+    form.CheckBox1->setChecked(true);
+    Pump(300);
+    Click(form.SpeedButton2);
+    ASSERT_TRUE(WaitUntil([&] { return dialogs.texts() == QStringList{ClockChanged}; }));
+    const QStringList inStep{ClockDifferenceText(-1), ClockDifferenceText(0),
+                             ClockDifferenceText(1)};
+    EXPECT_TRUE(inStep.contains(form.DifferenceLabel->text()))
+        << form.DifferenceLabel->text().toStdString();
 }
 
 TEST_F(ClockWindowTest, SynchronisedPickersFollowTheComputersClock) {

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
@@ -55,7 +56,13 @@ TEST_F(EventMemoryWindowTest, ControlsAndTheirCaptions) {
     for (const auto& [button, caption] : buttons)
         EXPECT_EQ(button->text(), QString::fromUtf8(caption));
     EXPECT_EQ(window.Edit1->text(), QStringLiteral("10"));
-    EXPECT_EQ(window.Edit1->parentWidget(), window.SpeedButton6);
+    // A sibling drawn over the button's blanks: a screen reader finds no child of a button.
+    EXPECT_EQ(window.Edit1->parentWidget(), &window);
+    window.show();
+    EXPECT_TRUE(window.SpeedButton6->geometry().contains(window.Edit1->geometry()));
+    EXPECT_GT(window.Edit1->width(), 0);
+    EXPECT_EQ(window.childAt(window.Edit1->geometry().center()), window.Edit1) << "drawn over";
+    EXPECT_EQ(window.Edit1->accessibleName(), QStringLiteral("Брой последни събития"));
     const QHeaderView* header = window.StringGrid1->horizontalHeader();
     EXPECT_EQ(header->objectName(), QStringLiteral("HeaderControl1"));
     QStringList captions;
@@ -110,6 +117,32 @@ TEST_F(EventMemoryWindowTest, ResizingKeepsTheNameColumnFillingTheGrid) {
 
     window.resize(150, 500);
     ASSERT_TRUE(WaitUntil([&] { return window.width() == 600; }));
+}
+
+TEST(EventMemoryWindowColumns, TimeIsAsWideAsTheDateAndTimeItShowsInTheUsersFormat) {
+    const QLocale before;
+    for (const QLocale& locale : {QLocale(QLocale::Bulgarian, QLocale::Bulgaria),
+                                  QLocale(QLocale::English, QLocale::Ireland),
+                                  QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        link::CommHistory history;
+        link::CommLink link{history};
+        TForm25 window{link};
+        window.show();
+        const QHeaderView* header = window.StringGrid1->horizontalHeader();
+        const QFontMetrics metrics(window.StringGrid1->font());
+        const QString longest = EventTimeText(QDateTime(QDate(2026, 12, 15), QTime(23, 58, 58)));
+        EXPECT_GE(header->sectionSize(ColumnTime), metrics.horizontalAdvance(longest) + 6)
+            << locale.name().toStdString() << ": " << longest.toStdString();
+        int others = 0;
+        for (int column = 0; column < ColumnName; ++column)
+            others += header->sectionSize(column);
+        EXPECT_EQ(header->sectionSize(ColumnName),
+                  window.StringGrid1->viewport()->width() - others - 16)
+            << "the name column takes the rest";
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(EventMemoryWindowTest, SaveAndLoadTheTable) {

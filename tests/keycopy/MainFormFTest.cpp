@@ -146,6 +146,10 @@ TEST_F(Window, PortThatCannotBeOpenedIsReportedAndAnotherCanBeChosen) {
     ASSERT_TRUE(controller.IsReady()) << controller.ErrorText().toStdString();
     controller.Port().close();
     Make(std::make_unique<platform::PosixSerialPort>());
+    // What the program remembers for its next start.
+    QStringList opened;
+    QObject::connect(window.get(), &TMainFormF::PortOpened,
+                     [&opened](const QString& port) { opened.append(port); });
 
     Click("BtnPing");
     ASSERT_EQ(responder.errors.size(), 1);
@@ -154,11 +158,13 @@ TEST_F(Window, PortThatCannotBeOpenedIsReportedAndAnotherCanBeChosen) {
     EXPECT_FALSE(window->ChoosePort(QStringLiteral("/nonexistent/ttyKEY")));
     ASSERT_EQ(responder.errors.size(), 2);
     EXPECT_TRUE(responder.errors[1].contains(QStringLiteral("/nonexistent/ttyKEY")));
+    EXPECT_TRUE(opened.isEmpty());
 
     auto* ports = Child<QComboBox>("ComComboBox1");
     ports->setEditText(controller.LinkPath());
     emit ports->lineEdit()->returnPressed();
     EXPECT_EQ(window->OpenPortName(), controller.LinkPath());
+    EXPECT_EQ(opened, QStringList{controller.LinkPath()});
     Click("BtnPing");
     EXPECT_EQ(responder.information, QStringList{QStringLiteral("Успешен PING!")});
     EXPECT_EQ(responder.errors.size(), 2);

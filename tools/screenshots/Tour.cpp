@@ -62,8 +62,14 @@ void Tour::Note(const QString& text) {
 
 void Tour::Shoot(QWidget* window, const QString& name) {
     const QString path = QDir(outputFolder_).filePath(name + QStringLiteral(".png"));
+    const QRect frame = window->frameGeometry();
     if (window->grab().save(path))
-        Note(QStringLiteral("%1 (%2)").arg(path, window->windowTitle()));
+        Note(QStringLiteral("%1 (%2, %3x%4 at %5,%6)")
+                 .arg(path, window->windowTitle())
+                 .arg(frame.width())
+                 .arg(frame.height())
+                 .arg(frame.x())
+                 .arg(frame.y()));
     else
         Note(QStringLiteral("could not write %1").arg(path));
     shot_.insert(name);
