@@ -133,10 +133,11 @@ bool StoreFigures(const QString& url) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
-    std::printf("  store %d records: %.1f ms (%d added; goal < 1000 ms on SQLite)\n", MemoryRecords,
-                first, stored->added);
-    std::printf("  the same records again: %.1f ms (%d already there)\n", second,
-                again->alreadyThere);
+    std::printf("  store %d records: %.1f ms, processor %.1f ms (%d added; goal < 1000 ms on "
+                "SQLite)\n",
+                MemoryRecords, first, firstCpu, stored->added);
+    std::printf("  the same records again: %.1f ms, processor %.1f ms (%d already there)\n", second,
+                secondCpu, again->alreadyThere);
     return true;
 }
 

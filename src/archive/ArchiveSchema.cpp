@@ -90,7 +90,9 @@ std::optional<int> SchemaVersion(QSqlDatabase& db, QString* error) {
     QSqlQuery query(db);
     if (!Exec(query, QStringLiteral("SELECT version FROM archive_schema WHERE id = 1"), error))
         return std::nullopt;
-    return query.next() ? query.value(0).toInt() : 0;
+    const int version = query.next() ? query.value(0).toInt() : 0;
+    query.finish();
+    return version;
 }
 
 bool MigrateArchive(QSqlDatabase& db, ArchiveKind kind, QString* error) {
@@ -122,6 +124,8 @@ bool MigrateArchive(QSqlDatabase& db, ArchiveKind kind, QString* error) {
     if (!Exec(query, QStringLiteral("SELECT version FROM archive_schema WHERE id = 1"), error))
         return Rollback(db, *error, error);
     version = query.next() ? query.value(0).toInt() : 0;
+    // SQLite commits nothing while a statement is still open.
+    query.finish();
     if (*version > LatestSchemaVersion())
         return Rollback(db,
                         QStringLiteral("архивът е от по-нова версия на програмата (схема %1, "

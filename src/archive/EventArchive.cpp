@@ -124,45 +124,50 @@ bool EventArchive::Open(const ArchiveLocation& location, QString* error) {
                                : QStringLiteral("инсталирайте пакета libqt6sql6-psql"));
         return false;
     }
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(driver, connectionName_);
-        if (sqlite) {
-            db.setDatabaseName(location.path);
-            db.setConnectOptions(
-                QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SqliteBusyTimeoutMs));
-        } else {
-            db.setHostName(location.host);
-            if (location.port > 0)
-                db.setPort(location.port);
-            db.setDatabaseName(location.database);
-            db.setUserName(location.user);
-            db.setPassword(location.password);
-            QStringList options;
-            for (const auto& [name, value] : location.options)
-                options << name + u'=' + value;
-            db.setConnectOptions(options.join(u';'));
-        }
-        const bool opened = db.open();
-        // The driver has made its connection; the password stays with no object of ours.
-        db.setPassword(QString());
-        if (!opened) {
-            *error = Failed(QStringLiteral("не може да бъде отворен"), db.lastError().text());
-            Close();
-            return false;
-        }
-        QSqlQuery query(db);
-        if (sqlite && (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON")) ||
-                       !query.exec(QStringLiteral("PRAGMA journal_mode = WAL")))) {
-            *error = Failed(QStringLiteral("не може да бъде отворен"), query.lastError().text());
-            Close();
-            return false;
-        }
-        QString why;
-        if (!MigrateArchive(db, location.kind, &why)) {
-            *error = Failed(QStringLiteral("схемата не може да бъде подготвена"), why);
-            Close();
-            return false;
-        }
+    if (!Connect(location, error)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool EventArchive::Connect(const ArchiveLocation& location, QString* error) {
+    const bool sqlite = location.kind == ArchiveKind::Sqlite;
+    QSqlDatabase db = QSqlDatabase::addDatabase(
+        sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), connectionName_);
+    if (sqlite) {
+        db.setDatabaseName(location.path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SqliteBusyTimeoutMs));
+    } else {
+        db.setHostName(location.host);
+        if (location.port > 0)
+            db.setPort(location.port);
+        db.setDatabaseName(location.database);
+        db.setUserName(location.user);
+        db.setPassword(location.password);
+        QStringList options;
+        for (const auto& [name, value] : location.options)
+            options << name + u'=' + value;
+        db.setConnectOptions(options.join(u';'));
+    }
+    const bool opened = db.open();
+    // The driver has made its connection; the password stays with no object of ours.
+    db.setPassword(QString());
+    if (!opened) {
+        *error = Failed(QStringLiteral("не може да бъде отворен"), db.lastError().text());
+        return false;
+    }
+    QSqlQuery query(db);
+    if (sqlite && (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON")) ||
+                   !query.exec(QStringLiteral("PRAGMA journal_mode = WAL")))) {
+        *error = Failed(QStringLiteral("не може да бъде отворен"), query.lastError().text());
+        return false;
+    }
+    query.finish();
+    QString why;
+    if (!MigrateArchive(db, location.kind, &why)) {
+        *error = Failed(QStringLiteral("схемата не може да бъде подготвена"), why);
+        return false;
     }
     return true;
 }

@@ -50,6 +50,7 @@ public:
 
 private:
     QSqlDatabase Database() const;
+    bool Connect(const ArchiveLocation& location, QString* error);
     std::optional<qint64> SiteId(const QString& site, QString* error);
     std::optional<qint64> ControllerId(qint64 siteId, const ControllerIdentity& controller,
                                        QString* error);
