@@ -118,16 +118,6 @@ ParsedLocation ParsePostgres(QStringView rest) {
 
 } // namespace
 
-bool LooksLikeArchiveUrl(const QString& text) {
-    if (text.startsWith(SqlitePrefix))
-        return true;
-    for (const QString& prefix : PostgresPrefixes) {
-        if (text.startsWith(prefix))
-            return true;
-    }
-    return false;
-}
-
 ParsedLocation ParseArchiveUrl(const QString& url) {
     if (url.startsWith(SqlitePrefix)) {
         ArchiveLocation location;

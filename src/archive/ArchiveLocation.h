@@ -40,7 +40,4 @@ ParsedLocation ParseArchiveUrl(const QString& url);
 QString DefaultArchiveUrl();
 inline constexpr char DefaultArchiveFileName[] = "Archive.sqlite";
 
-// True when `text` has the form of an archive URL (either scheme), right or wrong in its details.
-bool LooksLikeArchiveUrl(const QString& text);
-
 } // namespace zrt::archive

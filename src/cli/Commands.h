@@ -30,5 +30,7 @@ void AddEventsOptions(QCommandLineParser& parser);
 ExitStatus RunEvents(const CommandContext& context);
 void AddConfigOptions(QCommandLineParser& parser);
 ExitStatus RunConfig(const CommandContext& context);
+void AddArchiveOptions(QCommandLineParser& parser);
+ExitStatus RunArchive(const CommandContext& context);
 
 } // namespace zrt::cli

@@ -1,7 +1,9 @@
 #include "Commands.h"
 
+#include "ArchiveOption.h"
 #include "ControllerSession.h"
 #include "DataFolder.h"
+#include "EventArchiving.h"
 #include "EventOutput.h"
 #include "EventReadChain.h"
 #include "EventTableModel.h"
@@ -31,6 +33,10 @@ std::optional<QString> ReadMode(const QCommandLineParser& parser, QString* count
     }
     if (parser.isSet("append") && !parser.isSet("output"))
         return QStringLiteral("--append needs --output FILE.");
+    if (parser.isSet("site") && !parser.isSet("archive"))
+        return QStringLiteral("--site names the archive's site: it needs --archive.");
+    if (const auto problem = ArchiveUrlProblem(parser))
+        return problem;
     return std::nullopt;
 }
 
@@ -45,6 +51,15 @@ void AddEventsOptions(QCommandLineParser& parser) {
         {"append", "Add to FILE (with --output), numbering on from its last record."},
         {"log-csv", "Write the program's own Log.csv form (Windows-1251, ';', no header)."},
         {"users", "Names from this users file (default: Users.lst of the data folder).", "FILE"},
+        {"archive",
+         "Store the events in the event archive too: sqlite:PATH or postgresql://user@host/db "
+         "(put a password in ~/.pgpass, not here); a bare --archive is Archive.sqlite of the data "
+         "folder. Without --output, no CSV is written.",
+         "URL"},
+        {"site",
+         "The site the archive files the controller under (default: the active profile's "
+         "name).",
+         "NAME"},
     });
 }
 
@@ -63,12 +78,14 @@ ExitStatus RunEvents(const CommandContext& context) {
         return context.Fail(ExitFileError, usersPath + QStringLiteral(": ") + read.problem);
     users.SetUsers(read.users);
 
+    const bool archiving = parser.isSet("archive");
+    const bool csv = !archiving || parser.isSet("output");
     EventOutput output(parser.isSet("log-csv") ? EventFormat::LogCsv : EventFormat::Csv,
                        parser.value("output"), parser.isSet("append"));
     ControllerSession session;
     if (const ExitStatus status = context.OpenSession(session); status != ExitOk)
         return status;
-    if (!output.Open())
+    if (csv && !output.Open())
         return context.Fail(ExitFileError, output.Error());
 
     events::EventTableModel table;
@@ -77,18 +94,28 @@ ExitStatus RunEvents(const CommandContext& context) {
     chain.SetClockSwitch([] { return true; });
     chain.SetNameLookup([&users](int key) { return users.FindUserName(key); });
     chain.SetReading(true);
+    EventArchiving archive(chain, table);
+    if (archiving) {
+        QString error;
+        if (!archive.Open(ArchiveUrl(parser), SiteName(parser), &error))
+            return context.Fail(ExitFileError, error);
+        archive.SetController({session.Model().model, session.Model().version, session.Date().date,
+                               session.Date().qcMark.toInt()});
+    }
 
     bool writeFailed = false;
+    bool archiveFailed = false;
     ProgressLine progress;
     QObject::connect(&table, &events::EventTableModel::rowsInserted,
                      [&](const QModelIndex&, int first, int last) {
-                         for (int row = first; row <= last && !writeFailed; ++row)
+                         for (int row = first; row <= last && csv && !writeFailed; ++row)
                              writeFailed = !output.Write(table.Row(row));
-                         if (writeFailed)
+                         archiveFailed = archiveFailed || (archiving && !archive.StoreDue());
+                         if (writeFailed || archiveFailed)
                              chain.Stop();
+                         const int records = chain.RecordsRead();
                          const bool whole = chain.Mode() == events::ReadMode::WholeMemory;
-                         progress.Show(output.Written(),
-                                       whole ? chain.ReadedAddress() : output.Written(),
+                         progress.Show(records, whole ? chain.ReadedAddress() : records,
                                        whole ? events::LastRecordAddress + 1 : 0);
                      });
 
@@ -105,16 +132,21 @@ ExitStatus RunEvents(const CommandContext& context) {
         chain.ReadLastEvents(count);
     session.WaitUntil(
         [&] { return ended || session.Host().Failures() != failures || !chain.Waiting(); },
-        QuietTimeout, [&] { return chain.ReadedAddress() + output.Written(); });
+        QuietTimeout, [&] { return chain.ReadedAddress() + chain.RecordsRead(); });
     if (!ended && chain.Waiting()) {
         chain.Stop();
         session.WaitUntil([&] { return !chain.Waiting(); }, StopTimeout);
     }
     progress.Finish();
+    // Whatever was read is kept, however the read ended.
+    archiveFailed = archiveFailed || (archiving && !archive.StoreRest());
 
-    const QString summary = QStringLiteral("%1 записа.").arg(output.Written());
+    const QString summary =
+        QStringLiteral("%1 записа.").arg(csv ? output.Written() : chain.RecordsRead());
     if (writeFailed)
         return context.Fail(ExitFileError, output.Error());
+    if (archiveFailed)
+        return context.Fail(ExitFileError, archive.Error());
     if (Interrupted())
         return context.Fail(ExitInterrupted, QStringLiteral("Прекъснато; запазени ") + summary);
     if (!ended) {
@@ -124,11 +156,25 @@ ExitStatus RunEvents(const CommandContext& context) {
                               (check.isEmpty() ? QString() : QStringLiteral(" (") + check + u')') +
                               QStringLiteral("; запазени ") + summary);
     }
-    if (context.json && !parser.value("output").isEmpty())
-        context.PrintJson(
-            QJsonObject{{"records", output.Written()},
-                        {"file", parser.value("output")},
-                        {"seconds", static_cast<double>(reading.elapsed()) / 1000.0}});
+    const QString archived =
+        QStringLiteral("Архив %1, обект \"%2\": %3 нови събития, %4 вече бяха там.")
+            .arg(archive.DisplayUrl(), archive.Site(), QString::number(archive.Stored().added),
+                 QString::number(archive.Stored().alreadyThere));
+    if (context.json && (!parser.value("output").isEmpty() || archiving)) {
+        QJsonObject result{{"records", csv ? output.Written() : chain.RecordsRead()},
+                           {"seconds", static_cast<double>(reading.elapsed()) / 1000.0}};
+        if (csv)
+            result.insert("file", parser.value("output"));
+        if (archiving)
+            result.insert("archive", QJsonObject{{"url", archive.DisplayUrl()},
+                                                 {"site", archive.Site()},
+                                                 {"added", archive.Stored().added},
+                                                 {"alreadyThere", archive.Stored().alreadyThere}});
+        context.PrintJson(result);
+    } else if (archiving) {
+        // With --archive, standard output carries no CSV.
+        context.Print(archived);
+    }
     return ExitOk;
 }
 

@@ -1,5 +1,6 @@
 #include "Zrt.h"
 
+#include "ArchiveOption.h"
 #include "Commands.h"
 #include "DataFolder.h"
 #include "Interrupt.h"
@@ -11,7 +12,7 @@ namespace zrt::cli {
 
 namespace {
 
-constexpr std::array<Subcommand, 6> Subcommands{{
+constexpr std::array<Subcommand, 7> Subcommands{{
     {"ports", "List the serial ports with their descriptions.", AddNoOptions, RunPorts, false},
     {"identify", "Model, version, production date, QC mark and line type of the controller.",
      AddNoOptions, RunIdentify},
@@ -20,6 +21,8 @@ constexpr std::array<Subcommand, 6> Subcommands{{
     {"keys", "Key table: count.", AddKeysOptions, RunKeys},
     {"config", "Configuration backup, diff against a backup, restore.", AddConfigOptions,
      RunConfig},
+    {"archive", "The event archive: query its events, list its sites.", AddArchiveOptions,
+     RunArchive, false},
 }};
 
 void Write(std::FILE* stream, const QString& text) {
@@ -80,7 +83,7 @@ int RunZrt(const QStringList& arguments) {
         parser.addOption({"timeout", "Seconds to wait for the controller (default 5).", "seconds"});
     }
     command->addOptions(parser);
-    if (!parser.parse(arguments)) {
+    if (!parser.parse(WithBareArchiveOption(arguments))) {
         Write(stderr, QStringLiteral("zrt %1: %2\n").arg(name, parser.errorText()));
         return ExitBadCommandLine;
     }

@@ -145,6 +145,8 @@ void EventReadChain::DecodeEventRecord(const std::string& replyHex, int first, R
     history.Append(EventLine(*record, row));
     table_.Append(std::move(row));
     ++recordsRead_;
+    if (const std::optional<RecordHead> head = ParseRecordHead(replyHex, first))
+        emit RecordDecoded(head->Address(), *record, table_.Row(table_.Count() - 1));
 }
 
 void EventReadChain::ReadNewAction1(const std::string& replyHex, int generation) {

@@ -84,6 +84,9 @@ public:
 signals:
     // The chain placed no further command after a reply (its end, "Стоп", or a refusal).
     void Ended();
+    // A record was decoded into the table's last row; `address` is where the reply says it lies.
+    void RecordDecoded(int address, const zrt::events::EventRecord& record,
+                       const zrt::events::EventRow& row);
 
 private:
     using Action = void (EventReadChain::*)(const std::string& replyHex, int generation);

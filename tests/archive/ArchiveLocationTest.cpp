@@ -80,13 +80,5 @@ TEST(ArchiveUrl, RefusesWhatIsNoArchiveAndNeverRepeatsThePassword) {
     }
 }
 
-TEST(ArchiveUrl, TellsAnArchiveUrlFromOtherArguments) {
-    EXPECT_TRUE(LooksLikeArchiveUrl(QStringLiteral("sqlite:a.sqlite")));
-    EXPECT_TRUE(LooksLikeArchiveUrl(QStringLiteral("postgresql://h/db")));
-    EXPECT_TRUE(LooksLikeArchiveUrl(QStringLiteral("postgres://h/db")));
-    EXPECT_FALSE(LooksLikeArchiveUrl(QStringLiteral("--site")));
-    EXPECT_FALSE(LooksLikeArchiveUrl(QStringLiteral("events.csv")));
-}
-
 } // namespace
 } // namespace zrt::archive
