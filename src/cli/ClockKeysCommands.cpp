@@ -34,10 +34,12 @@ std::optional<config::ClockValue> ClockToSet(const QString& text) {
 class KeyCountListener final : public keys::KeyOperationsListener {
 public:
     std::optional<keys::KeyCounts> counts;
+    QString refusal;
     void KeyCountRead(const keys::KeyCounts& read) override { counts = read; }
     void KeyStatusRead(std::uint8_t, std::uint8_t) override {}
     void PresentedKeyRead(const keys::KeyPosition&) override {}
     void NoticeDue(const QString&) override {}
+    void CommandRefused(const QString& problem) override { refusal = problem; }
 };
 
 } // namespace
@@ -102,7 +104,8 @@ ExitStatus RunKeys(const CommandContext& context) {
     keys::RegisterKeyDecoderRows(session.Link().Decoder());
     KeyCountListener listener;
     keys::KeyOperations operations(session.Link(), listener);
-    operations.ReadKeyCounts();
+    if (!operations.ReadKeyCounts())
+        return context.Fail(ExitNoAnswer, listener.refusal);
     if (!session.WaitUntil([&] { return listener.counts.has_value(); }, ReplyTimeout))
         return context.Fail(ExitNoAnswer,
                             QStringLiteral("Контролерът не върна броя на ключовете."));

@@ -1,6 +1,7 @@
 #include "MaintenanceWindow.h"
 
 #include "DialogPlacement.h"
+#include "EntryText.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -138,8 +139,10 @@ void TForm23::ShowFields() {
     if (!isVisible())
         return;
     const MaintenanceChain::Fields& texts = chain_.FieldTexts();
+    // Each reply comes back here for every field: a field whose value did not change keeps the
+    // cursor and selection of a user reading or copying it.
     for (std::size_t field = 0; field < edits_.size(); ++field)
-        edits_[field]->setText(texts[field]);
+        dialogs::ShowEntryText(edits_[field], texts[field]);
 }
 
 void TForm23::FocusWindow() {

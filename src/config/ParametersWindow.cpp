@@ -1,6 +1,7 @@
 #include "ParametersWindow.h"
 
 #include "ApplicationSettings.h"
+#include "EntryText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -165,9 +166,11 @@ void TForm22::ShowEntries() {
         ComboBox1->addItems(chain_.KeyPositions());
     }
     ComboBox1->setCurrentIndex(entries.keyPosition);
-    DBEditEh2->setText(entries.doorOpenTime);
-    DBEditEh1->setText(entries.buzzerTime);
-    Edit1->setText(entries.relockTime);
+    // Every keystroke comes back here through the chain: an entry that already shows its value
+    // is left alone, so the cursor stays where the user is typing.
+    dialogs::ShowEntryText(DBEditEh2, entries.doorOpenTime);
+    dialogs::ShowEntryText(DBEditEh1, entries.buzzerTime);
+    dialogs::ShowEntryText(Edit1, entries.relockTime);
     DBCheckBoxEh28->setChecked(entries.unlockButton);
     for (int k = 0; k < EventCount; ++k)
         eventBoxes_[static_cast<std::size_t>(k)]->setChecked((entries.events >> k & 1) != 0);

@@ -295,7 +295,7 @@ void TForm25::Start(StartResult result) {
     stopped_ = false;
     failed_ = false;
     viewAtBottom_ = true;
-    // A read that ended at once (a refused command) has already said so.
+    // A refused first command ends the read at once; the progress line says why.
     running_ = chain_.Waiting();
     if (running_)
         progressTimer_->start();
@@ -321,10 +321,12 @@ void TForm25::ShowProgress() {
         failed_ = true;
         progressTimer_->stop();
     }
-    progress.state = running_   ? ReadState::Running
-                     : failed_  ? ReadState::Failed
-                     : stopped_ ? ReadState::Stopped
-                                : ReadState::Ended;
+    progress.refusal = chain_.Refusal();
+    progress.state = running_           ? ReadState::Running
+                     : chain_.Refused() ? ReadState::Refused
+                     : failed_          ? ReadState::Failed
+                     : stopped_         ? ReadState::Stopped
+                                        : ReadState::Ended;
     ProgressLabel->setText(ReadProgressText(progress));
     const ProgressSteps steps = ReadProgressSteps(progress);
     ProgressBar1->setRange(0, steps.total);

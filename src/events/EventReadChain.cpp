@@ -1,6 +1,7 @@
 #include "EventReadChain.h"
 
 #include "CommLink.h"
+#include "SubmitRefusal.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -92,9 +93,15 @@ void EventReadChain::BeginRead(ReadMode mode, bool emptyTable) {
     ++generation_;
     recordsRead_ = 0;
     pointerKnown_ = false;
+    refusal_.clear();
     if (emptyTable)
         table_.Clear();
     mode_ = mode;
+    if (mode_ != ReadMode::NewEvents)
+        return;
+    for (EventRow& row : carried_)
+        AddRow(std::move(row));
+    carried_.clear();
 }
 
 bool EventReadChain::Submit(std::uint8_t command, std::vector<std::uint8_t> payload,
@@ -108,6 +115,7 @@ bool EventReadChain::Submit(std::uint8_t command, std::vector<std::uint8_t> payl
                                         (self->*action)(replyHex, generation);
                                 });
     if (slot_ < 0) {
+        refusal_ = link::SubmitRefusalText(link_);
         emit Ended();
         return false;
     }
@@ -132,29 +140,50 @@ void EventReadChain::EndUnless(bool stale) {
         End();
 }
 
-void EventReadChain::DecodeEventRecord(const std::string& replyHex, int first, ReadCommand command,
-                                       RecordPlace place) {
+std::optional<EventRow> EventReadChain::DecodeEventRecord(const std::string& replyHex, int first,
+                                                          ReadCommand command, RecordPlace place) {
     link::CommHistory& history = link_.History();
     const std::optional<EventRecord> record = ParseEventRecord(replyHex, first);
     if (!record) {
         history.Append(NotDecodedLine());
-        return;
+        return std::nullopt;
     }
     history.Append(LogDataLine(command, record->stamp));
     EventRow row = MakeEventRow(*record, withClock_ && withClock_(), place, names_);
     history.Append(EventLine(*record, row));
+    return row;
+}
+
+void EventReadChain::AddRow(EventRow row) {
     table_.Append(std::move(row));
     ++recordsRead_;
     if (const std::optional<RecordHead> head = ParseRecordHead(replyHex, first))
         emit RecordDecoded(head->Address(), *record, table_.Row(table_.Count() - 1));
 }
 
-void EventReadChain::ReadNewAction1(const std::string& replyHex, int generation) {
-    // A reply placed by an earlier read of new events still carries records the controller
-    // counts as delivered: they join the table, but the earlier chain goes no further.
-    const bool stale = Stale(generation);
-    if (stale && mode_ != ReadMode::NewEvents)
+void EventReadChain::AddDecodedRecord(const std::string& replyHex) {
+    if (std::optional<EventRow> row =
+            DecodeEventRecord(replyHex, 0, ReadCommand::Record, RecordPlace::Other))
+        AddRow(std::move(*row));
+}
+
+void EventReadChain::KeepNewEvent(const std::string& replyHex, int first, RecordPlace place,
+                                  bool carry) {
+    std::optional<EventRow> row = DecodeEventRecord(replyHex, first, ReadCommand::NewEvents, place);
+    if (!row)
         return;
+    if (carry)
+        carried_.push_back(std::move(*row));
+    else
+        AddRow(std::move(*row));
+}
+
+void EventReadChain::ReadNewAction1(const std::string& replyHex, int generation) {
+    // The controller counts the records of every 31 reply as delivered, so none may be dropped.
+    // A reply placed by an earlier read adds its records but lets that read go no further; when
+    // a read of another kind has taken the table since, they wait for the next read of new events.
+    const bool stale = Stale(generation);
+    const bool carry = stale && mode_ != ReadMode::NewEvents;
     if (!stale)
         slot_ = -1;
     link::CommHistory& history = link_.History();
@@ -169,7 +198,7 @@ void EventReadChain::ReadNewAction1(const std::string& replyHex, int generation)
     bool found = false;
     if (first->HoldsEvent()) {
         found = true;
-        DecodeEventRecord(replyHex, 0, ReadCommand::NewEvents, RecordPlace::FirstOfNewEvents);
+        KeepNewEvent(replyHex, 0, RecordPlace::FirstOfNewEvents, carry);
     }
     const std::optional<RecordHead> second = ParseRecordHead(replyHex, SecondRecord);
     if (!second) {
@@ -178,7 +207,7 @@ void EventReadChain::ReadNewAction1(const std::string& replyHex, int generation)
     }
     if (!second->IsNone() && second->HoldsEvent()) {
         found = true;
-        DecodeEventRecord(replyHex, SecondRecord, ReadCommand::NewEvents, RecordPlace::Other);
+        KeepNewEvent(replyHex, SecondRecord, RecordPlace::Other, carry);
     }
     if (found && reading_ && !stale) {
         Submit(CommandReadNewEvents, {0x00}, &EventReadChain::ReadNewAction1);
@@ -213,7 +242,7 @@ void EventReadChain::ReadAllAction1(const std::string& replyHex, int generation)
     if (head->Address() != readedAddress_)
         return End();
     if (head->HoldsEvent())
-        DecodeEventRecord(replyHex, 0, ReadCommand::Record, RecordPlace::Other);
+        AddDecodedRecord(replyHex);
     if (readedAddress_ >= LastRecordAddress)
         return End();
     ++readedAddress_;
@@ -245,7 +274,7 @@ void EventReadChain::ReadLastAction2(const std::string& replyHex, int generation
         return;
     if (head->Address() != readedAddress_ || !head->HoldsEvent())
         return End();
-    DecodeEventRecord(replyHex, 0, ReadCommand::Record, RecordPlace::Other);
+    AddDecodedRecord(replyHex);
     link_.History().Append(ReadedAddressLine(readedAddress_, curPoint_));
     if (readedAddress_ >= curPoint_)
         return End();

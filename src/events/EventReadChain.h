@@ -80,6 +80,13 @@ public:
     // True while a command of the chain waits on the link. A failed exchange never runs its
     // completion action, so this is how the end of such a chain shows.
     bool Waiting() const;
+    // The link refused the last command of the read (no connection, a full slot table): the read
+    // stopped there. Why, in words for the user; empty when nothing was refused.
+    bool Refused() const { return !refusal_.isEmpty(); }
+    const QString& Refusal() const { return refusal_; }
+    // New events whose 31 reply came after another read had taken the table: the controller
+    // counts them as delivered, so the next read of new events shows them first.
+    int NewEventsWaiting() const { return static_cast<int>(carried_.size()); }
 
 signals:
     // The chain placed no further command after a reply (its end, "Стоп", or a refusal).
@@ -99,9 +106,14 @@ private:
     void EndUnless(bool stale);
     bool Stale(int generation) const { return generation != generation_; }
     // Decodes the record at reply data byte `first` into a row; a malformed record only writes
-    // its history line.
-    void DecodeEventRecord(const std::string& replyHex, int first, ReadCommand command,
-                           RecordPlace place);
+    // its history line and gives nothing.
+    std::optional<EventRow> DecodeEventRecord(const std::string& replyHex, int first,
+                                              ReadCommand command, RecordPlace place);
+    void AddRow(EventRow row);
+    // The record of a 32 reply, into the table.
+    void AddDecodedRecord(const std::string& replyHex);
+    // A record of a 31 reply: into the table, or kept for the next read of new events.
+    void KeepNewEvent(const std::string& replyHex, int first, RecordPlace place, bool carry);
 
     // The start of every reply to 32: nothing when the reply belongs to an earlier read, the read
     // was stopped, or the reply is too short for the record's address and marker (the chain ends
@@ -132,6 +144,8 @@ private:
     // The slot and frame of the command in flight; slot −1 when none.
     int slot_ = -1;
     std::vector<std::uint8_t> frame_;
+    QString refusal_;
+    std::vector<EventRow> carried_;
 };
 
 } // namespace zrt::events

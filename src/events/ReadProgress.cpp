@@ -33,6 +33,11 @@ QString RunningText(const ReadProgress& progress) {
     return {};
 }
 
+QString RecordsKept(int count) {
+    return Records(count) + (count == 1 ? QStringLiteral(" остава в таблицата.")
+                                        : QStringLiteral(" остават в таблицата."));
+}
+
 } // namespace
 
 QString ReadProgressText(const ReadProgress& progress) {
@@ -46,7 +51,10 @@ QString ReadProgressText(const ReadProgress& progress) {
     case ReadState::Failed:
         return QStringLiteral("Четенето прекъсна: контролерът не отговори на команда "
                               "(подробности в историята на комуникацията, Ctrl+H). ") +
-               Records(progress.records) + QStringLiteral(" остават в таблицата.");
+               RecordsKept(progress.records);
+    case ReadState::Refused:
+        return QStringLiteral("Четенето спря: командата не беше изпратена, ") + progress.refusal +
+               QStringLiteral(". ") + RecordsKept(progress.records);
     }
     return {};
 }

@@ -7,7 +7,8 @@
 
 namespace zrt::events {
 
-enum class ReadState { Running, Ended, Stopped, Failed };
+// Failed: a command got no reply. Refused: the link did not take the next command.
+enum class ReadState { Running, Ended, Stopped, Failed, Refused };
 
 struct ReadProgress {
     ReadMode mode = ReadMode::None;
@@ -17,6 +18,8 @@ struct ReadProgress {
     // The last-N read: its first address and the pointer; the pointer is -1 until it is known.
     int start = 0;
     int curPoint = -1;
+    // Why the link refused the command (Refused).
+    QString refusal;
 };
 
 QString ReadProgressText(const ReadProgress& progress);

@@ -156,5 +156,18 @@ QString RangeBackwardsMessage(int first, int last) {
            QStringLiteral(") е преди началото му (№") + Number(first) +
            QStringLiteral(")! Поправете \"До Ключ\"; нищо не е изтрито.");
 }
+QString CommandRefusedMessage(const QString& reason) {
+    return QStringLiteral("Командата не е изпратена: ") + reason + u'.';
+}
+QString RangeStoppedMessage(int first, int last, int next, const QString& reason) {
+    const QString erased = next > first
+                               ? QStringLiteral("Изтрити са ключовете от №") + Number(first) +
+                                     QStringLiteral(" до №") + Number(next - 1) + u'.'
+                               : QStringLiteral("Нито един ключ не е изтрит.");
+    return QStringLiteral("Изтриването на диапазона от №") + Number(first) +
+           QStringLiteral(" до №") + Number(last) + QStringLiteral(" спря преди ключ №") +
+           Number(next) + QStringLiteral(": командата не е изпратена, ") + reason +
+           QStringLiteral(". ") + erased;
+}
 
 } // namespace zrt::keys

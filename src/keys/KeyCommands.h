@@ -103,5 +103,9 @@ QString AllErasedNotice();
 QString TouchMasterKeyNotice();
 // The end of a range set below its start.
 QString RangeBackwardsMessage(int first, int last);
+// The link refused a command; `reason` says why.
+QString CommandRefusedMessage(const QString& reason);
+// A range erase whose erase of key `next` the link refused: the keys before it are erased.
+QString RangeStoppedMessage(int first, int last, int next, const QString& reason);
 
 } // namespace zrt::keys

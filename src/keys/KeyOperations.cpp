@@ -1,15 +1,24 @@
 #include "KeyOperations.h"
 
 #include "CommLink.h"
+#include "SubmitRefusal.h"
 
 namespace zrt::keys {
 
 KeyOperations::KeyOperations(link::CommLink& link, KeyOperationsListener& listener)
     : link_(link), listener_(listener) {}
 
+bool KeyOperations::Place(std::uint8_t command, const protocol::Bytes& payload,
+                          std::function<void(const std::string&)> action) {
+    return link_.SubmitCommand(link_.AddressBytes(), payload, command, std::move(action)) >= 0;
+}
+
 bool KeyOperations::Submit(std::uint8_t command, const protocol::Bytes& payload,
                            std::function<void(const std::string&)> action) {
-    return link_.SubmitCommand(link_.AddressBytes(), payload, command, std::move(action)) >= 0;
+    if (Place(command, payload, std::move(action)))
+        return true;
+    listener_.CommandRefused(CommandRefusedMessage(link::SubmitRefusalText(link_)));
+    return false;
 }
 
 // The notice is fixed when the command is placed, so that it names the key the command was for
@@ -50,9 +59,13 @@ bool KeyOperations::EraseRange(int first, int last) {
 }
 
 bool KeyOperations::SendRangeStep(std::shared_ptr<KeyRange> range) {
-    const int key = range->next;
-    return Submit(command::EraseKey, KeyPayload(key),
-                  [this, range = std::move(range)](const std::string&) { EraseMultyKey(range); });
+    const KeyRange at = *range;
+    if (Place(command::EraseKey, KeyPayload(at.next),
+              [this, range = std::move(range)](const std::string&) { EraseMultyKey(range); }))
+        return true;
+    listener_.CommandRefused(
+        RangeStoppedMessage(at.first, at.last, at.next, link::SubmitRefusalText(link_)));
+    return false;
 }
 
 void KeyOperations::EraseMultyKey(const std::shared_ptr<KeyRange>& range) {

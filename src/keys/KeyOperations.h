@@ -28,6 +28,10 @@ public:
     virtual void PresentedKeyRead(const KeyPosition& position) = 0;
     // An operation's reply came: show this notice.
     virtual void NoticeDue(const QString& notice) = 0;
+    // The link did not take a command (no connection, a full slot table): the operation did not
+    // go out, or a range erase stopped. The message says which and why. It may come from inside
+    // a completion action, so it is shown after the reply's hand-off.
+    virtual void CommandRefused(const QString& problem) = 0;
 };
 
 // The state of a range erase: the first and last key numbers and the one whose erase is out.
@@ -41,7 +45,8 @@ class KeyOperations {
 public:
     KeyOperations(link::CommLink& link, KeyOperationsListener& listener);
 
-    // Each returns false when the command could not be placed (no connection, full table).
+    // Each returns false when the command could not be placed (no connection, full table), after
+    // telling the listener why.
     bool ReadKeyCounts();
     bool ReadKeyStatus(int keyNumber);
     bool EraseKey(int keyNumber);
@@ -61,6 +66,8 @@ public:
     KeyRange Range() const { return range_ ? *range_ : KeyRange{}; }
 
 private:
+    bool Place(std::uint8_t command, const protocol::Bytes& payload,
+               std::function<void(const std::string&)> action);
     bool Submit(std::uint8_t command, const protocol::Bytes& payload,
                 std::function<void(const std::string&)> action);
     bool SubmitWithNotice(std::uint8_t command, const protocol::Bytes& payload, QString notice);

@@ -155,6 +155,13 @@ void TForm30::ShowNotice() {
     dialogs::dialogs().Notice(noticeText_, isVisible() ? this : parentWidget());
 }
 
+// A range erase learns of a refusal inside a reply's hand-off, which must not wait on a dialog.
+void TForm30::CommandRefused(const QString& problem) {
+    QTimer::singleShot(1, this, [this, problem] {
+        dialogs::dialogs().Problem(problem, isVisible() ? this : parentWidget());
+    });
+}
+
 // --- Completion actions ---------------------------------------------------------------------
 
 void TForm30::KeyCountRead(const KeyCounts& counts) {

@@ -41,6 +41,7 @@ private:
     void KeyStatusRead(std::uint8_t type, std::uint8_t status) override;
     void PresentedKeyRead(const KeyPosition& position) override;
     void NoticeDue(const QString& notice) override;
+    void CommandRefused(const QString& problem) override;
 
     void ConnectControls();
     // The connection guard; false (after the problem message) without a connection.

@@ -9,7 +9,7 @@ namespace zrt::keys {
 // Empty when the pair can be taken into the list.
 QString EntryProblem(int keyNumber, const QString& name);
 
-// Adding a key number that a user already carries.
+// A key number, added or edited, that another user already carries.
 QString DuplicateKeyMessage(int keyNumber);
 
 } // namespace zrt::keys

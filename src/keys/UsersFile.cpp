@@ -38,6 +38,9 @@ QString UserProblem(int row, const QString& problem) {
            problem;
 }
 
+// The one row of empty cells that stands for an empty list in Users.csv.
+const QString EmptyListLine = QStringLiteral(";;");
+
 QString CsvLineProblem(int line, const QString& problem) {
     return QStringLiteral("Файлът не е внесен, нищо не е променено. Ред ") +
            QString::number(line + 1) + QStringLiteral(": ") + problem;
@@ -141,6 +144,8 @@ UsersBytes EncodeUsersCsv(const UserRows& users) {
     for (std::size_t row = 0; row < users.size(); ++row)
         lines.append(QString::number(row + 1) + QLatin1Char(';') + users[row].keyNumber +
                      QLatin1Char(';') + users[row].name);
+    if (users.empty())
+        lines.append(EmptyListLine);
     const QString text = platform::JoinCrLf(lines);
     const std::optional<QByteArray> bytes = platform::EncodeWindows1251(text);
     if (!bytes)
@@ -150,6 +155,10 @@ UsersBytes EncodeUsersCsv(const UserRows& users) {
 
 UsersRead DecodeUsersCsv(const QByteArray& bytes) {
     const QStringList lines = platform::SplitLines(platform::DecodeText(bytes));
+    if (lines.isEmpty())
+        return {{}, {}, true};
+    if (lines == QStringList{EmptyListLine})
+        return {};
     UserRows users;
     for (int line = 0; line < lines.size(); ++line) {
         const QString& text = lines[line];

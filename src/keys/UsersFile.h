@@ -31,6 +31,8 @@ std::optional<QByteArray> UnmaskedLine(const QByteArray& line);
 struct UsersRead {
     UserRows users;
     QString problem;
+    // The file held no line at all, which an import takes as nothing to change.
+    bool noLines = false;
 };
 
 // The bytes of Users.lst, or the reason they cannot be made.
@@ -45,9 +47,11 @@ UsersBytes EncodeUsersLst(const UserRows& users);
 // line) for it.
 UsersRead DecodeUsersLst(const QByteArray& bytes);
 
+// An empty list is the one line ";;", a row of empty cells, as the Windows program exports it.
 UsersBytes EncodeUsersCsv(const UserRows& users);
 // Every line or nothing: a line without two ";", with a key number that is not a whole number or
-// with a text Windows-1251 cannot hold gives a problem naming the line, and no users.
+// with a text Windows-1251 cannot hold gives a problem naming the line, and no users. A file of
+// the one line ";;" is an empty list.
 UsersRead DecodeUsersCsv(const QByteArray& bytes);
 
 // The problem with a name or key number text that Windows-1251 cannot hold, or empty.

@@ -166,10 +166,17 @@ void TForm24::EditUser() {
         return;
     const int row = CurrentRow();
     const UserRow& user = users_.Users()[static_cast<std::size_t>(row)];
-    entry_->PrepareEdit(KeyNumberValue(user.keyNumber).value_or(0), user.name);
+    const std::optional<int> ownKey = KeyNumberValue(user.keyNumber);
+    entry_->PrepareEdit(ownKey.value_or(0), user.name);
     if (entry_->exec() != QDialog::Accepted)
         return;
-    users_.SetUser(row, {QString::number(entry_->KeyNumber()), entry_->Name()});
+    const int key = entry_->KeyNumber();
+    // Two holders of one key would make the event memory name the wrong one of them.
+    if (key != ownKey && users_.FindUserRow(key) >= 0) {
+        dialogs::dialogs().Problem(DuplicateKeyMessage(key), this);
+        return;
+    }
+    users_.SetUser(row, {QString::number(key), entry_->Name()});
 }
 
 void TForm24::DeleteUser() {
@@ -227,7 +234,7 @@ void TForm24::ImportToFile() {
         dialogs::dialogs().Problem(read.problem, this);
         return;
     }
-    if (!read.users.empty())
+    if (!read.noLines)
         users_.SetUsers(std::move(read.users));
 }
 

@@ -24,6 +24,17 @@ std::optional<QString> SectionHeaderName(const QString& line) {
 
 } // namespace
 
+IniFile::Line IniFile::ParseLine(const QString& raw) {
+    Line line{raw, {}, {}};
+    const QString trimmed = raw.trimmed();
+    const qsizetype equals = raw.indexOf(QLatin1Char('='));
+    if (!trimmed.startsWith(QLatin1Char(';')) && equals >= 0) {
+        line.key = raw.left(equals).trimmed();
+        line.value = raw.mid(equals + 1).trimmed();
+    }
+    return line;
+}
+
 IniFile IniFile::FromText(const QString& text) {
     IniFile file;
     for (const QString& raw : SplitLines(text)) {
@@ -31,14 +42,8 @@ IniFile IniFile::FromText(const QString& text) {
             file.appendSection(*name, raw);
             continue;
         }
-        Line line{raw, {}, {}};
-        const QString trimmed = raw.trimmed();
-        const qsizetype equals = raw.indexOf(QLatin1Char('='));
-        if (!trimmed.startsWith(QLatin1Char(';')) && equals >= 0) {
-            line.key = raw.left(equals).trimmed();
-            line.value = raw.mid(equals + 1).trimmed();
-        }
-        (file.sections_.isEmpty() ? file.preamble_ : file.sections_.last().lines).append(line);
+        (file.sections_.isEmpty() ? file.preamble_ : file.sections_.last().lines)
+            .append(ParseLine(raw));
     }
     return file;
 }
@@ -133,11 +138,15 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
     return std::nullopt;
 }
 
+IniFile::Section& IniFile::sectionForWriting(const QString& name) {
+    if (!findSection(name))
+        appendSection(name, QLatin1Char('[') + name + QLatin1Char(']'));
+    return sections_[firstSection_.value(name.toCaseFolded())];
+}
+
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     const Line entry{key + QLatin1Char('=') + value, key, value};
-    if (!findSection(section))
-        appendSection(section, QLatin1Char('[') + section + QLatin1Char(']'));
-    Section* target = &sections_[firstSection_.value(section.toCaseFolded())];
+    Section* target = &sectionForWriting(section);
     for (Line& line : target->lines) {
         if (!line.key.isEmpty() && SameName(line.key, key)) {
             line = Line{line.key + QLatin1Char('=') + value, line.key, value};
@@ -154,6 +163,18 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
 void IniFile::eraseSection(const QString& section) {
     if (sections_.removeIf([&](const Section& s) { return SameName(s.name, section); }) > 0)
         reindex();
+}
+
+QList<QList<IniFile::Line>> IniFile::sectionLines(const QString& section) const {
+    QList<QList<Line>> result;
+    for (const Section& s : sections_)
+        if (SameName(s.name, section))
+            result.append(s.lines);
+    return result;
+}
+
+void IniFile::appendLine(const QString& section, const QString& text) {
+    sectionForWriting(section).lines.append(ParseLine(text));
 }
 
 } // namespace zrt::platform

@@ -17,6 +17,13 @@ enum class TextEncoding { Windows1251, Utf8 };
 
 class IniFile {
 public:
+    // One line as it stands in the file, with the key and value the rules read from it.
+    struct Line {
+        QString text;
+        QString key; // empty for comments, blank lines and lines without "="
+        QString value;
+    };
+
     // Parses the text of an INI file.
     static IniFile FromText(const QString& text);
 
@@ -40,19 +47,23 @@ public:
     // Removes every section of that name with all its lines.
     void eraseSection(const QString& section);
 
+    // The lines of every section of that name, one list per section in file order: the first
+    // is the one the lookups read.
+    QList<QList<Line>> sectionLines(const QString& section) const;
+    // Appends a line, read by the rules of a line of the file, at the end of the first section
+    // of that name (a new section at the end of the file when there is none).
+    void appendLine(const QString& section, const QString& text);
+
 private:
-    struct Line {
-        QString text; // the line as it stands in the file
-        QString key;  // empty for comments, blank lines and lines without "="
-        QString value;
-    };
     struct Section {
         QString name;
         QString header;
         QList<Line> lines;
     };
 
+    static Line ParseLine(const QString& raw);
     const Section* findSection(const QString& name) const;
+    Section& sectionForWriting(const QString& name);
     void appendSection(const QString& name, const QString& header);
     void reindex();
 

@@ -116,6 +116,19 @@ void RegistryStore::writeString(const QStringList& key, const QString& valueName
     file_.setValue(SectionName(key), Escape(valueName), Escape(value, Part::Value));
 }
 
+QList<std::pair<QString, QString>> RegistryStore::values(const QStringList& key) const {
+    QList<std::pair<QString, QString>> found;
+    QSet<QString> seen;
+    const QString section = SectionName(key);
+    for (const QString& name : file_.keys(section)) {
+        if (seen.contains(name.toCaseFolded()))
+            continue;
+        seen.insert(name.toCaseFolded());
+        found.append({Unescape(name), Unescape(file_.value(section, name).value_or(QString()))});
+    }
+    return found;
+}
+
 QStringList RegistryStore::subkeys(const QStringList& key) const {
     QStringList names;
     QSet<QString> seen;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace zrt::platform {
 
@@ -32,6 +33,8 @@ public:
 
     std::optional<QString> readString(const QStringList& key, const QString& valueName) const;
     void writeString(const QStringList& key, const QString& valueName, const QString& value);
+    // The values of `key` itself (not of the keys below it), name and text, in file order.
+    QList<std::pair<QString, QString>> values(const QStringList& key) const;
     // The names of the keys right below `key`, in the order they were first written.
     QStringList subkeys(const QStringList& key) const;
     // Removes `key` with all its values and every key below it.

@@ -77,13 +77,6 @@ void SelectText(QComboBox* box, const QString& text) {
         box->setEditText(text);
 }
 
-void SelectItemOrNothing(QComboBox* box, const QString& text) {
-    const int index = box->findText(text);
-    box->setCurrentIndex(index);
-    if (index < 0 && box->isEditable())
-        box->setEditText(QString());
-}
-
 void UpperCaseAsTyped(QLineEdit* edit) {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
         const QString upper = text.toUpper();

@@ -30,9 +30,6 @@ QLabel* ValueLabel(QWidget* parent, const char* name, QLabel* caption);
 // shows `text` as typed).
 void SelectText(QComboBox* box, const QString& text);
 
-// Selects the item whose text is `text`, or nothing (an empty box) when there is no such item.
-void SelectItemOrNothing(QComboBox* box, const QString& text);
-
 // Letters typed into `edit` become upper case.
 void UpperCaseAsTyped(QLineEdit* edit);
 

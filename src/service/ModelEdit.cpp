@@ -52,6 +52,39 @@ const QStringList& FieldLabels() {
     return labels;
 }
 
+// Cyrillic capitals that look like a Latin capital: typed with the Bulgarian keyboard layout
+// they make a code that no controller reports.
+QChar LatinLookAlike(QChar cyrillic) {
+    static const QString cyrillicLetters = QStringLiteral("АВЕКМНОРСТХУІЈЅ");
+    static const QString latinLetters = QStringLiteral("ABEKMHOPCTXYIJS");
+    const qsizetype at = cyrillicLetters.indexOf(cyrillic.toUpper());
+    return at < 0 ? QChar() : latinLetters.at(at);
+}
+
+QString CodeProblem(const QString& model, const QString& version) {
+    static const QRegularExpression part(QStringLiteral("^[A-Z0-9]{4}$"));
+    if (part.match(model).hasMatch() && part.match(version).hasMatch())
+        return {};
+    const QString code = model + QLatin1Char('-') + version;
+    for (const QChar c : code) {
+        if (c.script() != QChar::Script_Cyrillic)
+            continue;
+        const QChar latin = LatinLookAlike(c);
+        if (!latin.isNull())
+            return QStringLiteral("Кодът на модела %1 съдържа кирилската буква „%2“, която само "
+                                  "прилича на латинската „%3“: контролер не съобщава такъв код! "
+                                  "Въведете „%3“ на латиница. Моделът не е записан.")
+                .arg(code, QString(c), QString(latin));
+        return QStringLiteral("Кодът на модела %1 съдържа кирилската буква „%2“, а контролерът "
+                              "съобщава кода си с латински букви и цифри! Моделът не е записан.")
+            .arg(code, QString(c));
+    }
+    return QStringLiteral("Кодът на модела %1 не е във вида четири латински главни букви или "
+                          "цифри, тире и още четири (например A100-0100 или 1234-5678)! Моделът "
+                          "не е записан.")
+        .arg(code);
+}
+
 bool RowHasCode(const Grid& models, int row, const ModelFields& fields) {
     return models.at(row, Column::Model) == fields[0] &&
            models.at(row, Column::Version) == fields[1];
@@ -67,6 +100,11 @@ ModelChoices ChoicesFrom(const settings::ModelsDatabase& database) {
             choices.functionTables.append(title);
     for (const QString& title : TitlesFrom(database.Prophylaxis, 1))
         choices.prophylaxisTypes.append(title.mid(1));
+    const QString none = QStringLiteral("не");
+    for (QStringList* items :
+         {&choices.memoryLayouts, &choices.functionTables, &choices.prophylaxisTypes})
+        if (!items->contains(none))
+            items->append(none);
     return choices;
 }
 
@@ -92,13 +130,12 @@ Grid KeysSchemePreview(const Grid& keysScheme, const QString& layout) {
     return TitledColumnPreview(keysScheme, layout);
 }
 
-QString ModelFieldsRefusal(const ModelFields& fields) {
-    static const QRegularExpression model(QStringLiteral("^[A-Z][0-9]{3}$"));
-    static const QRegularExpression version(QStringLiteral("^[0-9]{4}$"));
-    if (!model.match(fields[0]).hasMatch() || !version.match(fields[1]).hasMatch())
-        return QStringLiteral("Кодът на модела %1-%2 не е във вида буква, три цифри, тире и четири "
-                              "цифри (например A100-0100)! Моделът не е записан.")
-            .arg(fields[0], fields[1]);
+QString ModelFieldsRefusal(const ModelFields& fields, const QString& unchangedCode) {
+    if (fields[0] + QLatin1Char('-') + fields[1] != unchangedCode) {
+        const QString problem = CodeProblem(fields[0], fields[1]);
+        if (!problem.isEmpty())
+            return problem;
+    }
     for (int i = 0; i < ModelFieldCount; ++i) {
         const QString problem = settings::StoredCellProblem(fields[i]);
         if (!problem.isEmpty())
@@ -132,6 +169,9 @@ int CommitModelEdit(ModelEditMode mode, Grid& models, int cursorRow, const Model
     }
     const int row = models.rowCount();
     models.resize(row + 1);
+    if (mode == ModelEditMode::Copy)
+        for (int column = Column::Model + ModelFieldCount; column < models.columnCount(); ++column)
+            models.set(row, column, models.at(cursorRow, column));
     for (int i = 0; i < ModelFieldCount; ++i)
         models.set(row, Column::Model + i, fields[i]);
     return row;

@@ -21,7 +21,8 @@ enum class ModelEditMode { Change = 1, Copy = 2, Add = 3 };
 inline constexpr int ModelFieldCount = 12;
 using ModelFields = std::array<QString, ModelFieldCount>;
 
-// The items of the boxes that name a table of the database.
+// The items of the boxes that name a table of the database, each list ending in "не": a model
+// without event memory, function table or maintenance says so.
 struct ModelChoices {
     QStringList memoryLayouts; // "Памет": the key memory layout titles
     QStringList functionTables; // "Табл. Прог. Функции": name column titles ending in a digit
@@ -37,13 +38,16 @@ settings::Grid FunctionTablePreview(const settings::Grid& functions, const QStri
 settings::Grid ProphylaxisPreview(const settings::Grid& prophylaxis, const QString& type);
 settings::Grid KeysSchemePreview(const settings::Grid& keysScheme, const QString& layout);
 
-// Why the fields cannot become a model row, worded for the user; empty when they can. The code
-// must fit "l999\-9999" and every field must be storable in the models database.
-QString ModelFieldsRefusal(const ModelFields& fields);
+// Why the fields cannot become a model row, worded for the user; empty when they can. The model
+// and the version are four Latin capitals or digits each, as a controller reports them; a
+// Cyrillic letter is named. A row whose code stays `unchangedCode` (model-version) keeps it as
+// it is. Every field must be storable in the models database.
+QString ModelFieldsRefusal(const ModelFields& fields, const QString& unchangedCode = QString());
 
 // After the dialog closed with OK: asks the mode's question and, on "Да", writes the fields into
 // `cursorRow` (Change) or a new row at the end (Copy, Add; refused with a notice when the code
-// and version are taken). Returns the row written, or -1 when nothing changed.
+// and version are taken). A copy keeps the cells of `cursorRow` beyond the twelve fields.
+// Returns the row written, or -1 when nothing changed.
 int CommitModelEdit(ModelEditMode mode, settings::Grid& models, int cursorRow,
                     const ModelFields& fields);
 

@@ -5,6 +5,7 @@
 #include "GridTableModel.h"
 #include "GridView.h"
 #include "ModelsDatabase.h"
+#include "ModelsList.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -74,6 +75,7 @@ TForm7::TForm7(QWidget* parent)
     UpperCaseAsTyped(controls_.Edit1);
     auto* versionCaption = Caption(this, "Label2", QStringLiteral("Версия"));
     controls_.Edit2 = LineEdit(this, "Edit2", versionCaption);
+    UpperCaseAsTyped(controls_.Edit2);
     fields->addWidget(modelCaption, 0, 0);
     fields->addWidget(controls_.Edit1, 0, 1);
     fields->addWidget(versionCaption, 1, 0);
@@ -124,8 +126,12 @@ TForm7::TForm7(QWidget* parent)
         QComboBox* selector = mirror.second;
         connect(field, &QComboBox::currentTextChanged, this,
                 [this, field, selector] { Mirror(field, selector); });
-        connect(selector, &QComboBox::currentTextChanged, this,
-                [this, field, selector] { Mirror(selector, field); });
+        // A selector follows its field's choice; only an item chosen in it goes back to the field,
+        // so a value that is no item stays in the field as it was given.
+        connect(selector, &QComboBox::currentTextChanged, this, [this, field, selector] {
+            if (selector->currentIndex() >= 0)
+                Mirror(selector, field);
+        });
     }
     connect(controls_.SpeedButton10, &QPushButton::clicked, this, &TForm7::ConfirmClicked);
     connect(controls_.SpeedButton11, &QPushButton::clicked, this, &QDialog::reject);
@@ -135,7 +141,7 @@ void TForm7::Mirror(QComboBox* from, QComboBox* to) {
     if (mirroring_)
         return;
     mirroring_ = true;
-    SelectItemOrNothing(to, from->currentText());
+    SelectText(to, from->currentText());
     mirroring_ = false;
     RefreshPreviews();
 }
@@ -162,7 +168,7 @@ ModelFields TForm7::Fields() const {
 }
 
 void TForm7::ConfirmClicked() {
-    const QString refusal = ModelFieldsRefusal(Fields());
+    const QString refusal = ModelFieldsRefusal(Fields(), unchangedCode_);
     if (!refusal.isEmpty()) {
         dialogs::dialogs().Problem(refusal, this);
         return;
@@ -185,10 +191,12 @@ int TForm7::Execute(ModelEditMode mode, settings::ModelsDatabase& database, int 
     controls_.Edit1->setText(fields[0]);
     controls_.Edit2->setText(fields[1]);
     for (std::size_t i = 0; i < controls_.boxes.size(); ++i)
-        SelectItemOrNothing(controls_.boxes[i], fields[i + 2]);
-    SelectItemOrNothing(controls_.ComboBox11, controls_.box(6)->currentText());
-    SelectItemOrNothing(controls_.ComboBox12, controls_.box(7)->currentText());
-    SelectItemOrNothing(controls_.ComboBox13, controls_.box(4)->currentText());
+        SelectText(controls_.boxes[i], fields[i + 2]);
+    SelectText(controls_.ComboBox11, controls_.box(6)->currentText());
+    SelectText(controls_.ComboBox12, controls_.box(7)->currentText());
+    SelectText(controls_.ComboBox13, controls_.box(4)->currentText());
+    unchangedCode_ =
+        mode == ModelEditMode::Change ? ModelCode(database.Models, cursorRow) : QString();
     mirroring_ = false;
     RefreshPreviews();
 

@@ -60,6 +60,8 @@ private:
 
     ModelEditorControls controls_;
     const settings::ModelsDatabase* database_ = nullptr;
+    // The code of the row being changed: a row may keep a code the editor would not take.
+    QString unchangedCode_;
     settings::Grid functionPreview_{3};
     settings::Grid prophylaxisPreview_{2};
     settings::Grid keysPreview_{2};

@@ -3,8 +3,14 @@
 #include "Derivations.h"
 #include "Dialogs.h"
 #include "ModelsDatabase.h"
+#include "ProfileMerge.h"
 #include "RegistryLayout.h"
+#include "RegistryStore.h"
 #include "SettingsViews.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 
 namespace zrt::settings {
 
@@ -13,8 +19,22 @@ namespace {
 // The maintenance table column whose criteria and counters a profile lists.
 constexpr int ProfileProphylaxisColumn = 5;
 
+// Another copy holds the lock only while it writes the file.
+constexpr int SaveLockWaitMs = 10000;
+
 dialogs::Dialogs& Ask() {
     return dialogs::dialogs();
+}
+
+QString DuplicateNameMessage(const QString& name) {
+    return QStringLiteral("Профил с Име ") + name + QStringLiteral(" вече съществува!");
+}
+
+std::optional<int> PositionOf(const std::vector<StoredProfile>& profiles, const QString& name) {
+    for (std::size_t i = 0; i < profiles.size(); ++i)
+        if (profiles[i].profile.ProfileName.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return std::nullopt;
 }
 
 } // namespace
@@ -29,7 +49,7 @@ int SyncIndexOf(const QString& synchronization) {
 
 TApplicationSettings::TApplicationSettings(const QString& settingsFile,
                                            const ModelsDatabase& database, QObject* parent)
-    : QObject(parent), store_(settingsFile), database_(database) {
+    : QObject(parent), settingsFile_(settingsFile), database_(database) {
     activeProfileId_ = 0;
     auto defaults = std::make_unique<TProfiles>();
     defaults->SetDefaults();
@@ -69,6 +89,7 @@ void TApplicationSettings::SetSyncIndex(int index) {
 
 void TApplicationSettings::ClearSettings() {
     profiles_.clear();
+    deletedNames_.clear();
     activeProfileId_ = -1;
     activeProfileName_.clear();
     autoSettings_ = true;
@@ -82,19 +103,21 @@ void TApplicationSettings::ClearSettings() {
 
 void TApplicationSettings::LoadSettings() {
     ClearSettings();
+    platform::RegistryStore store(settingsFile_);
     QString error;
-    if (store_.load(&error)) {
+    if (store.load(&error)) {
         const QStringList key = ApplicationSettingsKey();
-        activeProfileId_ = ReadInteger(store_, key, QStringLiteral("ActiveProfileID"), -1);
-        activeProfileName_ = ReadString(store_, key, QStringLiteral("ActiveProfileName"), {});
-        autoSettings_ = ReadBool(store_, key, QStringLiteral("AutoSettings"), true);
-        comSpeed_ = ReadString(store_, key, QStringLiteral("ComSpeed"), {});
-        comPort_ = ReadString(store_, key, QStringLiteral("ComPort"), {});
-        for (const QString& subkey : SortedProfileSubkeys(store_.subkeys(ProfilesKey()))) {
-            auto profile = std::make_unique<TProfiles>();
-            profile->LoadFromRegistry(store_, subkey);
-            AddProfile(std::move(profile));
-        }
+        activeProfileId_ = ReadInteger(store, key, QStringLiteral("ActiveProfileID"), -1);
+        activeProfileName_ = ReadString(store, key, QStringLiteral("ActiveProfileName"), {});
+        autoSettings_ = ReadBool(store, key, QStringLiteral("AutoSettings"), true);
+        comSpeed_ = ReadString(store, key, QStringLiteral("ComSpeed"), {});
+        comPort_ = ReadString(store, key, QStringLiteral("ComPort"), {});
+        const StoredProfiles stored = ReadStoredProfiles(store);
+        for (const StoredProfile& entry : stored.taken)
+            AppendProfile(std::make_unique<TProfiles>(entry.profile), entry.profile);
+        // A save keeps these entries; only the first of a name is loaded.
+        for (const StoredProfile& entry : stored.refused)
+            Ask().Problem(DuplicateNameMessage(entry.profile.ProfileName));
     }
     if (profiles_.empty()) {
         Ask().ShowMessage(QStringLiteral("Няма записани профили! Зареден е само Default Profile!"),
@@ -116,39 +139,106 @@ void TApplicationSettings::LoadSettings() {
     ActivateProfile(activeProfileId_);
     if (editorView_)
         editorView_->setSelectedProfile(activeProfileId_);
+    RememberStored();
+}
+
+void TApplicationSettings::RememberStored() {
+    deletedNames_.clear();
+    stored_ = {activeProfileName_, autoSettings_, comSpeed_, comPort_};
 }
 
 bool TApplicationSettings::SaveSettings() {
-    const QStringList key = ApplicationSettingsKey();
-    WriteInteger(store_, key, QStringLiteral("ActiveProfileID"), activeProfileId_);
-    store_.writeString(key, QStringLiteral("ActiveProfileName"), activeProfileName_);
-    WriteBool(store_, key, QStringLiteral("AutoSettings"), autoSettings_);
-    store_.writeString(key, QStringLiteral("ComSpeed"), comSpeed_);
-    store_.writeString(key, QStringLiteral("ComPort"), comPort_);
-    // The store is rewritten as a whole, so the subkeys of profiles deleted or renamed since the
-    // last save go rather than come back at the next load.
-    store_.deleteKey(ProfilesKey());
-    for (int i = 0; i < ProfileCount(); ++i)
-        Profile(i).SaveToRegistry(store_, ProfileSubkeyName(i, Profile(i).ProfileName));
-    QString error;
-    if (!store_.save(&error)) {
-        Ask().Problem(QStringLiteral("Настройките не могат да бъдат записани в ") + store_.path() +
-                      QStringLiteral(" (") + error + QStringLiteral(")!"));
+    const auto refuse = [this](const QString& reason) {
+        Ask().Problem(QStringLiteral("Настройките не могат да бъдат записани в ") + settingsFile_ +
+                      QStringLiteral(" (") + reason + QStringLiteral(")!"));
         return false;
+    };
+    const QString folder = QFileInfo(settingsFile_).absolutePath();
+    if (!QDir().mkpath(folder))
+        return refuse(QStringLiteral("папката ") + folder +
+                      QStringLiteral(" не може да бъде създадена"));
+    QLockFile lock(settingsFile_ + QStringLiteral(".lock"));
+    if (!lock.tryLock(SaveLockWaitMs)) {
+        return refuse(lock.error() == QLockFile::LockFailedError
+                          ? QStringLiteral("друго копие на програмата го записва; опитайте отново")
+                          : QStringLiteral("файлът не може да бъде заключен за запис"));
     }
+    // Another copy may have saved since this one loaded: its changes are in the file now.
+    platform::RegistryStore store(settingsFile_);
+    QString error;
+    if (!store.load(&error))
+        return refuse(error);
+    const StoredProfiles file = ReadStoredProfiles(store);
+    std::vector<HeldProfile> held;
+    held.reserve(profiles_.size());
+    for (const ProfileEntry& entry : profiles_)
+        held.push_back({*entry.profile, entry.stored});
+    const MergedProfiles merged = MergeProfiles(file, held, deletedNames_);
+
+    WriteApplicationValues(store, file, merged);
+    WriteProfiles(store, merged);
+
+    if (!store.save(&error))
+        return refuse(error);
+    for (ProfileEntry& entry : profiles_)
+        entry.stored = *entry.profile;
+    RememberStored();
     return true;
 }
 
-bool TApplicationSettings::AddProfile(std::unique_ptr<TProfiles> profile) {
-    const QString& name = profile->ProfileName;
-    for (const auto& entry : profiles_) {
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
-            Ask().Problem(QStringLiteral("Профил с Име ") + name +
-                          QStringLiteral(" вече съществува!"));
-            return false;
-        }
+void TApplicationSettings::WriteApplicationValues(platform::RegistryStore& store,
+                                                  const StoredProfiles& file,
+                                                  const MergedProfiles& merged) const {
+    const QStringList key = ApplicationSettingsKey();
+    // The active profile is this copy's when it chose another since its last load or save, else
+    // the one the file names now; either is counted in the merged list.
+    QString activeName = activeProfileName_;
+    const int storedId = ReadInteger(store, key, QStringLiteral("ActiveProfileID"), -1);
+    if (activeProfileName_ == stored_.activeProfileName && storedId >= 0 &&
+        storedId < static_cast<int>(file.taken.size()))
+        activeName = file.taken[static_cast<std::size_t>(storedId)].profile.ProfileName;
+    const int activeId = PositionOf(merged.profiles, activeName)
+                             .value_or(PositionOf(merged.profiles, activeProfileName_).value_or(0));
+    WriteInteger(store, key, QStringLiteral("ActiveProfileID"), activeId);
+    store.writeString(key, QStringLiteral("ActiveProfileName"),
+                      activeId < static_cast<int>(merged.profiles.size())
+                          ? merged.profiles[static_cast<std::size_t>(activeId)].profile.ProfileName
+                          : activeProfileName_);
+    const auto writeIfChanged = [&](const QString& name, const QString& now,
+                                    const QString& before) {
+        if (now != before || !store.readString(key, name))
+            store.writeString(key, name, now);
+    };
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    writeIfChanged(QStringLiteral("AutoSettings"), flag(autoSettings_), flag(stored_.autoSettings));
+    writeIfChanged(QStringLiteral("ComSpeed"), comSpeed_, stored_.comSpeed);
+    writeIfChanged(QStringLiteral("ComPort"), comPort_, stored_.comPort);
+}
+
+bool TApplicationSettings::NameTaken(const QString& name, int except) const {
+    for (int i = 0; i < ProfileCount(); ++i) {
+        const ProfileEntry& entry = profiles_[static_cast<std::size_t>(i)];
+        if (i != except && (entry.name.compare(name, Qt::CaseInsensitive) == 0 ||
+                            entry.profile->ProfileName.compare(name, Qt::CaseInsensitive) == 0))
+            return true;
     }
-    profiles_.emplace_back(name, std::move(profile));
+    return false;
+}
+
+void TApplicationSettings::AppendProfile(std::unique_ptr<TProfiles> profile,
+                                         std::optional<TProfiles> stored) {
+    QString name = profile->ProfileName;
+    profiles_.push_back({std::move(name), std::move(profile), std::move(stored)});
+}
+
+bool TApplicationSettings::AddProfile(std::unique_ptr<TProfiles> profile) {
+    // A name a profile was given since the last activation counts as well as its entry name:
+    // two profiles of one name would cost one of them at the next load.
+    if (NameTaken(profile->ProfileName, -1)) {
+        Ask().Problem(DuplicateNameMessage(profile->ProfileName));
+        return false;
+    }
+    AppendProfile(std::move(profile), std::nullopt);
     return true;
 }
 
@@ -161,8 +251,13 @@ void TApplicationSettings::ChangeProfile(int position) {
         editorView_->writeProfileForm(Profile(position).WriteToForm());
         return;
     }
+    const ProfileForm form = editorView_->readProfileForm();
+    if (NameTaken(form.ProfileName, position)) {
+        Ask().Problem(DuplicateNameMessage(form.ProfileName));
+        return;
+    }
     QString error;
-    if (!profiles_.at(position).second->ReadFromForm(editorView_->readProfileForm(), &error)) {
+    if (!profiles_.at(position).profile->ReadFromForm(form, &error)) {
         Ask().Problem(error);
         return;
     }
@@ -182,6 +277,8 @@ void TApplicationSettings::DeleteProfile(int position) {
                       QStringLiteral(" е активен и не може да бъде изтрит!"));
         return;
     }
+    if (const std::optional<TProfiles>& stored = profiles_.at(position).stored)
+        deletedNames_.append(stored->ProfileName);
     profiles_.erase(profiles_.begin() + position);
     if (position < activeProfileId_)
         --activeProfileId_;
@@ -192,8 +289,8 @@ void TApplicationSettings::DeleteProfile(int position) {
 void TApplicationSettings::ActivateProfile(int position) {
     if (position < 0 || position >= ProfileCount())
         return;
-    for (auto& entry : profiles_)
-        entry.first = entry.second->ProfileName;
+    for (ProfileEntry& entry : profiles_)
+        entry.name = entry.profile->ProfileName;
     activeProfileId_ = position;
     activeProfileName_ = Profile(position).ProfileName;
     active_.ModelName.clear();
@@ -259,8 +356,8 @@ void TApplicationSettings::RefreshProfileList() {
     if (editorView_) {
         const int selected = editorView_->selectedProfile();
         QStringList entries;
-        for (const auto& entry : profiles_)
-            entries.append(QStringLiteral("  ") + entry.second->ProfileName);
+        for (const ProfileEntry& entry : profiles_)
+            entries.append(QStringLiteral("  ") + entry.profile->ProfileName);
         if (hasActive)
             entries[activeProfileId_] = QStringLiteral("* ") + ProfileEntryName(activeProfileId_);
         editorView_->setProfileEntries(entries);

@@ -7,7 +7,6 @@
 
 #include "ActiveSettings.h"
 #include "Profile.h"
-#include "RegistryStore.h"
 
 #include <QObject>
 #include <memory>
@@ -15,9 +14,15 @@
 #include <utility>
 #include <vector>
 
+namespace zrt::platform {
+class RegistryStore;
+}
+
 namespace zrt::settings {
 
 class ModelsDatabase;
+struct StoredProfiles;
+struct MergedProfiles;
 class ProfileEditorView;
 class ActiveProfileView;
 class FunctionPanelsView;
@@ -41,13 +46,15 @@ public:
     void setMaintenanceRowsView(MaintenanceRowsView* view);
 
     void LoadSettings();
-    // Replaces the stored settings and profiles by the ones in memory; false after a failed
-    // write, which is reported and leaves the stored settings as they were.
+    // Writes what this copy changed since its last load or save over the settings file as it is
+    // now, under a lock, so that another copy's saved changes stay. False after a failed read or
+    // write, which is reported and leaves the file as it was.
     bool SaveSettings();
     void ClearSettings();
 
     // Takes ownership; refused (problem message) when the name is taken, ignoring case.
     bool AddProfile(std::unique_ptr<TProfiles> profile);
+    // Refused like AddProfile when the editor's name is that of another profile.
     void ChangeProfile(int position);
     void DeleteProfile(int position);
     void ActivateProfile(int position);
@@ -63,13 +70,13 @@ public:
     bool AutoSettings() const { return autoSettings_; }
     const QString& ComSpeed() const { return comSpeed_; }
     const QString& ComPort() const { return comPort_; }
-    const QString& SettingsFile() const { return store_.path(); }
+    const QString& SettingsFile() const { return settingsFile_; }
 
     int ProfileCount() const { return static_cast<int>(profiles_.size()); }
-    const TProfiles& Profile(int position) const { return *profiles_.at(position).second; }
+    const TProfiles& Profile(int position) const { return *profiles_.at(position).profile; }
     // The entry name, which keeps a profile's old name after ChangeProfile until the next
     // ActivateProfile.
-    const QString& ProfileEntryName(int position) const { return profiles_.at(position).first; }
+    const QString& ProfileEntryName(int position) const { return profiles_.at(position).name; }
 
     // The link type shared with the link layer, which keeps its own copy: the main window
     // passes syncIndexChanged on to it and writes the link's detections back with SetSyncIndex.
@@ -82,15 +89,41 @@ signals:
     void activeSettingsChanged();
 
 private:
+    struct ProfileEntry {
+        QString name;
+        std::unique_ptr<TProfiles> profile;
+        // As the settings file held it at the last load or save; nothing for a profile added
+        // since. A save tells this copy's changes by it.
+        std::optional<TProfiles> stored;
+    };
+    // The application values as the last load or save left them.
+    struct StoredValues {
+        QString activeProfileName;
+        bool autoSettings = true;
+        QString comSpeed;
+        QString comPort;
+    };
+
+    bool NameTaken(const QString& name, int except) const;
+    void AppendProfile(std::unique_ptr<TProfiles> profile, std::optional<TProfiles> stored);
+    // What a save compares against from now on.
+    void RememberStored();
+    // The active profile, counted in the merged profiles, and the values this copy changed; the
+    // file's own values stay where this copy changed nothing.
+    void WriteApplicationValues(platform::RegistryStore& store, const StoredProfiles& file,
+                                const MergedProfiles& merged) const;
     void deriveForProfile();
     void applyModelRow(int row);
     void reshapeFunctionPanels(const QStringList& captions);
     void reshapeMaintenanceRows(const QList<bool>& criteria, const QList<bool>& counters);
     void setSyncIndex(int index);
 
-    platform::RegistryStore store_;
+    QString settingsFile_;
     const ModelsDatabase& database_;
-    std::vector<std::pair<QString, std::unique_ptr<TProfiles>>> profiles_;
+    std::vector<ProfileEntry> profiles_;
+    // The stored names of the profiles deleted since the last load or save.
+    QStringList deletedNames_;
+    StoredValues stored_;
     int activeProfileId_ = -1;
     QString activeProfileName_;
     bool autoSettings_ = true;

@@ -5,9 +5,10 @@
 #include "IniFile.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <array>
-#include <utility>
 
 namespace zrt::settings {
 
@@ -18,18 +19,15 @@ using platform::IniFile;
 struct Table {
     const char* section;
     Grid ModelsDatabase::*grid;
-    int columns; // the width the program gives the table
-    // The programmable-function tables grow by a column pair for every table the technician
-    // creates, so the file's widest row sets their width.
-    bool widthFromFile;
+    int columns; // the least width the program gives the table
 };
 
 // The order in which the Windows program writes the sections.
 constexpr std::array<Table, 4> WriteOrder{
-    {{"KEYS SCHEME", &ModelsDatabase::KeysScheme, KeysSchemeColumns, false},
-     {"PROPHYLAXIS", &ModelsDatabase::Prophylaxis, ProphylaxisColumns, false},
-     {"PROGRAM FUNCTIONS", &ModelsDatabase::ProgramFunctions, ProgramFunctionsColumns, true},
-     {"MODELS", &ModelsDatabase::Models, ModelsColumns, false}}};
+    {{"KEYS SCHEME", &ModelsDatabase::KeysScheme, KeysSchemeColumns},
+     {"PROPHYLAXIS", &ModelsDatabase::Prophylaxis, ProphylaxisColumns},
+     {"PROGRAM FUNCTIONS", &ModelsDatabase::ProgramFunctions, ProgramFunctionsColumns},
+     {"MODELS", &ModelsDatabase::Models, ModelsColumns}}};
 
 // The cells a stored value holds; the closing ";" ends the last cell and adds none.
 int StoredCellCount(const QString& value) {
@@ -37,23 +35,79 @@ int StoredCellCount(const QString& value) {
     return value.endsWith(QLatin1Char(';')) ? cells - 1 : cells;
 }
 
+// The rows the read takes from a section: row 0 always, then while the next key exists.
+int RowsRead(const IniFile& file, const QString& section) {
+    int rows = 1;
+    while (file.value(section, RowKey(rows)))
+        ++rows;
+    return rows;
+}
+
+// The grid row a key names ("RC" + row + "CC0", any letter case), or -1.
+int RowOfKey(const QString& key) {
+    static const QRegularExpression rowKey(QStringLiteral("^RC(0|[1-9][0-9]{0,8})CC0$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = rowKey.match(key);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// A value whose text before the first ";" is not empty loses that text on reading.
+bool ReadWhole(const QString& value) {
+    return value.isEmpty() || value.startsWith(QLatin1Char(';'));
+}
+
 Grid ReadGrid(const IniFile& file, const Table& table) {
     const QString section = QString::fromLatin1(table.section);
-    QStringList values{file.value(section, RowKey(0)).value_or("")};
-    while (const auto next = file.value(section, RowKey(static_cast<int>(values.size()))))
-        values.append(*next);
+    const int rows = RowsRead(file, section);
+    QStringList values;
+    for (int row = 0; row < rows; ++row)
+        values.append(file.value(section, RowKey(row)).value_or(QString()));
+    // A file from a newer release may hold more columns than this one knows: they are kept.
     int columns = table.columns;
-    if (table.widthFromFile)
-        for (const QString& value : values)
-            columns = std::max(columns, StoredCellCount(value));
+    for (const QString& value : values)
+        columns = std::max(columns, StoredCellCount(value));
     Grid grid(columns);
-    grid.resize(static_cast<int>(values.size()));
-    for (int row = 0; row < values.size(); ++row) {
+    grid.resize(rows);
+    for (int row = 0; row < rows; ++row) {
         const QStringList cells = SplitRowValue(values.at(row));
         for (int column = 0; column < cells.size(); ++column)
             grid.set(row, column, cells.at(column));
     }
     return grid;
+}
+
+// The lines of a table's sections that the read does not take: comments, other keys, repeated
+// keys, rows after a gap in the numbering, repeated sections and rows with text before their
+// first ";". A save writes them back after the rows.
+struct LinesNotRead {
+    QStringList kept;
+    // Kept lines that a row the save writes would hide from the next read.
+    QStringList hidden;
+};
+
+LinesNotRead LinesTheReadLeaves(const IniFile& file, const QString& section, int rowsWritten) {
+    LinesNotRead result;
+    const int rowsRead = RowsRead(file, section);
+    const QList<QList<IniFile::Line>> sections = file.sectionLines(section);
+    for (qsizetype s = 0; s < sections.size(); ++s) {
+        QSet<QString> keysSeen;
+        for (const IniFile::Line& line : sections.at(s)) {
+            // Only the first entry of a key in the first section is ever looked up.
+            bool lookedUp = false;
+            if (s == 0 && !line.key.isEmpty()) {
+                const QString key = line.key.toCaseFolded();
+                lookedUp = !keysSeen.contains(key);
+                keysSeen.insert(key);
+            }
+            const int row = lookedUp ? RowOfKey(line.key) : -1;
+            if (row >= 0 && row < rowsRead && ReadWhole(line.value))
+                continue;
+            result.kept.append(line.text);
+            if (row >= 0 && row < rowsWritten)
+                result.hidden.append(QLatin1Char('[') + section + QStringLiteral("] ") + line.text);
+        }
+    }
+    return result;
 }
 
 QString FirstCellProblem(const ModelsDatabase& database) {
@@ -71,6 +125,17 @@ QString FirstCellProblem(const ModelsDatabase& database) {
                         .arg(grid.at(row, column), problem);
     }
     return {};
+}
+
+QString HiddenLinesRefusal(const QString& path, const QStringList& lines) {
+    constexpr qsizetype Listed = 10;
+    QStringList listed = lines.mid(0, Listed);
+    if (lines.size() > Listed)
+        listed.append(QStringLiteral("… и още %1").arg(lines.size() - Listed));
+    return QStringLiteral("Базата с модели не е записана: файлът %1 съдържа редове, които "
+                          "програмата не е заредила, а записът би ги скрил:\r\n%2\r\n"
+                          "Поправете номерацията им или ги изтрийте във файла и запишете отново.")
+        .arg(path, listed.join(QStringLiteral("\r\n")));
 }
 
 } // namespace
@@ -128,12 +193,25 @@ bool ModelsDatabase::WriteSettingsToIniFile(const QString& path) const {
                                        .arg(path, error));
         return false;
     }
-    for (const Table& table : WriteOrder) {
-        const QString section = QString::fromLatin1(table.section);
-        const Grid& grid = this->*table.grid;
+    std::array<LinesNotRead, WriteOrder.size()> notRead;
+    QStringList hidden;
+    for (std::size_t i = 0; i < WriteOrder.size(); ++i) {
+        notRead[i] = LinesTheReadLeaves(file, QString::fromLatin1(WriteOrder[i].section),
+                                        (this->*WriteOrder[i].grid).rowCount());
+        hidden += notRead[i].hidden;
+    }
+    if (!hidden.isEmpty()) {
+        dialogs::dialogs().Problem(HiddenLinesRefusal(path, hidden));
+        return false;
+    }
+    for (std::size_t i = 0; i < WriteOrder.size(); ++i) {
+        const QString section = QString::fromLatin1(WriteOrder[i].section);
+        const Grid& grid = this->*WriteOrder[i].grid;
         file.eraseSection(section);
         for (int row = 0; row < grid.rowCount(); ++row)
             file.setValue(section, RowKey(row), JoinRowValue(grid.row(row)));
+        for (const QString& line : notRead[i].kept)
+            file.appendLine(section, line);
     }
     if (!file.save(path, platform::TextEncoding::Windows1251, &error)) {
         dialogs::dialogs().Problem(

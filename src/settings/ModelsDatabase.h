@@ -25,8 +25,9 @@ inline constexpr int ProblemsAndReminders = 11;
 inline constexpr int Synchronization = 12;
 } // namespace ModelColumn
 
-// The widths the program gives the tables. The programmable-function tables are as wide as the
-// file's widest row when that is wider: tables created in the program add column pairs.
+// The widths the program gives the tables. A table is as wide as the file's widest row when that
+// is wider: tables created in the program add column pairs to the programmable functions, and a
+// newer release may add columns to any table.
 inline constexpr int ModelsColumns = 13;
 inline constexpr int ProgramFunctionsColumns = 11;
 inline constexpr int ProphylaxisColumns = 6;
@@ -42,9 +43,11 @@ public:
     // Fills the four grids from the file. A missing or unreadable file shows the plain message
     // of the Windows program and leaves the grids as they were.
     bool ReadSettingsFromIniFile(const QString& path);
-    // Writes the four grids into the file, keeping its other sections. A cell the file cannot
-    // hold (a ";", a line break, a character outside Windows-1251) or a failed write is
-    // reported as a problem message, and the file is left as it was.
+    // Writes the four grids into the file, keeping its other sections and, after each table's
+    // rows, the lines of the table's section that a read does not take. A cell the file cannot
+    // hold (a ";", a line break, a character outside Windows-1251), a kept line that a written
+    // row would hide from the next read, or a failed write is reported as a problem message,
+    // and the file is left as it was.
     bool WriteSettingsToIniFile(const QString& path) const;
 };
 

@@ -89,6 +89,26 @@ TEST_F(MaintenanceWindowTest, CountersReadStartsAtRegister1DAndKeepsTheCriteria)
     EXPECT_EQ(Text("Edit26"), "2025-6-20");
 }
 
+// A technician reads or copies a value with the keyboard while the counters are read again: the
+// criteria, which the read does not change, keep the cursor and the selection.
+TEST_F(MaintenanceWindowTest, AReadLeavesTheCursorInAFieldItDoesNotChange) {
+    Connect(RegisterArguments({"10=18"}));
+    OpenAndRead();
+    auto* criterion = window.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    ASSERT_EQ(criterion->text(), "360");
+    criterion->setFocus();
+    QTest::keyClick(criterion, Qt::Key_Home);
+    QTest::keyClick(criterion, Qt::Key_Right);
+    QTest::keyClick(criterion, Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(criterion->selectedText(), "6");
+
+    Click("SpeedButton2");
+    ASSERT_TRUE(WaitUntil([&] { return !Text("Edit26").isEmpty() && !dialogs.IsWaitShown(); }));
+    EXPECT_EQ(criterion->text(), "360");
+    EXPECT_EQ(criterion->selectedText(), "6");
+    EXPECT_EQ(criterion->cursorPosition(), 2);
+}
+
 TEST_F(MaintenanceWindowTest, BatteryChangeWritesRegister04BackWithItsBitAndTheDateFollows) {
     Connect(RegisterArguments({"04=05"}) + QStringList{"--clock", "2026-05-04T10:00:00"});
     OpenAndRead();

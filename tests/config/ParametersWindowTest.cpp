@@ -119,6 +119,46 @@ TEST_F(ParametersWindowTest, WriteSendsEachRegisterAfterTheLastIsConfirmedAndANe
     EXPECT_TRUE(Box("CheckBox9")->isChecked());
 }
 
+// A technician moves the cursor into a value and types: every key lands where the cursor is,
+// and what is written is what the entry shows.
+TEST_F(ParametersWindowTest, KeysTypedAtTheCursorLandThereAndAreWrittenAsTyped) {
+    Connect(ExampleRegisters + QStringList{"--register", "0A=05"});
+    OpenAndRead();
+    ASSERT_EQ(Edit("Edit1")->text(), "5");
+
+    struct Typing {
+        const char* entry;
+        QList<Qt::Key> moves;
+        const char* typed;
+        const char* shown;
+        int cursor;
+    };
+    const Typing typings[] = {
+        {"DBEditEh1", {Qt::Key_Home}, "25", "2510", 2},
+        {"DBEditEh1", {Qt::Key_Home, Qt::Key_Delete, Qt::Key_Delete}, "", "10", 0},
+        {"Edit1", {Qt::Key_Home}, "12", "125", 2},
+        {"DBEditEh2", {Qt::Key_End, Qt::Key_Left, Qt::Key_Backspace}, "12", "120", 2},
+    };
+    for (const Typing& t : typings) {
+        QLineEdit* edit = Edit(t.entry);
+        edit->setFocus();
+        for (Qt::Key key : t.moves)
+            QTest::keyClick(edit, key);
+        QTest::keyClicks(edit, QString::fromLatin1(t.typed));
+        EXPECT_EQ(edit->text(), t.shown) << t.entry << " " << t.typed;
+        EXPECT_EQ(edit->cursorPosition(), t.cursor) << t.entry << " " << t.typed;
+    }
+    EXPECT_EQ(Status(), QStringLiteral("Параметри:Променени"));
+
+    Click("SpeedButton2");
+    ASSERT_TRUE(WaitForStatus(QStringLiteral("Параметри:Записани"))) << Status().toStdString();
+    EXPECT_TRUE(WaitForRegister(QStringLiteral("0D"), 0x00));
+    const QMap<QString, int> registers = Registers();
+    EXPECT_EQ(registers.value("07"), 120 / 5);
+    EXPECT_EQ(registers.value("08"), 10);
+    EXPECT_EQ(registers.value("0A"), 125);
+}
+
 TEST_F(ParametersWindowTest, ZeroRegistersShowTheir256UnitsAndAreWrittenBackAsZero) {
     Connect({"--register", "07=00", "--register", "08=00", "--register", "0A=00"});
     OpenAndRead();

@@ -172,6 +172,48 @@ TEST_F(EventMemoryWindowTest, ReopeningKeepsTheTableOnlyAfterNewEvents) {
     EXPECT_FALSE(window.Chain().Reading());
 }
 
+// A read whose command the link does not take stops there, and the progress line says so and why
+// instead of reporting a finished read.
+TEST(EventMemoryWindowFlow, AReadTheLinkRefusesSaysItStoppedAndWhy) {
+    dialogs::ScriptedDialogs dialogs;
+    dialogs::ScopedDialogs scoped{dialogs};
+    testsim::InProcessSimulator simulator(MemoryOptions(20, 6));
+    ASSERT_TRUE(simulator.IsReady()) << simulator.ErrorText();
+    link::CommHistory history;
+    link::CommLink link{history};
+    {
+        TForm25 window(link);
+        window.Chain().SetLinkGuard([] { return true; });
+        const auto progress = [&] { return window.ProgressLabel->text(); };
+        const QString stopped = QStringLiteral("Четенето спря: командата не беше изпратена, ");
+
+        // The connection went after the guard looked.
+        window.SpeedButton5->click();
+        EXPECT_EQ(progress(),
+                  stopped + QStringLiteral("връзката с контролера е прекъсната; свържете се "
+                                           "отново с бутона \"Връзка\". 0 прочетени "
+                                           "записа остават в таблицата."));
+
+        // The table fills while the first record is on its way: the next command finds no room.
+        ASSERT_TRUE(ConnectLink(link, simulator.LinkPath()));
+        window.SpeedButton1->click();
+        FillSlotTable(link);
+        ASSERT_TRUE(WaitUntil([&] { return progress().startsWith(stopped); }));
+        EXPECT_TRUE(progress().contains(QStringLiteral("опашката на командите е пълна")));
+        EXPECT_TRUE(progress().endsWith(QStringLiteral("1 прочетен запис остава в таблицата.")))
+            << progress().toStdString();
+        EXPECT_EQ(window.Table().Count(), 1);
+
+        // A full table refuses the first command of a read as well.
+        FillSlotTable(link);
+        window.SpeedButton5->click();
+        EXPECT_TRUE(progress().startsWith(stopped + QStringLiteral("опашката на командите")));
+        EXPECT_TRUE(dialogs.texts().isEmpty());
+    }
+    link.RequestTermination();
+    WaitUntil([&] { return !link.IsConnected(); });
+}
+
 // What a technician does, against a controller full of events: new events, the last 20, the
 // whole memory stopped half-way, then a save and a load of what was read.
 TEST(EventMemoryWindowFlow, ReadStopSaveAndLoadWithTheNamesOfKeyHolders) {

@@ -1,6 +1,7 @@
 // The three reads of the event memory against the simulator, through the real link: their end
 // conditions, the addresses they ask for, "Стоп", refusals, and what a failed exchange leaves.
 #include "EventsFixture.h"
+#include "SimProcess.h"
 
 namespace zrt::events::test {
 namespace {
@@ -53,6 +54,44 @@ TEST(EventReadChain, TwoReadsOfNewEventsAppend) {
     ASSERT_TRUE(memory.WaitForEnd());
     EXPECT_LE(memory.table.Count(), 2);
     EXPECT_EQ(memory.table.Row(0)[ColumnNumber], QStringLiteral("1"));
+}
+
+// The controller counts every record a 31 reply carries as delivered, even when the user has
+// started another read before the reply came; the next read of new events shows them.
+TEST(EventReadChain, NewEventsAnsweredAfterAnotherReadStartedComeWithTheNextReadOfNewEvents) {
+    testsim::SimProcess simulator(
+        {"--no-pacing", "--events", "20", "--new-events", "6", "--seed", "3"});
+    ASSERT_TRUE(simulator.IsReady()) << simulator.ErrorText().toStdString();
+    link::CommHistory history;
+    link::CommLink link{history};
+    EventTableModel table;
+    EventReadChain chain{link, table};
+    chain.SetLinkGuard([] { return true; });
+    chain.SetClockSwitch([] { return true; });
+    ASSERT_TRUE(ConnectLink(link, simulator.LinkPath().toStdString()));
+
+    // The first 31 is still unanswered when the user switches to the whole memory.
+    ASSERT_EQ(chain.ReadNewEvents(), StartResult::Started);
+    ASSERT_EQ(chain.ReadWholeMemory(), StartResult::Started);
+    ASSERT_TRUE(WaitUntil([&] { return chain.RecordsRead() >= 3; }));
+    ASSERT_EQ(chain.ReadNewEvents(), StartResult::Started);
+    ASSERT_TRUE(WaitUntil([&] { return !chain.Waiting(); }));
+    EXPECT_EQ(chain.NewEventsWaiting(), 0);
+    const std::vector<EventRow> fresh = table.Rows();
+
+    // The six events the controller held as new are the last six of its memory.
+    ASSERT_EQ(chain.ReadLastEvents(QStringLiteral("6")), StartResult::Started);
+    ASSERT_TRUE(WaitUntil([&] { return !chain.Waiting(); }));
+    const std::vector<EventRow> last = table.Rows();
+    ASSERT_EQ(fresh.size(), 6U);
+    ASSERT_EQ(last.size(), 6U);
+    for (std::size_t row = 0; row < fresh.size(); ++row) {
+        SCOPED_TRACE(row);
+        for (const EventColumn column : {ColumnNumber, ColumnTime, ColumnGroup, ColumnKey})
+            EXPECT_EQ(fresh[row][column], last[row][column]);
+    }
+    link.RequestTermination();
+    WaitUntil([&] { return !link.IsConnected(); });
 }
 
 TEST(EventReadChain, LastEventsAskFromPointerMinusNUpToThePointer) {

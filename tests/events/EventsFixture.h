@@ -47,6 +47,24 @@ inline sim::SimulatorOptions MemoryOptions(int events, int fresh = 0) {
     return options;
 }
 
+// Connects the link to a simulator's end of the line, as the program does once it knows the model.
+inline ::testing::AssertionResult ConnectLink(link::CommLink& link, const std::string& linkPath) {
+    auto port = std::make_unique<platform::PosixSerialPort>();
+    if (!port->open(linkPath, platform::ControllerLine))
+        return ::testing::AssertionFailure() << port->lastErrorText();
+    link.SetSyncIndex(static_cast<int>(link::SyncType::Net));
+    if (!link.Connect(std::move(port), link::ConnectionInfo{"sim", "9600", "A5A5"}))
+        return ::testing::AssertionFailure() << "no connection";
+    link.SetProfileApplied();
+    return ::testing::AssertionSuccess();
+}
+
+// Leaves a command in every free slot of the table, so that the next one is refused.
+inline void FillSlotTable(link::CommLink& link) {
+    while (link.SubmitCommand(link.AddressBytes(), {0x00}, CommandReadPointer) >= 0) {
+    }
+}
+
 class ConnectedChain {
 public:
     explicit ConnectedChain(sim::SimulatorOptions options) : simulator(std::move(options)) {
@@ -63,14 +81,7 @@ public:
     ::testing::AssertionResult Connect() {
         if (!simulator.IsReady())
             return ::testing::AssertionFailure() << simulator.ErrorText();
-        auto port = std::make_unique<platform::PosixSerialPort>();
-        if (!port->open(simulator.LinkPath(), platform::ControllerLine))
-            return ::testing::AssertionFailure() << port->lastErrorText();
-        link.SetSyncIndex(static_cast<int>(link::SyncType::Net));
-        if (!link.Connect(std::move(port), link::ConnectionInfo{"sim", "9600", "A5A5"}))
-            return ::testing::AssertionFailure() << "no connection";
-        link.SetProfileApplied();
-        return ::testing::AssertionSuccess();
+        return ConnectLink(link, simulator.LinkPath());
     }
 
     // Waits until the chain has placed its last command and that command is done.

@@ -51,6 +51,10 @@ TEST(ReadProgress, TextsAndStepsOfEachReadAndEnd) {
         ReadProgressText({ReadMode::WholeMemory, ReadState::Failed, 300, 301, 0, -1});
     EXPECT_TRUE(failed.startsWith(QStringLiteral("Четенето прекъсна")));
     EXPECT_TRUE(failed.contains(QStringLiteral("300 прочетени записа остават в таблицата")));
+    EXPECT_EQ(
+        ReadProgressText({ReadMode::NewEvents, ReadState::Refused, 1, 0, 0, -1, "няма връзка"}),
+        QStringLiteral("Четенето спря: командата не беше изпратена, няма връзка. 1 прочетен "
+                       "запис остава в таблицата."));
 }
 
 } // namespace

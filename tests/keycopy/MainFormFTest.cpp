@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace zrt::keycopy {
@@ -257,6 +258,43 @@ TEST_F(Window, ATransferStoppedAtAKeyShowsThatKey) {
                 EXPECT_EQ(after.at(p), before.at(p)) << "position " << p << " is untouched";
             }
         }
+    }
+}
+
+// The transfer fields typed as a technician types them: keys at a cursor moved with Home, End
+// and the arrows land there, and the run takes exactly what the fields show.
+TEST_F(Window, TransferFieldsTakeKeysTypedAtTheCursor) {
+    SimulatedController source({"--no-pacing", "--sync", "rfid", "--keys", "20"});
+    ASSERT_TRUE(source.IsReady()) << source.ErrorText().toStdString();
+    source.Port().close();
+    Make(std::make_unique<platform::PosixSerialPort>());
+    window->show();
+    ASSERT_TRUE(window->ChoosePort(source.LinkPath()));
+    const auto type = [&](const char* name, const QList<Qt::Key>& moves, const QString& typed) {
+        auto* edit = Child<QLineEdit>(name);
+        edit->setFocus();
+        for (Qt::Key key : moves)
+            QTest::keyClick(edit, key);
+        QTest::keyClicks(edit, typed);
+        return edit->text();
+    };
+    EXPECT_EQ(type("dStrZRTKey", {Qt::Key_Home}, "1"), "11");
+    EXPECT_EQ(type("dStrMemKey", {Qt::Key_End, Qt::Key_Backspace}, "5"), "5");
+    EXPECT_EQ(type("dZRTKey", {Qt::Key_End, Qt::Key_Left, Qt::Key_Backspace}, ""), "4");
+
+    Click("BtnDownLoad");
+    EXPECT_TRUE(responder.errors.isEmpty()) << responder.errors.join('\n').toStdString();
+    EXPECT_EQ(Text("LMemUsed"), QStringLiteral("Заети позиции: 4"));
+    const MemoryBuffer buffer = window->Buffer();
+    window.reset();
+    const auto memory = source.StopAndDump();
+    ASSERT_TRUE(memory);
+    for (int k = 11; k <= 14; ++k) {
+        const KeyRecord& record = buffer.at(k - 11 + 5);
+        EXPECT_EQ(
+            std::vector<std::uint8_t>(record.key.begin(), record.key.begin() + memory->keyLength),
+            memory->Key(k))
+            << "key " << k;
     }
 }
 

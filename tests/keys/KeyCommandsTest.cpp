@@ -52,6 +52,9 @@ TEST(KeyCommands, TextsAroundKeyNumbers) {
     EXPECT_EQ(StatusQuestion(1, 5), "Желаете ли ключ №5\n\rда бъде Деактивиран?");
     EXPECT_EQ(StatusNotice(4, 5), "Ключ № 5 е Забранен от вътре!");
     EXPECT_EQ(WriteQuestion(9), "Желаете ли на позиция №9\n\r  да запишете нов ключ?");
+    EXPECT_EQ(RangeStoppedMessage(7, 9, 7, "няма връзка"),
+              "Изтриването на диапазона от №7 до №9 спря преди ключ №7: командата не е "
+              "изпратена, няма връзка. Нито един ключ не е изтрит.");
 }
 
 } // namespace

@@ -53,8 +53,11 @@ protected:
         link.SetSyncIndex(0);
         ASSERT_TRUE(link.Connect(std::move(port), link::ConnectionInfo{"sim", "9600", "A5A5"}));
         dialogs.fallbackAnswer = dialogs::ResultYes;
-        window = std::make_unique<TForm30>(
-            link, [this] { return established; }, users);
+        // One keys window for the whole run, as the program has it, whatever the connections:
+        // it registers the key commands' decoder rows, and a code has one owner on a link.
+        if (!window)
+            window = std::make_unique<TForm30>(
+                link, [this] { return established; }, users);
         window->Reset();
     }
 
@@ -84,6 +87,11 @@ protected:
     }
     bool WaitForNotice(const QString& text) {
         return WaitUntil([&] { return dialogs.texts().contains(text); });
+    }
+    // Leaves a command in every free slot of the table, so that the next one is refused.
+    void FillSlotTable() {
+        while (link.SubmitCommand(link.AddressBytes(), {0x00}, command::ReadKeyCounts) >= 0) {
+        }
     }
 
     dialogs::ScriptedDialogs dialogs;

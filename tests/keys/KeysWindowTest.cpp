@@ -187,6 +187,36 @@ TEST_F(KeysWindowTest, ADeclinedQuestionSendsNothing) {
     EXPECT_EQ(link.Slots().PendingCount(), 0);
 }
 
+TEST_F(KeysWindowTest, ACommandTheLinkRefusesIsReportedWithWhatWasDone) {
+    Start({"--keys", "20", "--key-statuses", "A0"});
+    // The first erase of the range goes out; the table is full when its reply asks for the next.
+    C().SpinEdit7->setValue(5);
+    C().SpinEdit8->setValue(9);
+    C().SpeedButton12->click();
+    FillSlotTable();
+    ASSERT_TRUE(WaitUntil([&] { return dialogs.texts().size() == 2; }));
+    EXPECT_EQ(dialogs.requests.last().kind, dialogs::MessageKind::Problem);
+    const QString stopped = dialogs.texts().last();
+    EXPECT_TRUE(stopped.startsWith(
+        QStringLiteral("Изтриването на диапазона от №5 до №9 спря преди ключ №6: командата не е "
+                       "изпратена, опашката на командите е пълна")))
+        << stopped.toStdString();
+    EXPECT_TRUE(stopped.endsWith(QStringLiteral("Изтрити са ключовете от №5 до №5.")))
+        << stopped.toStdString();
+
+    // The connection went after the guard looked: nothing is sent, and the user is told why.
+    TearDown();
+    dialogs.clear();
+    C().SpeedButton1->click();
+    C().SpeedButton8->click();
+    ASSERT_TRUE(WaitUntil([&] { return dialogs.texts().size() == 3; }));
+    const QString refused = CommandRefusedMessage(
+        QStringLiteral("връзката с контролера е прекъсната; свържете се отново с бутона "
+                       "\"Връзка\""));
+    EXPECT_EQ(dialogs.texts(), (QStringList{EraseAllQuestion(), refused, refused}));
+    EXPECT_EQ(dialogs.requests.last().kind, dialogs::MessageKind::Problem);
+}
+
 TEST_F(KeysWindowTest, ARangeEraseGoesOnAfterTheWindowClosesAndItsNoticeStillComes) {
     Start({"--keys", "30", "--turnaround", "20"});
     window->show();

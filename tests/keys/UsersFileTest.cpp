@@ -151,5 +151,21 @@ TEST(UsersCsvBytes, KeyNumbersAreTakenAsNumbersAndAUtf8CopyIsRead) {
     EXPECT_TRUE(DecodeUsersCsv("").users.empty());
 }
 
+// The Windows program shows an empty list as one row of empty cells and exports it so.
+TEST(UsersCsvBytes, AnEmptyListIsOneLineOfEmptyCellsBothWays) {
+    const UsersBytes exported = EncodeUsersCsv({});
+    ASSERT_TRUE(exported.problem.isEmpty());
+    EXPECT_EQ(exported.bytes, QByteArray(";;\r\n"));
+    for (const QByteArray& bytes : {QByteArray(";;\r\n"), QByteArray(";;"), QByteArray(";;\n")}) {
+        const UsersRead read = DecodeUsersCsv(bytes);
+        EXPECT_TRUE(read.problem.isEmpty()) << read.problem.toStdString();
+        EXPECT_TRUE(read.users.empty());
+        EXPECT_FALSE(read.noLines) << bytes.toStdString();
+    }
+    EXPECT_TRUE(DecodeUsersCsv("").noLines);
+    // Among users an empty row is still a row without a key number.
+    EXPECT_FALSE(DecodeUsersCsv("1;1;a\r\n;;\r\n").problem.isEmpty());
+}
+
 } // namespace
 } // namespace zrt::keys

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -43,6 +44,12 @@ void WhenShown(QWidget& dialog, std::function<void()> action, int triesLeft = 10
         }
         WhenShown(dialog, action, triesLeft - 1);
     });
+}
+
+// Types `text` key by key as a Bulgarian keyboard does; QTest::keyClicks takes only ASCII.
+void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 class UsersWindowTest : public ::testing::Test {
@@ -74,6 +81,16 @@ protected:
     }
 
     QStringList Names() const { return window.Users().Names(); }
+
+    // Writes an exchange file with `bytes` and imports it with "Импорт".
+    void Import(const char* name, const QByteArray& bytes) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        chooser.answers = {file.fileName()};
+        window.SpeedButton8->click();
+    }
 
     QTemporaryDir folder;
     dialogs::ScriptedDialogs dialogs;
@@ -159,6 +176,43 @@ TEST_F(UsersWindowTest, EditAndDeleteWorkOnTheCurrentRow) {
     EXPECT_EQ(Names(), (QStringList{"Иван", "Петър"}));
 }
 
+// The technician types over the key number and the name and presses Enter. A number that another
+// user carries is refused as "Добавяне" refuses it; a row keeps its own number, even one that a
+// loaded file gave to two users.
+TEST_F(UsersWindowTest, EditRefusesANumberAnotherUserCarries) {
+    struct Case {
+        const char* typedKey;
+        const char* typedName;
+        const char* problem;
+        UserRows after;
+    };
+    // Typed keys are Latin: QTest maps only Latin-1 characters to keys.
+    const UserRows before{{"1", "Ivan"}, {"2", "Maria"}, {"2", "Petar"}};
+    const Case cases[] = {
+        {"1", "Maria", "Вече има Въведен Потребите с Ключ Номер:1", before},
+        {"7", "Maria", "", {{"1", "Ivan"}, {"7", "Maria"}, {"2", "Petar"}}},
+        {"2", "Maria Ivanova", "", {{"1", "Ivan"}, {"2", "Maria Ivanova"}, {"2", "Petar"}}},
+    };
+    for (const Case& c : cases) {
+        window.Users().SetUsers(before);
+        window.StringGrid1->setCurrentIndex(window.Users().index(1, 0));
+        dialogs.clear();
+        TForm2& entry = window.EntryDialog();
+        WhenShown(entry, [&entry, &c] {
+            QTest::keyClick(entry.SpinEdit1, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(entry.SpinEdit1, QString::fromLatin1(c.typedKey));
+            QTest::keyClick(entry.Edit1, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(entry.Edit1, QString::fromLatin1(c.typedName));
+            QTest::keyClick(entry.Edit1, Qt::Key_Return);
+        });
+        window.SpeedButton2->click();
+        const QStringList expected =
+            *c.problem ? QStringList{QString::fromUtf8(c.problem)} : QStringList{};
+        EXPECT_EQ(dialogs.texts(), expected) << c.typedKey;
+        EXPECT_EQ(window.Users().Users(), c.after) << c.typedKey;
+    }
+}
+
 TEST_F(UsersWindowTest, AnEmptiedListIsSavedAsAFileWithoutUsers) {
     ASSERT_FALSE(SaveUsersLst(UsersLst(), {{"1", "Иван"}}));
     window.ReadTableAtStart();
@@ -199,15 +253,53 @@ TEST_F(UsersWindowTest, ExportImportAndABadImportThatChangesNothing) {
     window.SpeedButton8->click();
     EXPECT_EQ(window.Users().Users(), users);
 
-    QFile bad(folder.filePath("bad.csv"));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("1;3;a\r\n2;x;b\r\n");
-    bad.close();
-    chooser.answers = {bad.fileName()};
-    window.SpeedButton8->click();
+    Import("bad.csv", "1;3;a\r\n2;x;b\r\n");
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts()[0].contains("Ред 2")) << dialogs.texts()[0].toStdString();
     EXPECT_EQ(window.Users().Users(), users);
+}
+
+TEST_F(UsersWindowTest, TheEmptyListOfTheOtherProgramEmptiesTheListAndAnEmptyFileChangesNothing) {
+    const UserRows users{{"1", "Иван"}};
+    window.Users().SetUsers(users);
+    Import("empty.csv", "");
+    EXPECT_EQ(window.Users().Users(), users);
+
+    Import("Users.csv", ";;\r\n");
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(window.Users().IsEmpty());
+
+    QFile exported(folder.filePath("Users.csv"));
+    ASSERT_TRUE(exported.remove());
+    chooser.answers = {exported.fileName()};
+    window.SpeedButton7->click();
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exported.readAll(), QByteArray(";;\r\n"));
+}
+
+// The entry dialog as a technician uses it: keys typed where the cursor was moved to, Enter for
+// "Добави".
+TEST_F(UsersWindowTest, TheEntryDialogTakesKeysTypedAtTheCursor) {
+    window.Users().SetUsers({{"12", "Иван Петров"}});
+    window.StringGrid1->setCurrentIndex(window.Users().index(0, 0));
+    TForm2& entry = window.EntryDialog();
+    QString selectedAtStart;
+    WhenShown(entry, [&] {
+        selectedAtStart = entry.Edit1->selectedText();
+        QTest::keyClick(entry.Edit1, Qt::Key_End);
+        QTest::keyClicks(entry.Edit1, " Jr");
+        QTest::keyClick(entry.Edit1, Qt::Key_Home);
+        TypeText(entry.Edit1, "Д-р ");
+        QTest::keyClick(entry.Edit1, Qt::Key_Delete);
+        TypeText(entry.Edit1, "и");
+        entry.SpinEdit1->setFocus();
+        QTest::keyClick(entry.SpinEdit1, Qt::Key_Home);
+        QTest::keyClicks(entry.SpinEdit1, "3");
+        QTest::keyClick(entry.Edit1, Qt::Key_Return);
+    });
+    window.SpeedButton2->click();
+    EXPECT_EQ(selectedAtStart, "Иван Петров");
+    EXPECT_EQ(window.Users().Users()[0], (UserRow{"312", "Д-р иван Петров Jr"}));
 }
 
 TEST_F(UsersWindowTest, LoadingADamagedFileKeepsTheUsersBeforeTheDamage) {

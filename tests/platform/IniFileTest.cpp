@@ -38,6 +38,22 @@ TEST(IniFile, EraseAndWriteKeepTheOtherSectionsAndComments) {
                                          "[MODELS]", "RC0CC0=;new;"}));
 }
 
+TEST(IniFile, SectionLinesListEverySectionOfTheNameAndAppendedLinesReadLikeTheFile) {
+    IniFile file = IniFile::FromText("[A]\r\nx=1\r\n; note\r\n[B]\r\n[a]\r\nx=2\r\n");
+    const auto sections = file.sectionLines("A");
+    ASSERT_EQ(sections.size(), 2);
+    EXPECT_EQ(sections[0].size(), 2);
+    EXPECT_EQ(sections[0][1].text, "; note");
+    EXPECT_TRUE(sections[0][1].key.isEmpty());
+    EXPECT_EQ(sections[1][0].value, "2");
+    file.appendLine("a", " y = 3 ");
+    file.appendLine("C", "z=4");
+    EXPECT_EQ(file.value("A", "Y"), "3");
+    EXPECT_EQ(file.value("C", "z"), "4");
+    EXPECT_EQ(file.lines(),
+              QStringList({"[A]", "x=1", "; note", " y = 3 ", "[B]", "[a]", "x=2", "[C]", "z=4"}));
+}
+
 TEST(IniFile, NewKeysGoBeforeTheBlankLinesThatSeparateSections) {
     IniFile file = IniFile::FromText("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
     file.setValue("a", "z", "3");

@@ -31,9 +31,9 @@ protected:
 
 TEST_F(ModelEditTest, TheBoxesOfferTheTablesOfTheDatabase) {
     const ModelChoices choices = ChoicesFrom(database);
-    EXPECT_EQ(choices.memoryLayouts, QStringList({"MEM128", "MEM999"}));
-    EXPECT_EQ(choices.functionTables, QStringList({"T1", "T2", "T3", "T4", "T5"}));
-    EXPECT_EQ(choices.prophylaxisTypes, QStringList({"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(choices.memoryLayouts, QStringList({"MEM128", "MEM999", "не"}));
+    EXPECT_EQ(choices.functionTables, QStringList({"T1", "T2", "T3", "T4", "T5", "не"}));
+    EXPECT_EQ(choices.prophylaxisTypes, QStringList({"1", "2", "3", "4", "5", "не"}));
 }
 
 TEST_F(ModelEditTest, PreviewsShowColumnZeroBesideTheChosenTable) {
@@ -107,26 +107,73 @@ TEST_F(ModelEditTest, DecliningTheQuestionChangesNothing) {
     EXPECT_EQ(database.Models, before);
 }
 
-TEST_F(ModelEditTest, WhatTheDatabaseCannotHoldIsRefused) {
+TEST_F(ModelEditTest, CodesAreFourLatinCapitalsOrDigitsOnEachSide) {
     const struct {
         int field;
         QString text;
-        QString inMessage;
+        QString inMessage; // empty: accepted
     } cases[] = {
-        {0, "A10", "A10-0100"},      {0, "1100", "1100-0100"},
-        {0, "a100", "a100-0100"},    {1, "010", "A100-010"},
-        {1, "01O0", "A100-01O0"},    {0, "", "-0100"},
-        {7, "T;1", "„;“"},           {10, "да\nне", "нов ред"},
-        {5, "MEM✓", "Windows-1251"}, {11, "Ωmega", "Windows-1251"},
+        {0, "A1B0", ""},
+        {0, "1234", ""},
+        {1, "5678", ""},
+        {1, "01O0", ""},
+        {0, "Z999", ""},
+        {0, "A10", "A10-0100"},
+        {0, "a100", "a100-0100"},
+        {0, "A1000", "A1000-0100"},
+        {1, "010", "A100-010"},
+        {1, "01-0", "A100-01-0"},
+        {0, "", "-0100"},
+        {0, " A10", " A10-0100"},
+        {0, QStringLiteral("А100"), QStringLiteral("„А“, която само прилича на латинската „A“")},
+        {1, QStringLiteral("01О0"), QStringLiteral("„О“, която само прилича на латинската „O“")},
+        {0, QStringLiteral("Д100"), QStringLiteral("кирилската буква „Д“")},
+        {7, "T;1", "„;“"},
+        {10, "да\nне", "нов ред"},
+        {5, "MEM✓", "Windows-1251"},
+        {11, "Ωmega", "Windows-1251"},
     };
     for (const auto& c : cases) {
         ModelFields fields = Fields("A100", "0100");
         fields[c.field] = c.text;
-        EXPECT_TRUE(ModelFieldsRefusal(fields).contains(c.inMessage))
-            << ModelFieldsRefusal(fields).toStdString();
+        const QString refusal = ModelFieldsRefusal(fields);
+        if (c.inMessage.isEmpty())
+            EXPECT_EQ(refusal, "") << c.text.toStdString();
+        else
+            EXPECT_TRUE(refusal.contains(c.inMessage) && refusal.endsWith("Моделът не е записан."))
+                << c.text.toStdString() << ": " << refusal.toStdString();
     }
-    EXPECT_EQ(ModelFieldsRefusal(Fields("Z999", "9999")), "");
-    EXPECT_EQ(ModelFieldsRefusal(FieldsFromRow(database.Models, 9)), "");
+    for (int row = 1; row < database.Models.rowCount(); ++row)
+        EXPECT_EQ(ModelFieldsRefusal(FieldsFromRow(database.Models, row)), "") << row;
+}
+
+TEST_F(ModelEditTest, ARowKeepsACodeTheEditorWouldRefuseWhileTheCodeIsNotChanged) {
+    const QString cyrillic = QStringLiteral("А100"); // typed with the Bulgarian layout
+    ModelFields fields = Fields(cyrillic, "0100");
+    fields[11] = "Net";
+    EXPECT_EQ(ModelFieldsRefusal(fields, cyrillic + "-0100"), "");
+    fields[1] = "0200";
+    EXPECT_TRUE(ModelFieldsRefusal(fields, cyrillic + "-0100").contains(QStringLiteral("„А“")));
+    fields[1] = "0100";
+    fields[7] = "T;1";
+    EXPECT_TRUE(ModelFieldsRefusal(fields, cyrillic + "-0100").contains("„;“"))
+        << "what breaks the file is refused all the same";
+}
+
+TEST_F(ModelEditTest, ACopyKeepsTheCellsOfItsSourceBeyondTheFields) {
+    Grid& models = database.Models;
+    models.setColumnCount(15);
+    models.set(5, 13, "EXTRA");
+    models.set(5, 14, "MORE");
+    ModelFields fields = FieldsFromRow(models, 5);
+    fields[1] = "0999";
+    scripted.answers = {ResultYes};
+    const int row = CommitModelEdit(ModelEditMode::Copy, models, 5, fields);
+    ASSERT_EQ(row, models.rowCount() - 1);
+    QStringList expected = models.row(5);
+    expected[0] = "";
+    expected[2] = "0999";
+    EXPECT_EQ(models.row(row), expected);
 }
 
 } // namespace

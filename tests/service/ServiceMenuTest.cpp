@@ -39,6 +39,22 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Puts `initial` into the entry, the cursor at `at`, and types `keys` there as a person does.
+QString TypeAt(QLineEdit* entry, const QString& initial, int at, const QString& keys) {
+    entry->setText(initial);
+    entry->setFocus();
+    entry->setCursorPosition(at);
+    QTest::keyClicks(entry, keys);
+    return entry->text();
+}
+
+// Replaces the whole text of the entry by typing `keys`.
+void TypeOver(QLineEdit* entry, const QString& keys) {
+    entry->setFocus();
+    entry->selectAll();
+    QTest::keyClicks(entry, keys);
+}
+
 // A user's choice in a box: the item becomes current and the box says it was chosen.
 void Choose(QComboBox* box, const QString& text) {
     const int index = box->findText(text);
@@ -327,16 +343,147 @@ TEST_F(ServiceMenuTest, TheModelEditorRefusesABadCodeAndStaysOpen) {
     whenShown(*modelEditor, [&] {
         const ModelEditorControls& e = modelEditor->Controls();
         EXPECT_EQ(modelEditor->windowTitle(), "-Модифициране настройки на модел-");
-        EXPECT_EQ(e.box(6)->currentText(), "");
-        e.Edit1->setText("A64");
+        EXPECT_EQ(e.box(6)->currentText(), "T9") << "a value that is no item stays as given";
+        EXPECT_EQ(e.ComboBox11->currentIndex(), -1);
+        TypeOver(e.Edit1, "a64");
         e.SpeedButton10->click();
         EXPECT_TRUE(modelEditor->isVisible());
         EXPECT_EQ(scripted.requests.size(), 1);
         EXPECT_EQ(scripted.requests.value(0).title, "-Проблем-");
+        EXPECT_TRUE(scripted.requests.value(0).text.contains("A64-0100"));
         e.SpeedButton11->click();
     });
     c().SpeedButton17->click();
     EXPECT_EQ(models, before);
+}
+
+TEST_F(ServiceMenuTest, EveryShippedModelEditedAndSavedUnchangedKeepsTheFileByteForByte) {
+    for (int row = 1; row < database.Models.rowCount(); ++row) {
+        SelectModelRow(row);
+        const ModelFields shown = FieldsFromRow(database.Models, row);
+        whenShown(*modelEditor, [&] {
+            EXPECT_EQ(modelEditor->Fields(), shown) << "row " << row;
+            modelEditor->Controls().SpeedButton10->click();
+        });
+        scripted.answers = {ResultYes};
+        c().SpeedButton17->click();
+    }
+    scripted.answers = {ResultYes};
+    c().SpeedButton8->click();
+    EXPECT_EQ(ReadAll(modelsFile), ReadAll(ShippedModelsFile()));
+}
+
+TEST_F(ServiceMenuTest, EveryShippedModelCopiedGivesARowEqualToItsSourceButForTheCode) {
+    const Grid shipped = database.Models;
+    for (int row = 1; row < shipped.rowCount(); ++row) {
+        SelectModelRow(row);
+        const QString version = QStringLiteral("9%1").arg(row, 3, 10, QLatin1Char('0'));
+        whenShown(*modelEditor, [&] {
+            TypeOver(modelEditor->Controls().Edit2, version);
+            modelEditor->Controls().SpeedButton10->click();
+        });
+        scripted.answers = {ResultYes};
+        c().SpeedButton21->click();
+        const int copy = database.Models.rowCount() - 1;
+        ASSERT_EQ(copy, shipped.rowCount() + row - 1);
+        QStringList expected = shipped.row(row);
+        expected[0] = ""; // a new row's number cell stays empty
+        expected[2] = version;
+        EXPECT_EQ(database.Models.row(copy), expected);
+    }
+}
+
+TEST_F(ServiceMenuTest, ARowWithACyrillicCodeStaysEditableButIsNotCopied) {
+    const QString cyrillic = QStringLiteral("А064"); // "А" typed with the Bulgarian layout
+    database.Models.set(4, 1, cyrillic);
+    menu.GridsChanged();
+    SelectModelRow(4);
+    whenShown(*modelEditor, [&] {
+        Choose(modelEditor->Controls().box(8), "не");
+        modelEditor->Controls().SpeedButton10->click();
+        if (modelEditor->isVisible())
+            modelEditor->Controls().SpeedButton11->click();
+    });
+    scripted.answers = {ResultYes};
+    c().SpeedButton17->click();
+    EXPECT_EQ(scripted.texts(),
+              QStringList({QStringLiteral("Желаете ли промяна настройките на модел А064-0100?")}));
+    EXPECT_EQ(database.Models.at(4, 10), "не");
+
+    scripted.clear();
+    const int rows = database.Models.rowCount();
+    whenShown(*modelEditor, [&] {
+        TypeOver(modelEditor->Controls().Edit2, "0200");
+        modelEditor->Controls().SpeedButton10->click();
+        EXPECT_TRUE(modelEditor->isVisible());
+        modelEditor->Controls().SpeedButton11->click();
+    });
+    c().SpeedButton21->click();
+    ASSERT_EQ(scripted.requests.size(), 1);
+    EXPECT_TRUE(scripted.requests[0].text.contains(QStringLiteral("кирилската буква „А“")))
+        << scripted.requests[0].text.toStdString();
+    EXPECT_EQ(database.Models.rowCount(), rows);
+}
+
+TEST_F(ServiceMenuTest, TheModelEditorOffersNoAndKeepsItsBoxesAndSelectorsTogether) {
+    SelectModelRow(4); // A064-0100: no memory, no maintenance
+    whenShown(*modelEditor, [&] {
+        const ModelEditorControls& e = modelEditor->Controls();
+        for (const auto& [field, selector] :
+             {std::pair{e.box(4), e.ComboBox13}, std::pair{e.box(6), e.ComboBox11},
+              std::pair{e.box(7), e.ComboBox12}}) {
+            EXPECT_GE(field->findText("не"), 0) << field->objectName().toStdString();
+            EXPECT_GE(selector->findText("не"), 0) << selector->objectName().toStdString();
+        }
+        EXPECT_EQ(e.box(4)->currentText(), "не");
+        EXPECT_EQ(e.ComboBox13->currentText(), "не");
+        EXPECT_EQ(e.box(7)->currentText(), "не");
+        EXPECT_EQ(e.ComboBox12->currentText(), "не");
+        Choose(e.ComboBox11, "не");
+        EXPECT_EQ(e.box(6)->currentText(), "не");
+        Choose(e.box(7), "3");
+        EXPECT_EQ(e.ComboBox12->currentText(), "3");
+        EXPECT_EQ(e.StringGrid1->model()->headerData(0, Qt::Horizontal).toString(), "T3");
+        e.SpeedButton11->click();
+    });
+    c().SpeedButton17->click();
+}
+
+TEST_F(ServiceMenuTest, TheEntriesOfTheServiceWindowsKeepWhatIsTypedAtTheCursor) {
+    EXPECT_EQ(TypeAt(c().Edit1, "Sklad", 0, "Nov "), "Nov Sklad");
+    EXPECT_EQ(TypeAt(c().Edit2, "100-0100", 0, "a"), "A100-0100");
+    EXPECT_EQ(c().Edit2->cursorPosition(), 1);
+    EXPECT_EQ(TypeAt(c().ComboBox1->lineEdit(), "Net", 0, "x"), "xNet");
+
+    SelectModelRow(7); // A128-0100, table T2
+    whenShown(*modelEditor, [&] {
+        const ModelEditorControls& e = modelEditor->Controls();
+        EXPECT_EQ(TypeAt(e.Edit1, "128", 0, "a"), "A128");
+        EXPECT_EQ(e.Edit1->cursorPosition(), 1);
+        EXPECT_EQ(TypeAt(e.Edit2, "0100", 2, "b"), "01B00");
+        EXPECT_EQ(e.Edit2->cursorPosition(), 3);
+        for (QComboBox* box : e.boxes)
+            EXPECT_EQ(TypeAt(box->lineEdit(), "10", 0, "25"), "2510")
+                << box->objectName().toStdString();
+        // A table typed into its box: the selector follows, the typed text stays.
+        EXPECT_EQ(TypeAt(e.box(6)->lineEdit(), "T", 1, "4"), "T4");
+        EXPECT_EQ(e.ComboBox11->currentText(), "T4");
+        EXPECT_EQ(TypeAt(e.box(6)->lineEdit(), "T4", 1, "1"), "T14");
+        EXPECT_EQ(e.ComboBox11->currentIndex(), -1);
+        e.SpeedButton11->click();
+    });
+    c().SpeedButton17->click();
+
+    whenShown(*tableEditor, [&] {
+        const TableEditorControls& e = tableEditor->Controls();
+        EXPECT_EQ(TypeAt(e.Edit1, "Funkcia", 0, "Nova "), "Nova Funkcia");
+        auto* number = e.SpinEdit1->findChild<QLineEdit*>();
+        EXPECT_EQ(TypeAt(number, "6", 0, "1"), "16");
+        EXPECT_EQ(e.Panel4->text(), "T16");
+        scripted.answers = {ResultYes};
+        e.SpeedButton11->click();
+    });
+    c().SpeedButton23->click();
 }
 
 TEST_F(ServiceMenuTest, TheTableEditorMakesANewTableThatWidensTheGrid) {

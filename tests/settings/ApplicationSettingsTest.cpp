@@ -1,13 +1,18 @@
 #include "ApplicationSettings.h"
 #include "RegistryLayout.h"
+#include "RegistryStore.h"
 #include "SettingsFixtures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 using namespace zrt::settings;
 using zrt::dialogs::ResultNo;
@@ -295,6 +300,164 @@ TEST_F(SettingsTest, SavingDropsProfilesDeletedSinceTheLastSave) {
     ASSERT_EQ(settings->ProfileCount(), 2);
     EXPECT_EQ(settings->Profile(1).ProfileName, "Kept");
     EXPECT_TRUE(scripted.requests.isEmpty());
+}
+
+TEST_F(SettingsTest, ANameThatAnotherProfileHoldsIsRefusedWhenItIsEntered) {
+    const auto settings = restart();
+    for (const char* name : {"Офис", "Склад", "Гараж"})
+        settings->AddProfile(Named(name));
+    scripted.clear();
+
+    editor.form = settings->Profile(2).WriteToForm();
+    editor.form.ProfileName = "офис";
+    editor.form.KeysMax = "128";
+    settings->ChangeProfile(2);
+    EXPECT_EQ(settings->Profile(2).ProfileName, "Склад");
+    EXPECT_EQ(settings->Profile(2).KeysMax, 999) << "nothing of the refused change is taken";
+    EXPECT_EQ(editor.form.ProfileName, "офис") << "the editor keeps what the user typed";
+
+    // A new name counts before the next activation, the old entry name as well.
+    editor.form.ProfileName = "Депо";
+    settings->ChangeProfile(3);
+    editor.form.ProfileName = "депо";
+    settings->ChangeProfile(2);
+    EXPECT_FALSE(settings->AddProfile(Named("ДЕПО")));
+    EXPECT_FALSE(settings->AddProfile(Named("гараж")));
+    EXPECT_EQ(
+        scripted.texts(),
+        QStringList({"Профил с Име офис вече съществува!", "Профил с Име депо вече съществува!",
+                     "Профил с Име ДЕПО вече съществува!", "Профил с Име гараж вече съществува!"}));
+    editor.form.ProfileName = "Склад 2";
+    settings->ChangeProfile(2);
+    EXPECT_EQ(settings->Profile(2).ProfileName, "Склад 2") << "its own name is no obstacle";
+}
+
+// A file with two entries of one name (from an older version, or edited by hand): the load
+// takes the first, and no save drops the second or a value this program does not know.
+TEST_F(SettingsTest, ASaveKeepsWhatTheLoadDidNotTake) {
+    store("", {{"ActiveProfileID", "1"}, {"AutoSettings", "0"}, {"NewerSetting", "on"}});
+    store("000:Default Profile", {{"ProfileName", "Default Profile"}});
+    store("001:Склад", {{"ProfileName", "Склад"}, {"KeysMax", "110"}, {"Colour", "blue"}});
+    store("002:склад", {{"ProfileName", "склад"}, {"KeysMax", "128"}, {"Colour", "red"}});
+    for (int round = 0; round < 2; ++round) {
+        scripted.clear();
+        const auto settings = restart();
+        EXPECT_EQ(scripted.texts(), QStringList({"Профил с Име склад вече съществува!"}));
+        ASSERT_EQ(settings->ProfileCount(), 2 + round);
+        EXPECT_EQ(settings->Profile(1).KeysMax, 110);
+        settings->AddProfile(Named("Гараж " + QString::number(round)));
+        ASSERT_TRUE(settings->SaveSettings());
+    }
+    RegistryStore raw(file);
+    QString error;
+    ASSERT_TRUE(raw.load(&error));
+    const QStringList profiles = ProfilesKey();
+    const QStringList subkeys = SortedProfileSubkeys(raw.subkeys(profiles));
+    ASSERT_EQ(subkeys.size(), 5);
+    const auto stored = [&](int at, const char* value) {
+        return raw.readString(QStringList(profiles) << subkeys.at(at), value).value_or("-");
+    };
+    EXPECT_EQ(stored(1, "Colour"), "blue");
+    EXPECT_EQ(stored(3, "ProfileName"), "Гараж 1");
+    EXPECT_EQ(stored(4, "ProfileName"), "склад") << "after the profiles the load takes";
+    EXPECT_EQ(stored(4, "KeysMax"), "128");
+    EXPECT_EQ(stored(4, "Colour"), "red");
+    EXPECT_EQ(raw.readString(ApplicationSettingsKey(), "NewerSetting"), "on");
+    EXPECT_EQ(ReadInteger(raw, ApplicationSettingsKey(), "ActiveProfileID", -1), 1);
+}
+
+// Two copies of the program on one settings file, as on a day with two controllers on two
+// ports: each saves what it changed, and neither undoes the other.
+TEST_F(SettingsTest, TwoCopiesOnOneFileKeepEachOthersChanges) {
+    {
+        const auto first = restart(false);
+        for (const char* name : {"Офис", "Склад", "Гараж"})
+            first->AddProfile(Named(name));
+        first->ActivateProfile(1);
+        ASSERT_TRUE(first->SaveSettings());
+    }
+    const auto one = restart(false);
+    const auto two = restart(false);
+    ASSERT_EQ(two->ProfileCount(), 4);
+
+    test::RecordingEditorView oneEditor;
+    one->setProfileEditorView(&oneEditor);
+    oneEditor.form = one->Profile(2).WriteToForm();
+    oneEditor.form.KeysMax = "128";
+    one->ChangeProfile(2);
+    one->AddProfile(Named("Първи"));
+    scripted.answers = {ResultYes};
+    one->SetAutoSettings(false);
+    ASSERT_TRUE(one->SaveSettings());
+
+    two->DeleteProfile(3);
+    two->AddProfile(Named("Втори"));
+    ASSERT_TRUE(two->SaveSettings());
+    // A second save of the first copy brings nothing back that the second deleted.
+    ASSERT_TRUE(one->SaveSettings());
+
+    scripted.clear();
+    const auto after = restart(false);
+    EXPECT_TRUE(scripted.texts().isEmpty()) << scripted.texts().join('|').toStdString();
+    QStringList names;
+    for (int i = 0; i < after->ProfileCount(); ++i)
+        names.append(after->Profile(i).ProfileName);
+    EXPECT_EQ(names, QStringList({"Default Profile", "Офис", "Склад", "Първи", "Втори"}));
+    EXPECT_EQ(after->Profile(2).KeysMax, 128);
+    EXPECT_EQ(after->ActiveProfileName(), "Офис");
+    EXPECT_EQ(after->ActiveProfileID(), 1);
+    EXPECT_FALSE(after->AutoSettings());
+}
+
+// A copy that activates another profile makes it the active one of the file, wherever the
+// other copy's changes put it.
+TEST_F(SettingsTest, TheActiveProfileIsFoundByNameAfterTheOtherCopysChanges) {
+    {
+        const auto first = restart(false);
+        for (const char* name : {"Офис", "Склад", "Гараж"})
+            first->AddProfile(Named(name));
+        ASSERT_TRUE(first->SaveSettings());
+    }
+    const auto one = restart(false);
+    const auto two = restart(false);
+    one->DeleteProfile(1);
+    ASSERT_TRUE(one->SaveSettings());
+    two->ActivateProfile(3);
+    ASSERT_TRUE(two->SaveSettings());
+
+    const auto after = restart(false);
+    ASSERT_EQ(after->ProfileCount(), 3);
+    EXPECT_EQ(after->ActiveProfileName(), "Гараж");
+    EXPECT_EQ(after->ActiveProfileID(), 2);
+}
+
+// While another copy writes the file, a save waits for it and then starts from what it wrote.
+TEST_F(SettingsTest, ASaveWaitsForTheOtherCopysWriteAndKeepsIt) {
+    const auto settings = restart(false);
+    settings->AddProfile(Named("Офис"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    QLockFile otherCopy(file + ".lock");
+    ASSERT_TRUE(otherCopy.tryLock(0));
+    // The other copy read the file before this one saves, and writes it after.
+    RegistryStore other(file);
+    QString error;
+    ASSERT_TRUE(other.load(&error));
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.writeString(ProfilesKey() << "000:Склад", "ProfileName", "Склад");
+        QString failure;
+        EXPECT_TRUE(other.save(&failure));
+        otherCopy.unlock();
+    });
+    const bool saved = settings->SaveSettings();
+    writer.join();
+    ASSERT_TRUE(saved);
+
+    const auto after = restart(false);
+    QStringList names;
+    for (int i = 0; i < after->ProfileCount(); ++i)
+        names.append(after->Profile(i).ProfileName);
+    EXPECT_EQ(names, QStringList({"Default Profile", "Офис", "Склад"}));
 }
 
 TEST_F(SettingsTest, AFailedSaveIsReported) {

@@ -115,7 +115,7 @@ TEST_F(ModelsDatabaseTest, AUtf8CopyReadsTheSameAndIsWrittenBackAsWindows1251) {
 }
 
 TEST_F(ModelsDatabaseTest, WritingKeepsOtherSectionsAndPutsTheTablesInTheirOrder) {
-    WriteAll(path, "[MODELS]\r\nRC0CC0=;old;\r\nRC7CC0=;stale;\r\n[Mine]\r\nkeep=1\r\n");
+    WriteAll(path, "[MODELS]\r\nRC0CC0=;old;\r\nRC7CC0=;after a gap;\r\n[Mine]\r\nkeep=1\r\n");
     ModelsDatabase database;
     database.Models.set(0, 1, "new");
     ASSERT_TRUE(database.WriteSettingsToIniFile(path));
@@ -123,8 +123,88 @@ TEST_F(ModelsDatabaseTest, WritingKeepsOtherSectionsAndPutsTheTablesInTheirOrder
     EXPECT_TRUE(written.startsWith("[Mine]\r\nkeep=1\r\n[KEYS SCHEME]\r\n"))
         << written.toStdString();
     EXPECT_LT(written.indexOf("[PROPHYLAXIS]"), written.indexOf("[PROGRAM FUNCTIONS]"));
-    EXPECT_TRUE(written.endsWith("[MODELS]\r\nRC0CC0=;;new;;;;;;;;;;;;\r\n"));
-    EXPECT_FALSE(written.contains("stale"));
+    EXPECT_TRUE(
+        written.endsWith("[MODELS]\r\nRC0CC0=;;new;;;;;;;;;;;;\r\nRC7CC0=;after a gap;\r\n"))
+        << written.toStdString();
+}
+
+TEST_F(ModelsDatabaseTest, EveryTableTakesItsWidthFromTheFileSoNewerColumnsSurviveASave) {
+    const QByteArray newer = "[KEYS SCHEME]\r\n"
+                             "RC0CC0=;P;MEM128;MEM999;MEM4K;\r\n"
+                             "RC1CC0=;1;16/8000;16/8000;32/9000;\r\n"
+                             "[PROPHYLAXIS]\r\n"
+                             "RC0CC0=;N;T1;T2;T3;T4;T5;T6;\r\n"
+                             "RC1CC0=;K1;a;a;a;a;a;a;\r\n"
+                             "[PROGRAM FUNCTIONS]\r\n"
+                             "RC0CC0=;NF;T1T;T1;T2T;T2;T3T;T3;T4T;T4;T5T;T5;\r\n"
+                             "[MODELS]\r\n"
+                             "RC0CC0=;N;M;V;K;C;S;Mem;Clk;F;P;Par;Pr;Sync;Extra;\r\n"
+                             "RC1CC0=;1;A100;0100;999;a;8;MEM999;a;T1;1;a;a;Auto;EXTRA;\r\n";
+    const ModelsDatabase database = readText(newer);
+    EXPECT_EQ(database.KeysScheme.columnCount(), 4);
+    EXPECT_EQ(database.Prophylaxis.columnCount(), 7);
+    EXPECT_EQ(database.Models.columnCount(), 14);
+    EXPECT_EQ(database.Models.at(1, 13), "EXTRA");
+    ASSERT_TRUE(database.WriteSettingsToIniFile(path));
+    EXPECT_EQ(ReadAll(path), newer);
+}
+
+TEST_F(ModelsDatabaseTest, LinesTheReadLeavesAreWrittenBackAfterTheRows) {
+    const QByteArray file = "[KEYS SCHEME]\r\n"
+                            "RC0CC0=;P;L1;L2;\r\n"
+                            "RC2CC0=;2;after a gap;;\r\n"
+                            "[PROPHYLAXIS]\r\n"
+                            "; written by hand\r\n"
+                            "RC0CC0=;N;T1;T2;T3;T4;T5;\r\n"
+                            "Note=checked in May\r\n"
+                            "[PROGRAM FUNCTIONS]\r\n"
+                            "RC0CC0=;NF;T1T;T1;T2T;T2;T3T;T3;T4T;T4;T5T;T5;\r\n"
+                            "[MODELS]\r\n"
+                            "RC0CC0=;N;M;V;K;C;S;Mem;Clk;F;P;Par;Pr;Sync;\r\n"
+                            "RC1CC0=;1;A100;0100;999;a;8;MEM999;a;T1;1;a;a;Auto;\r\n"
+                            "RC1CC0=;1;repeated key;;;;;;;;;;;;\r\n"
+                            "RC3CC0=;3;after a gap;;;;;;;;;;;;\r\n"
+                            "[models]\r\n"
+                            "RC9CC0=;9;repeated section;;;;;;;;;;;;\r\n";
+    const ModelsDatabase database = readText(file);
+    ASSERT_EQ(database.Models.rowCount(), 2);
+    ASSERT_EQ(database.KeysScheme.rowCount(), 1);
+    ASSERT_TRUE(database.WriteSettingsToIniFile(path));
+    const QByteArray written = ReadAll(path);
+    for (const QByteArray& kept : file.split('\n'))
+        EXPECT_TRUE(kept.startsWith('[') || written.contains(kept + '\n')) << kept.toStdString();
+
+    // The next read shows the same tables, and saving it again writes the same file.
+    const ModelsDatabase back = readText(written);
+    EXPECT_EQ(back.Models, database.Models);
+    EXPECT_EQ(back.KeysScheme, database.KeysScheme);
+    ASSERT_TRUE(back.WriteSettingsToIniFile(path));
+    EXPECT_EQ(ReadAll(path), written);
+}
+
+TEST_F(ModelsDatabaseTest, ASaveThatWouldHideALineItDidNotReadIsRefusedNamingIt) {
+    const struct {
+        QByteArray models;
+        int rows; // the models grid's rows when it is saved
+        QString named;
+    } cases[] = {
+        // The table grew over a row that stood after a gap in the numbering.
+        {"RC0CC0=;N;\r\nRC1CC0=;1;A100;\r\nRC3CC0=;3;A300;\r\n", 4, "[MODELS] RC3CC0=;3;A300;"},
+        // Text before the first ";" is no cell: writing the row would lose it.
+        {"RC0CC0=;N;\r\nRC1CC0=A100;0100;\r\n", 2, "[MODELS] RC1CC0=A100;0100;"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray file = "[MODELS]\r\n" + c.models;
+        ModelsDatabase database = readText(file);
+        database.Models.resize(c.rows);
+        scripted.clear();
+        EXPECT_FALSE(database.WriteSettingsToIniFile(path));
+        ASSERT_EQ(scripted.requests.size(), 1);
+        EXPECT_EQ(scripted.requests[0].title, "-Проблем-");
+        EXPECT_TRUE(scripted.requests[0].text.contains(c.named))
+            << scripted.requests[0].text.toStdString();
+        EXPECT_EQ(ReadAll(path), file);
+    }
 }
 
 TEST_F(ModelsDatabaseTest, TheFunctionTablesTakeTheirWidthFromTheFile) {
@@ -137,11 +217,8 @@ TEST_F(ModelsDatabaseTest, TheFunctionTablesTakeTheirWidthFromTheFile) {
         {"RC0CC0=;NF;T1T;T1;\r\nRC1CC0=;1;a;b;c;d;e;f;g;h;i;j;k;l\r\n", 13}, // the widest row
     };
     for (const auto& c : cases) {
-        const ModelsDatabase database = readText("[PROGRAM FUNCTIONS]\r\n" + c.section +
-                                                 "[MODELS]\r\nRC0CC0=;a;b;c;d;e;f;g;h;"
-                                                 "i;j;k;l;m;n;o;\r\n");
+        const ModelsDatabase database = readText("[PROGRAM FUNCTIONS]\r\n" + c.section);
         EXPECT_EQ(database.ProgramFunctions.columnCount(), c.columns) << c.section.toStdString();
-        EXPECT_EQ(database.Models.columnCount(), ModelsColumns) << "other tables keep theirs";
         ASSERT_TRUE(database.WriteSettingsToIniFile(path));
         ModelsDatabase back;
         ASSERT_TRUE(back.ReadSettingsFromIniFile(path));
