@@ -99,8 +99,8 @@ void EventReadChain::BeginRead(ReadMode mode, bool emptyTable) {
     mode_ = mode;
     if (mode_ != ReadMode::NewEvents)
         return;
-    for (EventRow& row : carried_)
-        AddRow(std::move(row));
+    for (DecodedEvent& decoded : carried_)
+        AddRow(std::move(decoded));
     carried_.clear();
 }
 
@@ -140,42 +140,44 @@ void EventReadChain::EndUnless(bool stale) {
         End();
 }
 
-std::optional<EventRow> EventReadChain::DecodeEventRecord(const std::string& replyHex, int first,
-                                                          ReadCommand command, RecordPlace place) {
+std::optional<EventReadChain::DecodedEvent>
+EventReadChain::DecodeEventRecord(const std::string& replyHex, int first, ReadCommand command,
+                                  RecordPlace place) {
     link::CommHistory& history = link_.History();
     const std::optional<EventRecord> record = ParseEventRecord(replyHex, first);
-    if (!record) {
+    const std::optional<RecordHead> head = ParseRecordHead(replyHex, first);
+    if (!record || !head) {
         history.Append(NotDecodedLine());
         return std::nullopt;
     }
     history.Append(LogDataLine(command, record->stamp));
     EventRow row = MakeEventRow(*record, withClock_ && withClock_(), place, names_);
     history.Append(EventLine(*record, row));
-    return row;
+    return DecodedEvent{std::move(row), head->Address(), *record};
 }
 
-void EventReadChain::AddRow(EventRow row) {
-    table_.Append(std::move(row));
+void EventReadChain::AddRow(DecodedEvent decoded) {
+    table_.Append(std::move(decoded.row));
     ++recordsRead_;
-    if (const std::optional<RecordHead> head = ParseRecordHead(replyHex, first))
-        emit RecordDecoded(head->Address(), *record, table_.Row(table_.Count() - 1));
+    emit RecordDecoded(decoded.address, decoded.record, table_.Row(table_.Count() - 1));
 }
 
 void EventReadChain::AddDecodedRecord(const std::string& replyHex) {
-    if (std::optional<EventRow> row =
+    if (std::optional<DecodedEvent> decoded =
             DecodeEventRecord(replyHex, 0, ReadCommand::Record, RecordPlace::Other))
-        AddRow(std::move(*row));
+        AddRow(std::move(*decoded));
 }
 
 void EventReadChain::KeepNewEvent(const std::string& replyHex, int first, RecordPlace place,
                                   bool carry) {
-    std::optional<EventRow> row = DecodeEventRecord(replyHex, first, ReadCommand::NewEvents, place);
-    if (!row)
+    std::optional<DecodedEvent> decoded =
+        DecodeEventRecord(replyHex, first, ReadCommand::NewEvents, place);
+    if (!decoded)
         return;
     if (carry)
-        carried_.push_back(std::move(*row));
+        carried_.push_back(std::move(*decoded));
     else
-        AddRow(std::move(*row));
+        AddRow(std::move(*decoded));
 }
 
 void EventReadChain::ReadNewAction1(const std::string& replyHex, int generation) {

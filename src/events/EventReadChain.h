@@ -105,11 +105,17 @@ private:
     // The end of a chain, unless the reply belongs to an earlier read.
     void EndUnless(bool stale);
     bool Stale(int generation) const { return generation != generation_; }
+    // A record decoded into its row, with what the archive keeps of it besides.
+    struct DecodedEvent {
+        EventRow row;
+        int address = 0;
+        EventRecord record;
+    };
     // Decodes the record at reply data byte `first` into a row; a malformed record only writes
     // its history line and gives nothing.
-    std::optional<EventRow> DecodeEventRecord(const std::string& replyHex, int first,
-                                              ReadCommand command, RecordPlace place);
-    void AddRow(EventRow row);
+    std::optional<DecodedEvent> DecodeEventRecord(const std::string& replyHex, int first,
+                                                  ReadCommand command, RecordPlace place);
+    void AddRow(DecodedEvent decoded);
     // The record of a 32 reply, into the table.
     void AddDecodedRecord(const std::string& replyHex);
     // A record of a 31 reply: into the table, or kept for the next read of new events.
@@ -145,7 +151,7 @@ private:
     int slot_ = -1;
     std::vector<std::uint8_t> frame_;
     QString refusal_;
-    std::vector<EventRow> carried_;
+    std::vector<DecodedEvent> carried_;
 };
 
 } // namespace zrt::events
