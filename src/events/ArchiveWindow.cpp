@@ -109,9 +109,11 @@ void ArchiveWindow::BuildControls() {
     resultRow->addWidget(ResultLabel, 1);
     resultRow->addWidget(HistoryButton);
 
-    auto* chartLabel = new QLabel(QStringLiteral("Събития по дни:"), this);
+    ChartLabel = new QLabel(this);
+    ChartLabel->setObjectName(QStringLiteral("ChartLabel"));
     Chart = new DayChart(this);
-    chartLabel->setBuddy(Chart);
+    ChartLabel->setBuddy(Chart);
+    ShowChart({});
 
     CloseButton = Button(this, "CloseButton", QStringLiteral("Затвори"));
     CloseButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -122,7 +124,7 @@ void ArchiveWindow::BuildControls() {
     layout->addLayout(filterRow);
     layout->addWidget(ResultsGrid, 3);
     layout->addLayout(resultRow);
-    layout->addWidget(chartLabel);
+    layout->addWidget(ChartLabel);
     layout->addWidget(Chart, 1);
     layout->addWidget(CloseButton);
     resize(1120, 680);
@@ -152,7 +154,7 @@ void ArchiveWindow::OpenArchive() {
     // The field keeps the URL without a password it may have held.
     UrlEdit->setText(connection_.Url());
     results_.Replace({});
-    Chart->SetDays({});
+    ShowChart({});
     ResultLabel->clear();
     FillSites();
 }
@@ -230,7 +232,12 @@ void ArchiveWindow::Search() {
                                               "търсенето, за да видите останалите.")
                                    .arg(MostRows)
                              : QStringLiteral("Намерени събития: %1").arg(count));
-    Chart->SetDays(EveryDay(*days, filter.from, filter.to));
+    ShowChart(EveryDay(*days, filter.from, filter.to));
+}
+
+void ArchiveWindow::ShowChart(std::vector<archive::DayCount> days) {
+    ChartLabel->setText(QStringLiteral("Събития по дни: ") + DaysSummary(days));
+    Chart->SetDays(std::move(days));
 }
 
 void ArchiveWindow::ShowHolderHistory() {

@@ -41,6 +41,7 @@ public:
     QTableView* ResultsGrid = nullptr;
     QLabel* ResultLabel = nullptr;
     QToolButton* HistoryButton = nullptr;
+    QLabel* ChartLabel = nullptr; // the chart's summary in words, buddy of the chart
     DayChart* Chart = nullptr;
     QToolButton* CloseButton = nullptr;
 
@@ -52,6 +53,7 @@ private:
     void FillSites();
     void Search();
     void ShowHolderHistory();
+    void ShowChart(std::vector<archive::DayCount> days);
 
     ArchiveConnection& connection_;
     ArchiveResultsModel results_;

@@ -29,29 +29,32 @@ std::vector<archive::DayCount> EveryDay(const std::vector<archive::DayCount>& co
     return days;
 }
 
-QString DaysDescription(const std::vector<archive::DayCount>& days) {
+QString DaysSummary(const std::vector<archive::DayCount>& days) {
     if (days.empty())
         return QStringLiteral("Няма събития с дата.");
     qint64 total = 0;
     int silent = 0;
     const archive::DayCount* busiest = &days.front();
-    QStringList each;
     for (const archive::DayCount& day : days) {
         total += day.events;
         silent += day.events == 0 ? 1 : 0;
         if (day.events > busiest->events)
             busiest = &day;
-        each << QStringLiteral("%1: %2").arg(day.day.toString(Qt::ISODate)).arg(day.events);
     }
     return QStringLiteral("От %1 до %2: %3 събития в %4 дни; най-много %5 на %6; дни без "
-                          "събития: %7. По дни: %8.")
-        .arg(days.front().day.toString(Qt::ISODate), days.back().day.toString(Qt::ISODate))
-        .arg(total)
-        .arg(days.size())
-        .arg(busiest->events)
-        .arg(busiest->day.toString(Qt::ISODate))
-        .arg(silent)
-        .arg(each.join(QStringLiteral("; ")));
+                          "събития: %7.")
+        .arg(days.front().day.toString(Qt::ISODate), days.back().day.toString(Qt::ISODate),
+             QString::number(total), QString::number(days.size()), QString::number(busiest->events),
+             busiest->day.toString(Qt::ISODate), QString::number(silent));
+}
+
+QString DaysDescription(const std::vector<archive::DayCount>& days) {
+    if (days.empty())
+        return DaysSummary(days);
+    QStringList each;
+    for (const archive::DayCount& day : days)
+        each << QStringLiteral("%1: %2").arg(day.day.toString(Qt::ISODate)).arg(day.events);
+    return DaysSummary(days) + QStringLiteral(" По дни: ") + each.join(QStringLiteral("; ")) + u'.';
 }
 
 } // namespace zrt::events

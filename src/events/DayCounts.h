@@ -14,8 +14,9 @@ namespace zrt::events {
 std::vector<archive::DayCount> EveryDay(const std::vector<archive::DayCount>& counts,
                                         const QDate& from = {}, const QDate& to = {});
 
-// The chart in words: the span, the total, the busiest day and the days without events, then
-// every day with its count.
+// The chart in short words: the span, the total, the busiest day and the days without events.
+QString DaysSummary(const std::vector<archive::DayCount>& days);
+// The summary, then every day with its count.
 QString DaysDescription(const std::vector<archive::DayCount>& days);
 
 } // namespace zrt::events

@@ -61,6 +61,7 @@ TEST(EventArchiveFromTheWindow, StoresWhatWasReadOnceUnderTheControllerOfTheRead
         QString error;
         ASSERT_TRUE(window.Archive().OpenUrl(url, &error)) << error.toStdString();
         window.show();
+        EXPECT_LE(window.frameGeometry().width(), 1366) << "two more buttons in the top row";
         EXPECT_EQ(window.SiteBox->currentText(), QStringLiteral("Склад Север"));
         EXPECT_EQ(window.ArchiveSaveButton->text(), QStringLiteral("Запис в архива"));
         // Beside the Log.csv save, which keeps its place at the right edge.
@@ -215,6 +216,11 @@ TEST_F(ArchiveWindowTest, SearchesByHolderAndMonthAndDrawsTheDays) {
         "събития: 30.")))
         << description.toStdString();
     EXPECT_TRUE(description.contains(QStringLiteral("2025-03-02: 0")));
+    // The summary is also shown in words beside the chart.
+    EXPECT_EQ(window.ChartLabel->text(),
+              QStringLiteral("Събития по дни: От 2025-03-01 до 2025-03-31: 2 събития в 31 дни; "
+                             "най-много 2 на 2025-03-01; дни без събития: 30."));
+    EXPECT_EQ(window.ChartLabel->buddy(), window.Chart);
 
     // Group and site narrow a search without a holder.
     window.HolderEdit->clear();
