@@ -186,48 +186,43 @@ bool TemporaryPostgres::RequirePassword(const QString& user, QString* error) {
     return false;
 }
 
-bool TemporaryPostgres::CanConnect(const QString& user, QString* error) {
+bool TemporaryPostgres::Connected(const QString& user, const SessionWork& work, QString* error) {
     const QString connection = QStringLiteral("zrt-test-admin-%1").arg(adminConnections++);
-    bool opened = false;
+    bool done = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
         db.setHostName(SocketFolder());
         db.setPort(Port);
         db.setUserName(user);
         db.setDatabaseName(QStringLiteral("postgres"));
-        opened = db.open();
-        if (!opened)
+        if (!db.open())
             *error = db.lastError().text();
+        else
+            done = !work || work(db, error);
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
-    return opened;
+    return done;
+}
+
+bool TemporaryPostgres::CanConnect(const QString& user, QString* error) {
+    return Connected(user, {}, error);
 }
 
 QString TemporaryPostgres::CreateDatabase(const QString& name, QString* error) {
-    const QString connection = QStringLiteral("zrt-test-admin-%1").arg(adminConnections++);
-    bool created = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
-        db.setHostName(SocketFolder());
-        db.setPort(Port);
-        db.setUserName(User());
-        db.setDatabaseName(QStringLiteral("postgres"));
-        if (!db.open()) {
-            *error = db.lastError().text();
-        } else if (name.isEmpty()) {
-            created = true;
-        } else {
+    const bool created = Connected(
+        User(),
+        [&name](QSqlDatabase& db, QString* why) {
+            if (name.isEmpty())
+                return true;
             // A test's own name for its database: letters, digits and "_" only.
             QSqlQuery query(db);
-            created =
-                query.exec(QStringLiteral("CREATE DATABASE \"%1\" STRATEGY = FILE_COPY").arg(name));
-            if (!created)
-                *error = query.lastError().text();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
+            if (query.exec(QStringLiteral("CREATE DATABASE \"%1\" STRATEGY = FILE_COPY").arg(name)))
+                return true;
+            *why = query.lastError().text();
+            return false;
+        },
+        error);
     if (!created)
         return {};
     return name.isEmpty() ? Url(QStringLiteral("postgres")) : Url(name);

@@ -8,7 +8,10 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+
+class QSqlDatabase;
 
 namespace zrt::archive::testing {
 
@@ -36,7 +39,10 @@ public:
 private:
     TemporaryPostgres() = default;
     bool Run(const QString& program, const QStringList& arguments, QString* error);
-    // Connects to database "postgres" as `user` without a password.
+    using SessionWork = std::function<bool(QSqlDatabase& db, QString* error)>;
+    // Connects to database "postgres" as `user` without a password and runs `work` (if any) on
+    // the connection; true when both succeed.
+    bool Connected(const QString& user, const SessionWork& work, QString* error);
     bool CanConnect(const QString& user, QString* error);
     QStringList AsServerUser(const QString& program, const QStringList& arguments) const;
 

@@ -42,11 +42,7 @@ TEST(EventArchiveFromTheWindow, StoresWhatWasReadOnceUnderTheControllerOfTheRead
     ASSERT_TRUE(simulator.IsReady()) << simulator.ErrorText();
     link::CommHistory history;
     link::CommLink link{history};
-    auto port = std::make_unique<platform::PosixSerialPort>();
-    ASSERT_TRUE(port->open(simulator.LinkPath(), platform::ControllerLine));
-    link.SetSyncIndex(static_cast<int>(link::SyncType::Net));
-    ASSERT_TRUE(link.Connect(std::move(port), link::ConnectionInfo{}));
-    link.SetProfileApplied();
+    ASSERT_TRUE(ConnectLink(link, simulator.LinkPath()));
     QTemporaryDir folder;
     const QString url = QStringLiteral("sqlite:") + folder.filePath(QStringLiteral("a.sqlite"));
     {
