@@ -50,5 +50,7 @@ QList<QCommandLineOption> EventsOptions();
 ExitStatus RunEvents(const CommandContext& context);
 QList<QCommandLineOption> ConfigOptions();
 ExitStatus RunConfig(const CommandContext& context);
+QList<QCommandLineOption> ArchiveOptions();
+ExitStatus RunArchive(const CommandContext& context);
 
 } // namespace zrt::cli

@@ -1,6 +1,9 @@
 #include "Commands.h"
 
+#include "ArchiveOption.h"
 #include "ControllerSession.h"
+#include "DataFolder.h"
+#include "EventArchiving.h"
 #include "EventOutput.h"
 #include "EventReadChain.h"
 #include "EventTableModel.h"
@@ -39,6 +42,10 @@ std::optional<QString> ReadMode(const QCommandLineParser& parser, QString* count
     if (parser.isSet("log-csv") && parser.isSet("json") && !parser.isSet("output"))
         return QStringLiteral("--log-csv и --json искат --output ФАЙЛ: файлът е Log.csv, "
                               "стандартният изход е JSON.");
+    if (parser.isSet("site") && !parser.isSet("archive"))
+        return QStringLiteral("--site назовава обекта в архива: иска и --archive.");
+    if (const auto problem = ArchiveUrlProblem(parser))
+        return problem;
     return std::nullopt;
 }
 
@@ -77,6 +84,15 @@ QList<QCommandLineOption> EventsOptions() {
                         "контролер с часовник; сама чете цялата памет."),
          QStringLiteral("ДАТА")},
         NamesFileOption(),
+        {"archive",
+         QStringLiteral("Записва събитията и в архива: sqlite:ПЪТ или postgresql://потребител@хост/"
+                        "база (паролата в ~/.pgpass, не тук); само --archive е Archive.sqlite в "
+                        "папката с данните. Без --output не се пише CSV."),
+         QStringLiteral("URL")},
+        {"site",
+         QStringLiteral("Обектът, под който архивът пази контролера (по подразбиране името на "
+                        "активния профил)."),
+         QStringLiteral("ИМЕ")},
     };
 }
 
@@ -109,9 +125,11 @@ ExitStatus RunEvents(const CommandContext& context) {
                             QStringLiteral("Контролерът %1 няма часовник: записите му нямат дата и "
                                            "--since не може да ги избере.")
                                 .arg(session.ModelCode()));
+    const bool archiving = parser.isSet("archive");
+    const bool csv = !archiving || parser.isSet("output");
     EventOutput output(OutputFormat(context), parser.value("output"), parser.isSet("append"),
                        withClock);
-    if (!output.Open())
+    if (csv && !output.Open())
         return context.Fail(ExitFileError, output.Error());
 
     events::EventTableModel table;
@@ -120,19 +138,29 @@ ExitStatus RunEvents(const CommandContext& context) {
     chain.SetClockSwitch([withClock] { return withClock; });
     chain.SetNameLookup([&users](int key) { return users.FindUserName(key); });
     chain.SetReading(true);
+    EventArchiving archive(chain, table);
+    if (archiving) {
+        QString error;
+        if (!archive.Open(ArchiveUrl(parser), SiteName(parser), &error))
+            return context.Fail(ExitFileError, error);
+        archive.SetController({session.Model().model, session.Model().version, session.Date().date,
+                               session.Date().qcMark.toInt()});
+    }
 
     bool writeFailed = false;
+    bool archiveFailed = false;
     ProgressLine progress;
     QObject::connect(
         &chain, &events::EventReadChain::RecordDecoded,
         [&](int address, const events::EventRecord& record, const events::EventRow& row) {
-            if (writeFailed)
+            if (writeFailed || archiveFailed)
                 return;
             const bool wanted = !since || (record.when.isValid() && record.when >= *since);
-            if (wanted && !output.Write(address, record, row)) {
+            if (csv && wanted && !output.Write(address, record, row))
                 writeFailed = true;
+            archiveFailed = archiving && !archive.StoreDue();
+            if (writeFailed || archiveFailed)
                 chain.Stop();
-            }
             const bool whole = chain.Mode() == events::ReadMode::WholeMemory;
             progress.Show(output.Written(), whole ? chain.ReadedAddress() : chain.RecordsRead(),
                           whole ? events::LastRecordAddress + 1 : 0);
@@ -157,10 +185,15 @@ ExitStatus RunEvents(const CommandContext& context) {
         session.WaitUntil([&] { return !chain.Waiting(); }, StopTimeout);
     }
     progress.Finish();
+    // Whatever was read is kept, however the read ended.
+    archiveFailed = archiveFailed || (archiving && !archive.StoreRest());
 
-    const QString summary = QStringLiteral("%1 записа.").arg(output.Written());
+    const QString summary =
+        QStringLiteral("%1 записа.").arg(csv ? output.Written() : chain.RecordsRead());
     if (writeFailed)
         return context.Fail(ExitFileError, output.Error());
+    if (archiveFailed)
+        return context.Fail(ExitFileError, archive.Error());
     if (Interrupted())
         return context.Fail(InterruptedStatus(), QStringLiteral("Прекъснато; запазени ") + summary);
     if (!ended) {
@@ -170,11 +203,25 @@ ExitStatus RunEvents(const CommandContext& context) {
                               (check.isEmpty() ? QString() : QStringLiteral(" (") + check + u')') +
                               QStringLiteral("; запазени ") + summary);
     }
-    if (context.json && !parser.value("output").isEmpty())
-        context.PrintJson(
-            QJsonObject{{"records", output.Written()},
-                        {"file", parser.value("output")},
-                        {"seconds", static_cast<double>(reading.elapsed()) / 1000.0}});
+    const QString archived =
+        QStringLiteral("Архив %1, обект \"%2\": %3 нови събития, %4 вече бяха там.")
+            .arg(archive.DisplayUrl(), archive.Site(), QString::number(archive.Stored().added),
+                 QString::number(archive.Stored().alreadyThere));
+    if (context.json && (!parser.value("output").isEmpty() || archiving)) {
+        QJsonObject result{{"records", csv ? output.Written() : chain.RecordsRead()},
+                           {"seconds", static_cast<double>(reading.elapsed()) / 1000.0}};
+        if (csv)
+            result.insert("file", parser.value("output"));
+        if (archiving)
+            result.insert("archive", QJsonObject{{"url", archive.DisplayUrl()},
+                                                 {"site", archive.Site()},
+                                                 {"added", archive.Stored().added},
+                                                 {"alreadyThere", archive.Stored().alreadyThere}});
+        context.PrintJson(result);
+    } else if (archiving) {
+        // With --archive, standard output carries no CSV.
+        context.Print(archived);
+    }
     return ExitOk;
 }
 

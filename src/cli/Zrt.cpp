@@ -1,5 +1,6 @@
 #include "Zrt.h"
 
+#include "ArchiveOption.h"
 #include "CommandHelp.h"
 #include "Commands.h"
 #include "DataFolder.h"
@@ -97,7 +98,7 @@ int RunZrt(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.addOptions(command->options());
     parser.addOptions(CommonOptions(command->needsPort));
-    if (!parser.parse(arguments))
+    if (!parser.parse(WithBareArchiveOption(arguments)))
         return Refuse(name, ParseError(parser));
     if (parser.isSet(QStringLiteral("help"))) {
         Write(stdout, CommandHelp(*command));

@@ -3,6 +3,8 @@
 // as a Log.csv file and loads one back. Modal; opened from the main window's "Памет" button.
 #pragma once
 
+#include "ArchiveConnection.h"
+#include "ArchivedRecords.h"
 #include "EventReadChain.h"
 #include "EventTableModel.h"
 
@@ -17,12 +19,15 @@ class QTableView;
 class QTimer;
 class QToolButton;
 class QAction;
+class QComboBox;
 
 namespace zrt::link {
 class CommLink;
 }
 
 namespace zrt::events {
+
+class ArchiveWindow;
 
 class TForm25 final : public QDialog {
     Q_OBJECT
@@ -43,6 +48,13 @@ public:
     // The save and open dialogs; tests put choosers of their own in their place.
     void SetFileChoosers(FileChooser save, FileChooser open);
 
+    // The connected controller, which the records read are filed under in the archive, and the
+    // site offered for them (the active profile's name).
+    void SetArchiveSources(ControllerSource controller, std::function<QString()> defaultSite);
+    ArchivedRecords& Archived() { return archived_; }
+    ArchiveConnection& Archive() { return archive_; }
+    ArchiveWindow* ArchiveForm() const { return archiveWindow_; }
+
     QToolButton* SpeedButton1 = nullptr; // read the whole memory
     QToolButton* SpeedButton2 = nullptr; // save
     QToolButton* SpeedButton3 = nullptr; // load
@@ -57,6 +69,9 @@ public:
     QAction* ReadLastItem = nullptr;
     QLabel* ProgressLabel = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
+    QToolButton* ArchiveSaveButton = nullptr; // store the rows read in the archive
+    QToolButton* ArchiveButton = nullptr;     // open the archive window
+    QComboBox* SiteBox = nullptr;             // the site the archive files the rows under
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -74,9 +89,17 @@ private:
     void FollowLastRow();
     void SaveLog();
     void LoadLog();
+    void StoreInArchive();
+    void OpenArchiveWindow();
 
     EventTableModel table_;
     EventReadChain chain_;
+    ArchivedRecords archived_;
+    ArchiveConnection archive_;
+    ArchiveWindow* archiveWindow_ = nullptr;
+    std::function<QString()> defaultSite_;
+    // The site the box was last given from the profile; a site the user typed stays.
+    QString siteOffered_;
     QTimer* progressTimer_ = nullptr;
     QTimer* followTimer_ = nullptr;
     FileChooser chooseSaveFile_;
