@@ -7,6 +7,23 @@ namespace {
 // The column where descriptions start in the option lists.
 constexpr int OptionColumn = 26;
 
+// Where the help's lines are broken, as a terminal of 100 columns shows them whole.
+constexpr int LineWidth = 100;
+
+// The description broken into lines that start at the description column.
+QString Described(const QString& description) {
+    QString text;
+    QString line;
+    for (const QString& word : description.split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && OptionColumn + line.size() + 1 + word.size() > LineWidth) {
+            text += line + u'\n' + QString(OptionColumn, u' ');
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return text + line + u'\n';
+}
+
 QString OptionLine(const QCommandLineOption& option) {
     QStringList names;
     for (const QString& name : option.names())
@@ -15,8 +32,8 @@ QString OptionLine(const QCommandLineOption& option) {
     if (!option.valueName().isEmpty())
         left += u' ' + option.valueName();
     if (left.size() >= OptionColumn)
-        return left + u'\n' + QString(OptionColumn, u' ') + option.description() + u'\n';
-    return left.leftJustified(OptionColumn) + option.description() + u'\n';
+        return left + u'\n' + QString(OptionColumn, u' ') + Described(option.description());
+    return left.leftJustified(OptionColumn) + Described(option.description());
 }
 
 QString StatusLine(ExitStatus status) {
