@@ -8,6 +8,12 @@
 //   10,002 rows.
 // Usage: event_bench [paced|unpaced]... (unpaced without arguments: a paced read takes over four
 // minutes). Run it with a display (xvfb-run -a) or QT_QPA_PLATFORM=offscreen.
+//
+// event_bench last [N] [ROUNDS] sets the window beside `zrt events --last N` (default 999, 3
+// rounds) against one paced zrt-sim holding N events: each round reads the last N events with the
+// window (shown, painting its rows) and then with zrt, and prints both against the wire floor and
+// their difference. Run it once on a quiet machine and once beside a two-job compile
+// (bench/events/compile-load.sh).
 #include "CommHistory.h"
 #include "CommLink.h"
 #include "EventLogFile.h"
@@ -19,6 +25,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -68,9 +78,41 @@ public:
     bool rowAppended = false;
     std::vector<double> rowTimes;
 
+    // The window whose painting is counted, and what it cost the main thread.
+    QObject* painted = nullptr;
+    int paints = 0;
+    double paintMs = 0;
+    double longestPaintMs = 0;
+    // Hand-offs of the link that the main thread took up right after a paint: they had waited
+    // behind it.
+    int handOffs = 0;
+    int handOffsAfterPaint = 0;
+    Clock::time_point paintEnded;
+
+    void ResetCounts() {
+        paints = 0;
+        paintMs = longestPaintMs = 0;
+        handOffs = handOffsAfterPaint = 0;
+    }
+
     bool notify(QObject* receiver, QEvent* event) override {
+        if (painted != nullptr && receiver == painted && event->type() == QEvent::UpdateRequest) {
+            const auto start = Clock::now();
+            const bool handled = QApplication::notify(receiver, event);
+            paintEnded = Clock::now();
+            const double ms = Milliseconds(paintEnded - start);
+            ++paints;
+            paintMs += ms;
+            longestPaintMs = std::max(longestPaintMs, ms);
+            return handled;
+        }
         if (receiver != timed || timed == nullptr)
             return QApplication::notify(receiver, event);
+        if (event->type() == QEvent::MetaCall) {
+            ++handOffs;
+            if (Milliseconds(Clock::now() - paintEnded) < 0.2)
+                ++handOffsAfterPaint;
+        }
         rowAppended = false;
         const auto start = Clock::now();
         const bool handled = QApplication::notify(receiver, event);
@@ -202,11 +244,135 @@ bool Read(TimingApplication& app, const char* name, const QStringList& simArgume
     return ok;
 }
 
+// --- The window beside zrt, last N events -----------------------------------------------------
+
+constexpr int PointerRequestBytes = 6; // A5 A5, header, 33, 00, sum
+constexpr int PointerReplyBytes = 6;   // 55 A5, header, the pointer (2), sum
+
+// The wire's time for a last-N read: the pointer, then records pointer − N to the pointer (the
+// one at the pointer holds no event and ends the read).
+double LastFloorSeconds(int count) {
+    const double bytes =
+        PointerRequestBytes + PointerReplyBytes + (count + 1) * (RequestBytes + ReplyBytes);
+    return bytes * BitsPerByte / Baud;
+}
+
+// The window's read of the last `count` events, from the press to the chain's end; negative when
+// it did not read them all.
+double WindowLastRead(TimingApplication& app, const QString& port, int count) {
+    zrt::link::CommHistory history;
+    zrt::link::CommLink link(history);
+    auto line = std::make_unique<zrt::platform::PosixSerialPort>();
+    if (!line->open(port.toStdString(), zrt::platform::ControllerLine)) {
+        std::fprintf(stderr, "port: %s\n", line->lastErrorText().c_str());
+        return -1;
+    }
+    link.SetSyncIndex(static_cast<int>(zrt::link::SyncType::Net));
+    if (!link.Connect(std::move(line), zrt::link::ConnectionInfo{"zrt-sim", "9600", "A5A5"}))
+        return -1;
+    link.SetProfileApplied();
+    Serve(100ms);
+    double seconds = -1;
+    {
+        zrt::events::TForm25 window(link);
+        window.Chain().SetLinkGuard([] { return true; });
+        window.Chain().SetClockSwitch([] { return true; });
+        window.Chain().SetNameLookup([](int key) {
+            return key % 3 == 0 ? QStringLiteral("Потребител номер %1").arg(key) : QString();
+        });
+        window.show();
+        Serve(300ms);
+        window.Edit1->setText(QString::number(count));
+        QEventLoop loop;
+        QObject::connect(&window.Chain(), &zrt::events::EventReadChain::Ended, &loop,
+                         &QEventLoop::quit);
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+            if (!window.Chain().Waiting())
+                loop.quit();
+        });
+        watch.start(1000);
+        app.timed = &link;
+        app.painted = &window;
+        app.ResetCounts();
+        const auto start = Clock::now();
+        window.SpeedButton6->click();
+        loop.exec();
+        seconds = Milliseconds(Clock::now() - start) / 1000.0;
+        app.timed = nullptr;
+        app.painted = nullptr;
+        std::printf("  window: %d paints, %.0f ms of the main thread, longest %.1f ms; %d of %d "
+                    "hand-offs taken up right after a paint\n",
+                    app.paints, app.paintMs, app.longestPaintMs, app.handOffsAfterPaint,
+                    app.handOffs);
+        if (window.Table().Count() != count) {
+            std::fprintf(stderr, "window: %d rows of %d\n", window.Table().Count(), count);
+            seconds = -1;
+        }
+    }
+    link.RequestTermination();
+    while (link.IsConnected())
+        Serve(10ms);
+    return seconds;
+}
+
+// zrt's read of the last `count` events as it reports it; negative on failure.
+double ZrtLastRead(const QString& port, int count) {
+    QTemporaryDir folder;
+    QProcess zrt;
+    zrt.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    zrt.start(QStringLiteral(ZRT_EXECUTABLE),
+              {"events", "--port", port, "--last", QString::number(count), "--json", "--output",
+               folder.filePath("events.csv"), "--data-dir", folder.filePath("data")});
+    zrt.waitForFinished(-1);
+    const QJsonObject result = QJsonDocument::fromJson(zrt.readAllStandardOutput()).object();
+    if (zrt.exitCode() != 0 || result.value("records").toInt() != count) {
+        std::fprintf(stderr, "zrt ended with status %d, %d records\n", zrt.exitCode(),
+                     result.value("records").toInt());
+        return -1;
+    }
+    return result.value("seconds").toDouble();
+}
+
+bool SideBySide(TimingApplication& app, int count, int rounds) {
+    zrt::testsim::SimProcess simulator(
+        {"--events", QString::number(count), "--seed", "1", "--turnaround", "0"});
+    if (!simulator.IsReady()) {
+        std::fprintf(stderr, "zrt-sim: %s\n", qPrintable(simulator.ErrorText()));
+        return false;
+    }
+    const double floor = LastFloorSeconds(count);
+    std::printf("last %d events, paced: wire floor %.3f s\n", count, floor);
+    std::vector<double> differences;
+    for (int round = 1; round <= rounds; ++round) {
+        const double window = WindowLastRead(app, simulator.LinkPath(), count);
+        const double zrt = ZrtLastRead(simulator.LinkPath(), count);
+        if (window < 0 || zrt < 0)
+            return false;
+        differences.push_back(window / floor - zrt / floor);
+        std::printf("  round %d: window %.3f s (%.4f), zrt %.3f s (%.4f), window - zrt %+.4f\n",
+                    round, window, window / floor, zrt, zrt / floor, differences.back());
+        std::fflush(stdout);
+    }
+    std::printf("  window - zrt: median %+.4f, largest %+.4f (goal <= 0.005)\n",
+                Quantile(differences, 0.5), Quantile(differences, 1.0));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     TimingApplication app(argc, argv);
     QStringList which = app.arguments().mid(1);
+    if (which.value(0) == QStringLiteral("last")) {
+        const int count = which.size() > 1 ? which[1].toInt() : 999;
+        const int rounds = which.size() > 2 ? which[2].toInt() : 3;
+        if (count <= 0 || rounds <= 0) {
+            std::fprintf(stderr, "usage: event_bench last [N] [ROUNDS]\n");
+            return 2;
+        }
+        return SideBySide(app, count, rounds) ? 0 : 1;
+    }
     if (which.isEmpty())
         which = {"unpaced"};
     bool ok = true;

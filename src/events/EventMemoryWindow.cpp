@@ -36,8 +36,11 @@ constexpr int WidthWhenTooNarrow = 600;
 // The "Име" column leaves this much of the grid free.
 constexpr int NameColumnSlack = 16;
 constexpr int SaveButtonInset = 3;
-constexpr int ProgressIntervalMs = 200;
-constexpr int FollowIntervalMs = 100;
+// A running read shows its new rows this often; the table is repainted no more often.
+constexpr int RefreshIntervalMs = 250;
+// Longer than a refresh: during a read that brings rows, the refreshes say how far it has come.
+constexpr int ProgressIntervalMs = 400;
+constexpr int LateRowsMs = 300;
 
 const QString FileFilter = QStringLiteral("Text Files (*.csv);;All (*.*)");
 
@@ -129,12 +132,11 @@ TForm25::TForm25(link::CommLink& link, QWidget* parent)
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(ProgressIntervalMs);
     connect(progressTimer_, &QTimer::timeout, this, &TForm25::ShowProgress);
-    connect(&table_, &QAbstractItemModel::rowsAboutToBeInserted, this, &TForm25::RowsComing);
     connect(&table_, &QAbstractItemModel::rowsInserted, this, &TForm25::RowsCame);
-    followTimer_ = new QTimer(this);
-    followTimer_->setSingleShot(true);
-    followTimer_->setInterval(FollowIntervalMs);
-    connect(followTimer_, &QTimer::timeout, this, &TForm25::FollowLastRow);
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setSingleShot(true);
+    refreshTimer_->setInterval(LateRowsMs);
+    connect(refreshTimer_, &QTimer::timeout, this, &TForm25::Refresh);
 }
 
 void TForm25::BuildControls() {
@@ -160,7 +162,7 @@ void TForm25::BuildControls() {
     StringGrid1 = new QTableView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setAccessibleName(QStringLiteral("Събития"));
-    StringGrid1->setModel(&table_);
+    StringGrid1->setModel(&shown_);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -353,7 +355,7 @@ void TForm25::Start(StartResult result) {
     }
     stopped_ = false;
     failed_ = false;
-    viewAtBottom_ = true;
+    sinceRefresh_.invalidate();
     // A refused first command ends the read at once; the progress line says why.
     running_ = chain_.Waiting();
     if (running_)
@@ -364,7 +366,7 @@ void TForm25::Start(StartResult result) {
 void TForm25::ChainEnded() {
     running_ = false;
     progressTimer_->stop();
-    ShowProgress();
+    Refresh();
 }
 
 void TForm25::ShowProgress() {
@@ -392,22 +394,45 @@ void TForm25::ShowProgress() {
     ProgressBar1->setValue(steps.done);
 }
 
-void TForm25::RowsComing() {
-    const QScrollBar* bar = StringGrid1->verticalScrollBar();
-    viewAtBottom_ = bar->value() == bar->maximum();
+void TForm25::RowsCame() {
+    // A row arrives inside the reply's hand-off. Shown at once, each would repaint the grid, and
+    // a reply that comes while the main thread paints waits for it. A running read shows its
+    // rows a few times a second instead, right after a reply: the repaint then falls while the
+    // line carries the next exchange.
+    if (running_ && sinceRefresh_.isValid() && sinceRefresh_.elapsed() < RefreshIntervalMs) {
+        // Restarted by every row: it runs out only when the rows stop coming.
+        refreshTimer_->start();
+        return;
+    }
+    // Once the hand-off is over: the chain has placed its next command (or ended) by then.
+    if (!refreshPosted_) {
+        refreshPosted_ = true;
+        QMetaObject::invokeMethod(this, &TForm25::Refresh, Qt::QueuedConnection);
+    }
 }
 
-void TForm25::RowsCame() {
-    // Follows the new rows only when the user has not scrolled away from the end, and at most
-    // a few times a second: scrolling repaints every visible row.
-    if (viewAtBottom_ && !followTimer_->isActive())
-        followTimer_->start();
+void TForm25::Refresh() {
+    refreshPosted_ = false;
+    refreshTimer_->stop();
+    sinceRefresh_.start();
+    if (shown_.Waiting() > 0) {
+        // Follows the new rows only when the user has not scrolled away from the end.
+        const QScrollBar* bar = StringGrid1->verticalScrollBar();
+        const bool atEnd = bar->value() == bar->maximum();
+        shown_.Publish();
+        // After the grid has laid the new rows out.
+        if (atEnd)
+            QTimer::singleShot(0, this, &TForm25::FollowLastRow);
+    }
+    ShowProgress();
+    if (running_)
+        progressTimer_->start();
 }
 
 void TForm25::FollowLastRow() {
-    if (table_.Count() == 0)
+    if (shown_.rowCount() == 0)
         return;
-    const QModelIndex row = table_.index(table_.Count() - 1, 0);
+    const QModelIndex row = shown_.index(shown_.rowCount() - 1, 0);
     StringGrid1->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect |
                                                             QItemSelectionModel::Rows);
     StringGrid1->scrollTo(row, QAbstractItemView::PositionAtBottom);

@@ -7,8 +7,10 @@
 #include "ArchivedRecords.h"
 #include "EventReadChain.h"
 #include "EventTableModel.h"
+#include "ShownRows.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <functional>
 
 class QLabel;
@@ -84,8 +86,10 @@ private:
     void ShowProgress();
     void ChainEnded();
     void FitNameColumn();
-    void RowsComing();
     void RowsCame();
+    // Shows the rows read so far, follows them when the view stood at the end, and says how far
+    // the read has come.
+    void Refresh();
     void FollowLastRow();
     void SaveLog();
     void LoadLog();
@@ -93,6 +97,7 @@ private:
     void OpenArchiveWindow();
 
     EventTableModel table_;
+    ShownRows shown_{table_};
     EventReadChain chain_;
     ArchivedRecords archived_;
     ArchiveConnection archive_;
@@ -100,15 +105,18 @@ private:
     std::function<QString()> defaultSite_;
     // The site the box was last given from the profile; a site the user typed stays.
     QString siteOffered_;
+    // Says how far a read has come while no rows arrive (empty records, a silent line).
     QTimer* progressTimer_ = nullptr;
-    QTimer* followTimer_ = nullptr;
+    // Shows rows that arrived after the last refresh once no more follow.
+    QTimer* refreshTimer_ = nullptr;
+    QElapsedTimer sinceRefresh_;
+    bool refreshPosted_ = false;
     FileChooser chooseSaveFile_;
     FileChooser chooseOpenFile_;
     // A read was started and has not ended yet, as far as the window knows.
     bool running_ = false;
     bool stopped_ = false;
     bool failed_ = false;
-    bool viewAtBottom_ = true;
     bool fitting_ = false;
 };
 

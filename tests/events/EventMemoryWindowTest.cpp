@@ -278,7 +278,8 @@ TEST(EventMemoryWindowFlow, ReadStopSaveAndLoadWithTheNamesOfKeyHolders) {
         window.SpeedButton5->click();
         ASSERT_TRUE(WaitUntil([&] { return !window.Chain().Waiting(); }));
         EXPECT_EQ(window.Table().Count(), 6);
-        EXPECT_TRUE(window.ProgressLabel->text().startsWith(QStringLiteral("Четенето завърши")));
+        EXPECT_TRUE(window.ProgressLabel->text().startsWith(QStringLiteral("Четенето завърши")))
+            << window.ProgressLabel->text().toStdString();
 
         window.Edit1->setText(QStringLiteral("20"));
         window.SpeedButton6->click();
@@ -304,7 +305,8 @@ TEST(EventMemoryWindowFlow, ReadStopSaveAndLoadWithTheNamesOfKeyHolders) {
         const int kept = window.Table().Count();
         EXPECT_GE(kept, 300);
         EXPECT_LT(kept, 10001);
-        EXPECT_TRUE(window.ProgressLabel->text().startsWith(QStringLiteral("Четенето е спряно")));
+        EXPECT_TRUE(window.ProgressLabel->text().startsWith(QStringLiteral("Четенето е спряно")))
+            << window.ProgressLabel->text().toStdString();
         EXPECT_EQ(window.Table().Row(kept - 1)[ColumnNumber], QString::number(kept));
 
         const std::vector<EventRow> read = window.Table().Rows();
