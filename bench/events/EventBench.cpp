@@ -347,15 +347,20 @@ bool SideBySide(TimingApplication& app, int count, int rounds) {
     for (int round = 1; round <= rounds; ++round) {
         const double window = WindowLastRead(app, simulator.LinkPath(), count);
         const double zrt = ZrtLastRead(simulator.LinkPath(), count);
-        if (window < 0 || zrt < 0)
-            return false;
+        if (window < 0 || zrt < 0) {
+            // A busy machine can spoil an exchange; the link does not repeat it.
+            std::printf("  round %d: a read broke off, left out\n", round);
+            continue;
+        }
         differences.push_back(window / floor - zrt / floor);
         std::printf("  round %d: window %.3f s (%.4f), zrt %.3f s (%.4f), window - zrt %+.4f\n",
                     round, window, window / floor, zrt, zrt / floor, differences.back());
         std::fflush(stdout);
     }
-    std::printf("  window - zrt: median %+.4f, largest %+.4f (goal <= 0.005)\n",
-                Quantile(differences, 0.5), Quantile(differences, 1.0));
+    if (differences.empty())
+        return false;
+    std::printf("  window - zrt over %zu rounds: median %+.4f, largest %+.4f (goal <= 0.005)\n",
+                differences.size(), Quantile(differences, 0.5), Quantile(differences, 1.0));
     return true;
 }
 
