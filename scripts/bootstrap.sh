@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
+    libqt6sql6-sqlite libqt6sql6-psql # the event archive's database drivers
+    postgresql                        # initdb/pg_ctl: the archive tests start their own server
     libgl-dev libxkbcommon-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format

@@ -10,11 +10,13 @@ OpenedPort OpenControllerPort(const QString& nameOrPath) {
     OpenedPort result;
     if (!port->open(nameOrPath.toStdString(), platform::ControllerLine)) {
         result.reason = QString::fromStdString(port->lastErrorText());
+        result.error = port->lastError();
         return result;
     }
     if (port->lastError() == platform::SerialError::SettingsRefused) {
         result.settingsRefused = true;
         result.reason = QString::fromStdString(port->lastErrorText());
+        result.error = port->lastError();
     }
     result.line = std::move(port);
     return result;

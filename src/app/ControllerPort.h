@@ -16,6 +16,9 @@ struct OpenedPort {
     bool settingsRefused = false;
     // Why the port failed or what it refused; empty when all went well.
     QString reason;
+    // The kind of failure, for a caller that acts on it (waits while another program holds the
+    // port); None when all went well.
+    platform::SerialError error = platform::SerialError::None;
 };
 
 // Opens a port name ("ttyUSB0") or a path (/dev/ttyUSB0, a pty) at 9600 8N2 with DTR on and the

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTimer>
 #include <QWindow>
 
@@ -115,6 +116,17 @@ ProgramStart::ProgramStart(const StartOptions& options) {
         [users](int keyNumber) { return users->Users().FindUserName(keyNumber); });
     eventMemory->Chain().SetLinkGuard(linkEstablished);
     eventMemory->Chain().SetClockSwitch([this] { return settings_ && settings_->Active().Timer; });
+    // The archive files what a read brings under the controller identified at that moment.
+    eventMemory->SetArchiveSources(
+        [&main]() -> std::optional<archive::ControllerIdentity> {
+            const MainWindowControls& panels = main.Controls();
+            if (panels.Panel6->text().isEmpty() || panels.Panel9->text().isEmpty())
+                return std::nullopt;
+            return archive::ControllerIdentity{panels.Panel6->text(), panels.Panel7->text(),
+                                               panels.Panel9->text(),
+                                               panels.Panel10->text().toInt()};
+        },
+        [this] { return settings_ ? settings_->ActiveProfileName() : QString(); });
     main.SetWindowOpener(ToolbarAction::Memory, [eventMemory, &main](QWidget*) {
         eventMemory->Execute(&main, main.Toolbar());
     });
@@ -145,7 +157,7 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     main.AttachSettings(*settings_);
     functions->AttachSettings(*settings_);
     parameters->AttachSettings(*settings_);
-    settings_->setMaintenanceRowsView(maintenance);
+    maintenance->AttachSettings(*settings_);
     settings_->LoadSettings();
     serviceMenu->SetEditors(new service::TForm7(serviceMenu), new service::TForm9(serviceMenu));
     main.SetWindowOpener(ToolbarAction::ServiceMenu,

@@ -8,8 +8,6 @@
 
 namespace zrt::cli {
 
-void AddNoOptions(QCommandLineParser&) {}
-
 ExitStatus RunPorts(const CommandContext& context) {
     const QList<platform::PortEntry> ports = platform::AvailablePorts();
     if (context.json) {

@@ -1,42 +1,65 @@
 #include "CommandContext.h"
 
 #include "ControllerSession.h"
+#include "Interrupt.h"
 
 #include <QJsonDocument>
 #include <cstdio>
 
 namespace zrt::cli {
 
-std::chrono::milliseconds CommandContext::AnswerTimeout() const {
-    bool ok = false;
-    const double seconds = parser.value(QStringLiteral("timeout")).toDouble(&ok);
-    return std::chrono::milliseconds(ok && seconds > 0 ? static_cast<int>(seconds * 1000) : 5000);
+namespace {
+
+void Write(std::FILE* stream, const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fflush(stream);
 }
 
+} // namespace
+
 void CommandContext::Print(const QString& line) const {
-    const QByteArray bytes = (line + u'\n').toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
+    Write(stdout, (line + u'\n').toUtf8());
 }
 
 void CommandContext::PrintJson(const QJsonObject& object) const {
-    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
+    Write(stdout, QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+void CommandContext::PrintJsonLine(const QJsonObject& object) const {
+    Write(stdout, QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
+}
+
+void CommandContext::Warn(const QString& message) const {
+    Write(stderr, (QStringLiteral("zrt: ") + message + u'\n').toUtf8());
 }
 
 ExitStatus CommandContext::Fail(ExitStatus status, const QString& message) const {
-    const QByteArray bytes = (QStringLiteral("zrt: ") + message + u'\n').toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
-    return status;
+    Warn(message);
+    // A read that SIGINT or SIGTERM cut short ends as the signal says, not as a silent line.
+    return status == ExitNoAnswer && Interrupted() ? InterruptedStatus() : status;
+}
+
+ExitStatus CommandContext::OpenLine(ControllerSession& session) const {
+    if (port.isEmpty())
+        return Fail(ExitBadCommandLine,
+                    QStringLiteral("Не е даден порт: --port ПОРТ или ZRT_PORT (zrt ports ги "
+                                   "изброява)."));
+    const ExitStatus status =
+        session.OpenLine({port, answerTimeout, portWait, settingsFile, traceFile});
+    if (status != ExitOk)
+        return Fail(status, session.Error());
+    return ExitOk;
 }
 
 ExitStatus CommandContext::OpenSession(ControllerSession& session) const {
-    if (Port().isEmpty())
-        return Fail(ExitBadCommandLine, QStringLiteral("--port is missing (see zrt ports)."));
-    const ExitStatus status = session.Open(Port(), AnswerTimeout());
-    if (status != ExitOk)
+    if (const ExitStatus status = OpenLine(session); status != ExitOk)
+        return status;
+    if (const ExitStatus status = session.Identify(); status != ExitOk)
         return Fail(status, session.Error());
+    // What ZRT_ZEVE would show when ZRT.ini knows no such model: the windows are then those of a
+    // near model or of the Default Profile, and so is what this command reads and numbers.
+    for (const QString& problem : session.Messages().Problems())
+        Warn(problem);
     return ExitOk;
 }
 

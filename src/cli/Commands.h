@@ -1,34 +1,56 @@
-// The subcommands of zrt. Each adds its own options to the parser before parsing and runs with
-// the parsed context, returning the exit status.
+// The subcommands of zrt, in one table: each brings its options, its help (synopsis, exit
+// statuses, examples) and the function that runs it with the parsed context. A new command is
+// one more entry; a new option of a command one more item in its option list.
 #pragma once
 
 #include "CommandContext.h"
 
-#include <QCommandLineParser>
+#include <QCommandLineOption>
+#include <QList>
+#include <vector>
 
 namespace zrt::cli {
 
 struct Subcommand {
     const char* name;
+    // One line for the overview and the head of the command's help.
     const char* summary;
-    // Extra positional arguments and options of this subcommand.
-    void (*addOptions)(QCommandLineParser& parser);
+    // What follows "zrt NAME" in the usage line.
+    const char* synopsis;
+    // The command's own options (the common ones are added by zrt).
+    QList<QCommandLineOption> (*options)();
     ExitStatus (*run)(const CommandContext& context);
-    // The subcommand talks to a controller (takes --port and --timeout).
-    bool needsPort = true;
+    // The command talks to a controller: it takes --port, --timeout, --wait, --trace, --settings.
+    bool needsPort;
+    // The exit statuses the command can end with, for its help.
+    std::vector<ExitStatus> statuses;
+    // Two or three command lines, one a line.
+    const char* examples;
 };
 
-void AddNoOptions(QCommandLineParser& parser);
+// Every subcommand, in the order the overview lists them.
+const std::vector<Subcommand>& Subcommands();
+const Subcommand* FindSubcommand(const QString& name);
+
+QList<QCommandLineOption> NoOptions();
 
 ExitStatus RunPorts(const CommandContext& context);
 ExitStatus RunIdentify(const CommandContext& context);
-void AddClockOptions(QCommandLineParser& parser);
+QList<QCommandLineOption> PingOptions();
+ExitStatus RunPing(const CommandContext& context);
+QList<QCommandLineOption> ClockOptions();
 ExitStatus RunClock(const CommandContext& context);
-void AddKeysOptions(QCommandLineParser& parser);
+ExitStatus RunProblems(const CommandContext& context);
+ExitStatus RunMaintenance(const CommandContext& context);
+QList<QCommandLineOption> KeysOptions();
 ExitStatus RunKeys(const CommandContext& context);
-void AddEventsOptions(QCommandLineParser& parser);
+QList<QCommandLineOption> UsersOptions();
+ExitStatus RunUsers(const CommandContext& context);
+QList<QCommandLineOption> EventsOptions();
 ExitStatus RunEvents(const CommandContext& context);
-void AddConfigOptions(QCommandLineParser& parser);
+QList<QCommandLineOption> ConfigOptions();
 ExitStatus RunConfig(const CommandContext& context);
+QList<QCommandLineOption> ArchiveOptions();
+ExitStatus RunArchive(const CommandContext& context);
 
 } // namespace zrt::cli

@@ -1,5 +1,7 @@
 #include "ConfigBackupFile.h"
 
+#include "ConfigCatalog.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,19 +13,24 @@ namespace zrt::cli {
 namespace {
 
 constexpr char FormatName[] = "zrt-config-backup";
-constexpr int FormatVersion = 1;
 
 } // namespace
 
-QByteArray BackupJson(const ConfigBackup& backup) {
+QByteArray BackupJson(const ConfigBackup& backup, const KeyPositionList& positions) {
     QJsonArray settings;
-    for (const ConfigSetting& setting : backup.settings)
-        settings.append(QJsonObject{{"id", setting.id},
-                                    {"caption", setting.caption},
-                                    {"value", setting.value},
-                                    {"writable", setting.writable}});
+    for (const ConfigSetting& setting : backup.settings) {
+        const SettingSpec* spec = FindSpec(setting.id);
+        QJsonObject entry{{"id", setting.id},
+                          {"caption", setting.caption},
+                          {"value", setting.value},
+                          {"writable", spec != nullptr && spec->Writable()}};
+        // The window's item beside the number, for a person reading the file.
+        if (setting.id == KeyPositionId)
+            entry.insert("text", SettingText(setting.id, setting.value, positions));
+        settings.append(entry);
+    }
     const QJsonObject root{{"format", QString::fromLatin1(FormatName)},
-                           {"formatVersion", FormatVersion},
+                           {"formatVersion", backup.formatVersion},
                            {"model", backup.model},
                            {"version", backup.version},
                            {"productionDate", backup.productionDate},
@@ -32,13 +39,14 @@ QByteArray BackupJson(const ConfigBackup& backup) {
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-bool SaveBackup(const QString& path, const ConfigBackup& backup, QString* error) {
+bool SaveBackup(const QString& path, const ConfigBackup& backup, const KeyPositionList& positions,
+                QString* error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("%1 не може да се запише: %2").arg(path, file.errorString());
         return false;
     }
-    file.write(BackupJson(backup));
+    file.write(BackupJson(backup, positions));
     if (!file.commit()) {
         *error = QStringLiteral("%1 не може да се запише: %2").arg(path, file.errorString());
         return false;
@@ -61,18 +69,44 @@ std::optional<ConfigBackup> LoadBackup(const QString& path, QString* error) {
                      .arg(path);
         return std::nullopt;
     }
-    ConfigBackup backup{root.value("model").toString(),
-                        root.value("version").toString(),
-                        root.value("productionDate").toString(),
-                        root.value("saved").toString(),
-                        {}};
-    for (const QJsonValue& entry : root.value("settings").toArray()) {
+    ConfigBackup backup;
+    backup.model = root.value("model").toString();
+    backup.version = root.value("version").toString();
+    backup.productionDate = root.value("productionDate").toString();
+    backup.saved = root.value("saved").toString();
+    backup.formatVersion = root.value("formatVersion").toInt(0);
+    const QJsonValue list = root.value("settings");
+    if (!list.isArray())
+        backup.malformed.append(QStringLiteral("няма списък \"settings\""));
+    int position = 0;
+    for (const QJsonValue& entry : list.toArray()) {
+        ++position;
         const QJsonObject setting = entry.toObject();
-        backup.settings.push_back({setting.value("id").toString(),
-                                   setting.value("caption").toString(), setting.value("value"),
-                                   setting.value("writable").toBool(true)});
+        const QJsonValue id = setting.value("id");
+        if (!entry.isObject() || !id.isString() || !setting.contains("value")) {
+            backup.malformed.append(
+                QStringLiteral("запис %1 от \"settings\" няма \"id\" и \"value\"").arg(position));
+            continue;
+        }
+        backup.settings.push_back(
+            {id.toString(), setting.value("caption").toString(), setting.value("value")});
     }
     return backup;
+}
+
+void UpgradeBackup(ConfigBackup& backup, const KeyPositionList& positions) {
+    if (backup.formatVersion != 1)
+        return;
+    for (ConfigSetting& setting : backup.settings) {
+        if (setting.id != KeyPositionId || !setting.value.isDouble())
+            continue;
+        // Format 1 wrote the register value + 1, and 0 for a value outside the list.
+        const int index = setting.value.toInt() - 1;
+        setting.value = index >= 0 && index < positions.Count()
+                            ? QJsonValue(positions.Number(index))
+                            : QJsonValue(QJsonValue::Null);
+    }
+    backup.formatVersion = BackupFormatVersion;
 }
 
 } // namespace zrt::cli

@@ -2,13 +2,18 @@
 // switch, a time a number), the Bulgarian captions travel as UTF-8 without a code page question,
 // and both tools and people read it; Qt Core writes and reads it without a parser of ours.
 // It names the controller's model and version, the production date and the time of the backup.
+// Format 2 calls a key position by the number the parameters window shows; format 1 (the first
+// zrt) by its register value + 1, which the reader turns into the window's number.
 #pragma once
 
 #include "ConfigSettings.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace zrt::cli {
+
+inline constexpr int BackupFormatVersion = 2;
 
 struct ConfigBackup {
     QString model;
@@ -16,12 +21,19 @@ struct ConfigBackup {
     QString productionDate;
     QString saved; // ISO date and time of the backup
     ConfigSettings settings;
+    int formatVersion = BackupFormatVersion;
+    // What the file holds that is no setting at all (an entry that is not an object, has no id).
+    QStringList malformed;
 };
 
-QByteArray BackupJson(const ConfigBackup& backup);
+QByteArray BackupJson(const ConfigBackup& backup, const KeyPositionList& positions);
 // Written atomically: a failed save leaves an older file whole. False with `error`.
-bool SaveBackup(const QString& path, const ConfigBackup& backup, QString* error);
-// Nothing, with `error`, when the file cannot be read or is not a backup of zrt.
+bool SaveBackup(const QString& path, const ConfigBackup& backup, const KeyPositionList& positions,
+                QString* error);
+// Nothing, with `error`, when the file cannot be read or is not a backup of zrt. The values are
+// as the file has them: CheckBackup says what is wrong with them.
 std::optional<ConfigBackup> LoadBackup(const QString& path, QString* error);
+// A format 1 backup's key position in the window's numbering of `positions`.
+void UpgradeBackup(ConfigBackup& backup, const KeyPositionList& positions);
 
 } // namespace zrt::cli

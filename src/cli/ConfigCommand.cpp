@@ -1,6 +1,8 @@
 #include "Commands.h"
 
+#include "BackupCheck.h"
 #include "ConfigBackupFile.h"
+#include "ConfigCatalog.h"
 #include "ControllerConfig.h"
 #include "ControllerSession.h"
 
@@ -11,42 +13,57 @@ namespace zrt::cli {
 
 namespace {
 
-QJsonArray DifferencesJson(const std::vector<SettingDifference>& differences) {
+QJsonArray DifferencesJson(const std::vector<SettingDifference>& differences,
+                           const KeyPositionList& positions) {
     QJsonArray list;
-    for (const SettingDifference& difference : differences)
-        list.append(QJsonObject{{"caption", difference.caption},
-                                {"controller", difference.controller},
-                                {"file", difference.file},
-                                {"writable", difference.writable}});
+    for (const SettingDifference& difference : differences) {
+        QJsonObject entry{{"id", difference.id},
+                          {"caption", difference.caption},
+                          {"writable", difference.writable}};
+        // A side that lacks the setting has no value: null, as JSON has no "missing" value.
+        entry.insert("controller",
+                     difference.controller.isUndefined() ? QJsonValue() : difference.controller);
+        entry.insert("file", difference.file.isUndefined() ? QJsonValue() : difference.file);
+        entry.insert("controllerText",
+                     SettingText(difference.id, difference.controller, positions));
+        entry.insert("fileText", SettingText(difference.id, difference.file, positions));
+        list.append(entry);
+    }
     return list;
 }
 
 void PrintDifferences(const CommandContext& context,
-                      const std::vector<SettingDifference>& differences) {
+                      const std::vector<SettingDifference>& differences,
+                      const KeyPositionList& positions) {
     for (const SettingDifference& difference : differences)
-        context.Print(
-            difference.caption + QStringLiteral(": контролер ") +
-            (difference.controller.isEmpty() ? QStringLiteral("-") : difference.controller) +
-            QStringLiteral(", файл ") +
-            (difference.file.isEmpty() ? QStringLiteral("-") : difference.file));
+        context.Print(difference.caption + QStringLiteral(": контролер ") +
+                      SettingText(difference.id, difference.controller, positions) +
+                      QStringLiteral(", файл ") +
+                      SettingText(difference.id, difference.file, positions));
 }
 
-std::vector<SettingDifference> WritableOnly(std::vector<SettingDifference> differences) {
-    std::erase_if(differences, [](const SettingDifference& d) { return !d.writable; });
+// What a restore of `file` writes over `controller`: the writable settings that differ, but for
+// a key position the file has none for (null), which a restore leaves as it is.
+std::vector<SettingDifference> RestoreWrites(const ConfigSettings& controller,
+                                             const ConfigSettings& file) {
+    std::vector<SettingDifference> differences = CompareSettings(controller, file);
+    std::erase_if(differences, [](const SettingDifference& d) {
+        return !d.writable || (d.id == KeyPositionId && d.file.isNull());
+    });
     return differences;
 }
 
 ExitStatus Backup(const CommandContext& context, ControllerSession& session,
                   ControllerConfig& config, const QString& path) {
-    ConfigBackup backup{session.Model().model,
-                        session.Model().version,
-                        session.Date().date,
-                        QDateTime::currentDateTime().toString(Qt::ISODate),
-                        {}};
+    ConfigBackup backup;
+    backup.model = session.Model().model;
+    backup.version = session.Model().version;
+    backup.productionDate = session.Date().date;
+    backup.saved = QDateTime::currentDateTime().toString(Qt::ISODate);
     QString error;
     if (const ExitStatus status = config.Read(&backup.settings, &error); status != ExitOk)
         return context.Fail(status, error);
-    if (!SaveBackup(path, backup, &error))
+    if (!SaveBackup(path, backup, config.KeyPositions(), &error))
         return context.Fail(ExitFileError, error);
     if (context.json)
         context.PrintJson(QJsonObject{{"file", path},
@@ -68,39 +85,74 @@ ExitStatus Diff(const CommandContext& context, ControllerConfig& config,
         return context.Fail(status, error);
     const std::vector<SettingDifference> differences = CompareSettings(current, saved.settings);
     if (context.json)
-        context.PrintJson(QJsonObject{{"equal", differences.empty()},
-                                      {"differences", DifferencesJson(differences)}});
+        context.PrintJson(
+            QJsonObject{{"equal", differences.empty()},
+                        {"differences", DifferencesJson(differences, config.KeyPositions())}});
     else
-        PrintDifferences(context, differences);
+        PrintDifferences(context, differences, config.KeyPositions());
     return differences.empty() ? ExitOk : ExitDiffers;
 }
 
+// Every problem of the file on its own line, then what it means: nothing was written.
+ExitStatus RefuseBackup(const CommandContext& context, const QString& path,
+                        const QStringList& problems) {
+    for (const QString& problem : problems)
+        context.Warn(path + QStringLiteral(": ") + problem);
+    const QString count = problems.size() == 1 ? QStringLiteral("1 грешка")
+                                               : QStringLiteral("%1 грешки").arg(problems.size());
+    return context.Fail(
+        ExitFileError,
+        QStringLiteral("Нищо не е записано: %1 в %2 (вижте по-горе).").arg(count, path));
+}
+
 ExitStatus Restore(const CommandContext& context, ControllerSession& session,
-                   ControllerConfig& config, const ConfigBackup& saved) {
-    const QString controllerModel = session.Model().model + u'-' + session.Model().version;
+                   ControllerConfig& config, const ConfigBackup& saved, const QString& path) {
+    const QString controllerModel = session.ModelCode();
     const QString fileModel = saved.model + u'-' + saved.version;
     if (controllerModel != fileModel && !context.parser.isSet("force"))
         return context.Fail(ExitWriteFailed,
                             QStringLiteral("Файлът е за %1, а контролерът е %2: нищо не е "
                                            "записано (--force записва въпреки това).")
                                 .arg(fileModel, controllerModel));
+    if (const QStringList problems = CheckBackup(saved, config.KeyPositions()); !problems.empty())
+        return RefuseBackup(context, path, problems);
+
     ConfigSettings current;
     QString error;
     if (const ExitStatus status = config.Read(&current, &error); status != ExitOk)
         return context.Fail(status, error);
+    const KeyPositionList& positions = config.KeyPositions();
+    if (context.parser.isSet("dry-run")) {
+        const std::vector<SettingDifference> writes = RestoreWrites(current, saved.settings);
+        if (context.json) {
+            context.PrintJson(
+                QJsonObject{{"dryRun", true}, {"writes", DifferencesJson(writes, positions)}});
+            return ExitOk;
+        }
+        for (const SettingDifference& write : writes)
+            context.Print(write.caption + QStringLiteral(": ") +
+                          SettingText(write.id, write.controller, positions) +
+                          QStringLiteral(" -> ") + SettingText(write.id, write.file, positions));
+        context.Print(writes.empty()
+                          ? QStringLiteral("Контролерът вече има настройките от файла: нищо за "
+                                           "записване.")
+                          : QStringLiteral("Възстановяването би записало %1 настройки; нищо не е "
+                                           "записано (--dry-run).")
+                                .arg(writes.size()));
+        return ExitOk;
+    }
     if (const ExitStatus status = config.Write(saved.settings, current, &error); status != ExitOk)
         return context.Fail(status, error);
     ConfigSettings after;
     if (const ExitStatus status = config.Read(&after, &error); status != ExitOk)
         return context.Fail(status, QStringLiteral("Проверката след записа: ") + error);
-    const std::vector<SettingDifference> notTaken =
-        WritableOnly(CompareSettings(after, saved.settings));
+    const std::vector<SettingDifference> notTaken = RestoreWrites(after, saved.settings);
     if (context.json)
-        context.PrintJson(
-            QJsonObject{{"restored", notTaken.empty()}, {"notTaken", DifferencesJson(notTaken)}});
+        context.PrintJson(QJsonObject{{"restored", notTaken.empty()},
+                                      {"notTaken", DifferencesJson(notTaken, positions)}});
     if (!notTaken.empty()) {
         if (!context.json)
-            PrintDifferences(context, notTaken);
+            PrintDifferences(context, notTaken, positions);
         return context.Fail(
             ExitWriteFailed,
             QStringLiteral("%1 настройки не се приеха от контролера.").arg(notTaken.size()));
@@ -112,10 +164,12 @@ ExitStatus Restore(const CommandContext& context, ControllerSession& session,
 
 } // namespace
 
-void AddConfigOptions(QCommandLineParser& parser) {
-    parser.addPositionalArgument("action", "backup, diff or restore.");
-    parser.addPositionalArgument("file", "The backup file (JSON).");
-    parser.addOption({"force", "restore: write a file made for another model or version."});
+QList<QCommandLineOption> ConfigOptions() {
+    return {
+        {"dry-run",
+         QStringLiteral("restore: проверява файла и показва какво би записал; не записва нищо.")},
+        {"force", QStringLiteral("restore: записва и файл на друг модел или версия.")},
+    };
 }
 
 ExitStatus RunConfig(const CommandContext& context) {
@@ -125,7 +179,8 @@ ExitStatus RunConfig(const CommandContext& context) {
         (action != QStringLiteral("backup") && action != QStringLiteral("diff") &&
          action != QStringLiteral("restore")))
         return context.Fail(ExitBadCommandLine,
-                            QStringLiteral("usage: zrt config --port P backup|diff|restore FILE"));
+                            QStringLiteral("Употреба: zrt config backup|diff|restore ФАЙЛ (zrt "
+                                           "config --help)."));
     const QString path = arguments.at(2);
     std::optional<ConfigBackup> saved;
     if (action != QStringLiteral("backup")) {
@@ -140,9 +195,10 @@ ExitStatus RunConfig(const CommandContext& context) {
     ControllerConfig config(session);
     if (action == QStringLiteral("backup"))
         return Backup(context, session, config, path);
+    UpgradeBackup(*saved, config.KeyPositions());
     if (action == QStringLiteral("diff"))
         return Diff(context, config, *saved);
-    return Restore(context, session, config, *saved);
+    return Restore(context, session, config, *saved, path);
 }
 
 } // namespace zrt::cli

@@ -1,8 +1,11 @@
 // A controller's configuration as the configuration windows read it, one setting at a time under
 // the window's own caption: the 24 programmable functions, the parameters and the maintenance
-// criteria. Each setting has a stable id (the key in a backup file), a value and whether a
-// restore writes it back (the maintenance criteria are only read, as the window only reads them).
+// criteria. Each setting has a stable id (the key in a backup file, see ConfigCatalog) and a
+// typed value: true/false for a switch, a number for a time, a key position or a criterion
+// (null for a key position the window's list does not hold).
 #pragma once
+
+#include "KeyPositionList.h"
 
 #include <QJsonValue>
 #include <QString>
@@ -15,20 +18,21 @@ struct ConfigSetting {
     QString id;
     QString caption;
     QJsonValue value;
-    bool writable = true;
 };
 
 using ConfigSettings = std::vector<ConfigSetting>;
 
-// A value as the text output shows it.
-QString SettingText(const QJsonValue& value);
+// A value as the text output shows it: "да"/"не", the number, a key position as the window's
+// item, "-" for none.
+QString SettingText(const QString& id, const QJsonValue& value, const KeyPositionList& positions);
 
 const ConfigSetting* FindSetting(const ConfigSettings& settings, const QString& id);
 
 struct SettingDifference {
+    QString id;
     QString caption;
-    QString controller; // empty when the controller lacks the setting
-    QString file;       // empty when the file lacks it
+    QJsonValue controller; // undefined when the controller lacks the setting
+    QJsonValue file;       // undefined when the file lacks it
     bool writable = true;
 };
 

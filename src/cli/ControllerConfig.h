@@ -18,23 +18,25 @@ class ControllerSession;
 
 class ControllerConfig {
 public:
+    // The key positions are the session's, as the parameters window lists them.
     explicit ControllerConfig(ControllerSession& session);
 
     // ExitOk with every setting, or ExitNoAnswer with `error` when a read did not complete (a
     // chain is read again after a failed exchange, up to three times).
     ExitStatus Read(ConfigSettings* settings, QString* error);
-    // Writes the writable settings of `saved` that differ from `current` (the controller's, as
-    // just read); the settings it has no value for stay as they are. ExitWriteFailed with `error`
-    // when a chain refused or a write was not confirmed.
+    // Writes the writable settings of `saved` (checked by CheckBackup) that differ from `current`
+    // (the controller's, as just read). ExitWriteFailed with `error` when a chain refused or a
+    // write was not confirmed; a write that started runs to its end even when zrt is asked to
+    // stop, and `error` says what was written before a failure.
     ExitStatus Write(const ConfigSettings& saved, const ConfigSettings& current, QString* error);
 
+    const KeyPositionList& KeyPositions() const { return positions_; }
+
 private:
-    bool RunChain(const std::function<void()>& start, const std::function<bool()>& done);
-    // RunChain for a read, run again after a failed exchange.
-    bool ReadChain(const std::function<void()>& start, const std::function<bool()>& done);
-    QString LastProblem(int before) const;
+    QJsonValue KeyPositionValue(int index) const;
 
     ControllerSession& session_;
+    KeyPositionList positions_;
     config::FunctionsChain functions_;
     config::ParametersChain parameters_;
     config::MaintenanceChain maintenance_;

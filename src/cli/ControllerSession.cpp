@@ -2,11 +2,14 @@
 
 #include "ControllerPort.h"
 #include "Dialogs.h"
+#include "HistoryLines.h"
 #include "Interrupt.h"
+#include "ModelRecord.h"
 #include "SyncDetection.h"
 
 #include <QEventLoop>
 #include <QTimer>
+#include <thread>
 
 namespace zrt::cli {
 
@@ -16,6 +19,8 @@ constexpr std::uint8_t CommandModelVersion = 0x20;
 constexpr std::uint8_t CommandProductionDate = 0x21;
 constexpr int IdentificationReplyBytes = 4;
 constexpr std::chrono::milliseconds IdentificationInterval{1000};
+// How often a port that another program holds is tried again while --wait lasts.
+constexpr std::chrono::milliseconds PortRetryInterval{200};
 
 } // namespace
 
@@ -38,11 +43,27 @@ std::function<bool()> ControllerSession::LinkGuard() const {
     return [this] { return host_.LinkEstablished(); };
 }
 
-ExitStatus ControllerSession::Open(const QString& port, std::chrono::milliseconds answerTimeout) {
-    app::OpenedPort opened = app::OpenControllerPort(port);
+ExitStatus ControllerSession::OpenLine(const Options& options) {
+    options_ = options;
+    const QString& port = options.port;
+    if (!options.traceFile.isEmpty() && !trace_.Open(options.traceFile, history_, &error_))
+        return ExitFileError;
+    app::OpenedPort opened = OpenWaitingWhileBusy(options);
     if (!opened.line) {
-        error_ = opened.reason;
-        return ExitPortNotOpened;
+        history_.Append(app::PortProblemLine(link::HistoryStamp(), port, opened.reason));
+        if (Interrupted()) {
+            error_ = QStringLiteral("Прекъснато.");
+            return InterruptedStatus();
+        }
+        if (opened.error != platform::SerialError::InUse) {
+            error_ = opened.reason;
+            return ExitPortNotOpened;
+        }
+        error_ = opened.reason +
+                 (options.portWait.count() > 0
+                      ? QStringLiteral(" Чаках %1 сек.").arg(options.portWait.count() / 1000.0)
+                      : QStringLiteral(" --wait СЕКУНДИ го чака."));
+        return ExitPortBusy;
     }
     const link::SyncDetectionResult detection =
         link::DetectZRTType(*opened.line, link_.SyncIndex());
@@ -51,25 +72,43 @@ ExitStatus ControllerSession::Open(const QString& port, std::chrono::millisecond
         error_ = QStringLiteral("Портът %1 се затвори по време на свързването.").arg(port);
         return ExitPortNotOpened;
     }
+    return ExitOk;
+}
+
+app::OpenedPort ControllerSession::OpenWaitingWhileBusy(const Options& options) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + options.portWait;
+    for (;;) {
+        app::OpenedPort opened = app::OpenControllerPort(options.port);
+        if (opened.line || opened.error != platform::SerialError::InUse ||
+            Clock::now() + PortRetryInterval > deadline || Interrupted())
+            return opened;
+        std::this_thread::sleep_for(PortRetryInterval);
+    }
+}
+
+ExitStatus ControllerSession::Identify() {
     QTimer again;
     again.setInterval(IdentificationInterval);
     QObject::connect(&again, &QTimer::timeout, [this] { AskIdentity(); });
     AskIdentity();
     again.start();
-    const bool identified =
-        WaitUntil([this] { return host_.LinkEstablished() && model_.has_value(); }, answerTimeout);
+    const bool identified = WaitUntil(
+        [this] { return host_.LinkEstablished() && model_.has_value(); }, options_.answerTimeout);
     again.stop();
-    if (identified)
+    if (identified) {
+        active_ = ActiveSettingsForModel(ModelCode(), options_.settingsFile);
         return ExitOk;
+    }
     if (Interrupted()) {
         error_ = QStringLiteral("Прекъснато.");
-        return ExitInterrupted;
+        return InterruptedStatus();
     }
     error_ = host_.Closed() && !host_.LostReason().isEmpty()
                  ? host_.LostReason()
                  : QStringLiteral("Контролерът на %1 не отговаря: проверете кабела, захранването "
                                   "и дали е в режим на комуникация.")
-                       .arg(port);
+                       .arg(options_.port);
     return ExitNoAnswer;
 }
 
@@ -109,7 +148,7 @@ void ControllerSession::AskIdentity() {
 
 bool ControllerSession::WaitUntil(const std::function<bool()>& done,
                                   std::chrono::milliseconds timeout,
-                                  const std::function<int()>& progressed) {
+                                  const std::function<int()>& progressed, bool interruptible) {
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + timeout;
     int last = progressed ? progressed() : 0;
@@ -124,7 +163,8 @@ bool ControllerSession::WaitUntil(const std::function<bool()>& done,
                 deadline = Clock::now() + timeout;
             }
         }
-        if (done() || Interrupted() || Clock::now() >= deadline || !link_.IsConnected())
+        if (done() || (interruptible && Interrupted()) || Clock::now() >= deadline ||
+            !link_.IsConnected())
             loop.quit();
     });
     if (done())

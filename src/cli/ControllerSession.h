@@ -1,15 +1,21 @@
 // One connection of the command-line tool to a controller: opens the port as the program does
-// (9600 8N2, the controller's timeouts), detects the sync type, starts the link and identifies
-// the controller with 21 and 20, asked again every second until both are answered. The chains of
-// a subcommand then run on Link() while WaitUntil() turns the event loop.
+// (9600 8N2, the controller's timeouts), waiting for it while another program holds it if asked
+// to, detects the sync type and starts the link; then identifies the controller with 21 and 20,
+// asked again every second until both are answered, and applies the model's record as the
+// program does (Active()). The chains of a subcommand then run on Link() while WaitUntil() turns
+// the event loop. With a trace file, every history line goes there as it is written.
 #pragma once
 
 #include "CommHistory.h"
 #include "CommLink.h"
+#include "ControllerPort.h"
 #include "ExitStatus.h"
 #include "HeadlessDialogs.h"
 #include "HeadlessHost.h"
 #include "IdentificationReply.h"
+#include "TraceFile.h"
+
+#include "ActiveSettings.h"
 
 #include <QString>
 #include <chrono>
@@ -26,8 +32,22 @@ public:
     ControllerSession(const ControllerSession&) = delete;
     ControllerSession& operator=(const ControllerSession&) = delete;
 
-    // Opens, detects and identifies; ExitOk, or the status with Error() saying why.
-    ExitStatus Open(const QString& port, std::chrono::milliseconds answerTimeout);
+    struct Options {
+        QString port;
+        std::chrono::milliseconds answerTimeout{5000};
+        // How long a port that another program holds is waited for.
+        std::chrono::milliseconds portWait{0};
+        // --settings: the profiles to fall back on when ZRT.ini knows no such model.
+        QString settingsFile;
+        // --trace: where the history lines go; empty for nowhere.
+        QString traceFile;
+    };
+
+    // Opens the port, detects the sync type and starts the link; ExitOk, or the status with
+    // Error() saying why (ExitPortBusy for a port another program holds).
+    ExitStatus OpenLine(const Options& options);
+    // Identifies the controller on the open line and applies the model's record.
+    ExitStatus Identify();
 
     link::CommLink& Link() { return link_; }
     const HeadlessHost& Host() const { return host_; }
@@ -36,6 +56,10 @@ public:
 
     const app::ProductionDate& Date() const { return *date_; }
     const app::ModelVersion& Model() const { return *model_; }
+    // "A100-0100".
+    QString ModelCode() const { return model_->model + u'-' + model_->version; }
+    // The active settings the windows would have for this controller.
+    const settings::ActiveSettings& Active() const { return active_; }
     // The sync type the detection found (a SyncType value).
     int SyncIndex() const { return link_.SyncIndex(); }
     const QString& Error() const { return error_; }
@@ -43,12 +67,14 @@ public:
     // when none failed.
     QString LastExchangeError() const;
 
-    // Turns the event loop until `done` holds, Ctrl+C is pressed or `timeout` passes without
-    // `progressed` changing its value; true when `done` holds.
+    // Turns the event loop until `done` holds, `timeout` passes without `progressed` changing its
+    // value or, when `interruptible`, zrt is asked to stop (SIGINT, SIGTERM); true when `done`
+    // holds. A write waits with `interruptible` false, so that it runs to its end.
     bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
-                   const std::function<int()>& progressed = {});
+                   const std::function<int()>& progressed = {}, bool interruptible = true);
 
 private:
+    app::OpenedPort OpenWaitingWhileBusy(const Options& options);
     void RegisterIdentificationRows();
     void AskIdentity();
 
@@ -56,8 +82,11 @@ private:
     link::CommLink link_;
     HeadlessHost host_;
     HeadlessDialogs dialogs_;
+    TraceFile trace_;
+    Options options_;
     std::optional<app::ProductionDate> date_;
     std::optional<app::ModelVersion> model_;
+    settings::ActiveSettings active_;
     QString error_;
 };
 

@@ -4,7 +4,9 @@
 #include "EventLogFile.h"
 #include "EventTableModel.h"
 
+#include <QJsonDocument>
 #include <QStringList>
+#include <cstdlib>
 
 namespace zrt::cli {
 
@@ -35,8 +37,40 @@ QString CsvHeader() {
 
 } // namespace
 
-EventOutput::EventOutput(EventFormat format, QString path, bool append)
-    : format_(format), path_(std::move(path)), append_(append) {}
+namespace {
+
+// ISO 8601 with the computer's offset written out (+02:00, +00:00), never "Z" or none: the
+// controller's clock knows no zone, the computer that read it does.
+QString IsoWithOffset(const QDateTime& local) {
+    const int offset = local.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? u'-' : u'+') +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QJsonObject EventJson(int number, int address, const events::EventRecord& record,
+                      const events::EventRow& row, bool withClock) {
+    QJsonObject object{{"number", number}, {"address", address}};
+    if (withClock) {
+        object.insert("time", record.when.isValid() ? QJsonValue(IsoWithOffset(record.when))
+                                                    : QJsonValue());
+    } else {
+        object.insert("recordNumber", record.number);
+    }
+    object.insert("code", record.code);
+    object.insert("key", record.key);
+    object.insert("group", row[events::ColumnGroup]);
+    object.insert("event", row[events::ColumnEvent]);
+    object.insert("holder", row[events::ColumnName]);
+    return object;
+}
+
+EventOutput::EventOutput(EventFormat format, QString path, bool append, bool withClock)
+    : format_(format), path_(std::move(path)), append_(append), withClock_(withClock) {}
 
 bool EventOutput::Open() {
     if (path_.isEmpty()) {
@@ -44,7 +78,7 @@ bool EventOutput::Open() {
             error_ = QStringLiteral("Стандартният изход не може да се пише.");
             return false;
         }
-        return format_ == EventFormat::LogCsv || WriteBytes(CsvHeader().toUtf8());
+        return format_ != EventFormat::Csv || WriteBytes(CsvHeader().toUtf8());
     }
     file_.setFileName(path_);
     if (append_ && file_.exists()) {
@@ -81,11 +115,16 @@ int EventOutput::CountExistingRecords() {
     return lines;
 }
 
-bool EventOutput::Write(events::EventRow row) {
+bool EventOutput::Write(int address, const events::EventRecord& record, events::EventRow row) {
     ++written_;
     row[events::ColumnNumber] = QString::number(existing_ + written_);
     if (format_ == EventFormat::Csv)
         return WriteBytes(CsvLine(row).toUtf8());
+    if (format_ == EventFormat::Ndjson)
+        return WriteBytes(
+            QJsonDocument(EventJson(existing_ + written_, address, record, row, withClock_))
+                .toJson(QJsonDocument::Compact) +
+            '\n');
     const std::optional<QByteArray> line =
         platform::EncodeWindows1251(events::EventLogLine(row) + QStringLiteral("\r\n"));
     if (!line) {

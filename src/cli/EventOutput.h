@@ -1,29 +1,32 @@
 // Where zrt events writes its records, one line as each record is decoded, so that a read cut
-// short (Ctrl+C, a controller that stops answering) keeps every record read until then. Two
-// forms: CSV (UTF-8, comma-separated, quoted where needed, one header line) and the program's
-// own Log.csv (Windows-1251, ";", CR LF, no header). Appending continues the numbering of the
-// records already in the file, so a nightly read of the new events keeps one growing log.
+// short (Ctrl+C, SIGTERM, a controller that stops answering) keeps every record read until then.
+// Three forms: CSV (UTF-8, comma-separated, quoted where needed, one header line), the program's
+// own Log.csv (Windows-1251, ";", CR LF, no header) and NDJSON (one JSON object a line, with the
+// record's own fields as numbers). Appending continues the numbering of the records already in
+// the file, so a nightly read of the new events keeps one growing log.
 #pragma once
 
 #include "EventRow.h"
 
 #include <QFile>
+#include <QJsonObject>
 #include <QString>
 #include <cstdio>
 
 namespace zrt::cli {
 
-enum class EventFormat { Csv, LogCsv };
+enum class EventFormat { Csv, LogCsv, Ndjson };
 
 class EventOutput {
 public:
     // `path` empty: standard output.
-    EventOutput(EventFormat format, QString path, bool append);
+    EventOutput(EventFormat format, QString path, bool append, bool withClock);
 
     // False, with Error(), when the file cannot be opened or read.
     bool Open();
-    // Writes the row, numbered after the records already there; false with Error() on failure.
-    bool Write(events::EventRow row);
+    // Writes the record as its row shows it, numbered after the records already there; false
+    // with Error() on failure.
+    bool Write(int address, const events::EventRecord& record, events::EventRow row);
 
     int Written() const { return written_; }
     const QString& Error() const { return error_; }
@@ -36,6 +39,7 @@ private:
     EventFormat format_;
     QString path_;
     bool append_;
+    bool withClock_;
     QFile file_;
     int existing_ = 0;
     int written_ = 0;
@@ -44,5 +48,11 @@ private:
 
 // A CSV field, quoted when it holds a comma, a quote or a line break.
 QString CsvField(const QString& text);
+
+// The JSON line of a record: its number in the output, address, date and time in ISO 8601 with
+// the computer's offset (null when the fields make no date) or, without a clock, the record's
+// number, the event code and key number, and the texts of the row.
+QJsonObject EventJson(int number, int address, const events::EventRecord& record,
+                      const events::EventRow& row, bool withClock);
 
 } // namespace zrt::cli

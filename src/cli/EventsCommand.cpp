@@ -1,15 +1,17 @@
 #include "Commands.h"
 
+#include "ArchiveOption.h"
 #include "ControllerSession.h"
 #include "DataFolder.h"
+#include "EventArchiving.h"
 #include "EventOutput.h"
 #include "EventReadChain.h"
 #include "EventTableModel.h"
 #include "Interrupt.h"
 #include "ProgressLine.h"
-#include "UsersFileIo.h"
-#include "UsersList.h"
+#include "UsersLookup.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 
 namespace zrt::cli {
@@ -22,30 +24,76 @@ constexpr std::chrono::milliseconds StopTimeout{3000};
 
 std::optional<QString> ReadMode(const QCommandLineParser& parser, QString* count) {
     const int modes = parser.isSet("new") + parser.isSet("all") + parser.isSet("last");
-    if (modes != 1)
-        return QStringLiteral("give one of --new, --all, --last N.");
+    // --since alone reads the whole memory and keeps the records from that date on.
+    if (modes > 1 || (modes == 0 && !parser.isSet("since")))
+        return QStringLiteral("Дайте едно от --new, --all, --last N (или само --since ДАТА).");
     if (parser.isSet("last")) {
         *count = parser.value("last");
         if (!events::ParseEventCount(*count))
-            return QStringLiteral("--last takes a whole number of events, not \"%1\".").arg(*count);
+            return QStringLiteral("--last иска цяло число събития, а не „%1“.").arg(*count);
     }
+    // The controller counts the new events it hands out as delivered: those --since left out
+    // would be gone for good.
+    if (parser.isSet("new") && parser.isSet("since"))
+        return QStringLiteral("--since не се съчетава с --new: контролерът смята новите събития "
+                              "за предадени и пропуснатите биха се загубили.");
     if (parser.isSet("append") && !parser.isSet("output"))
-        return QStringLiteral("--append needs --output FILE.");
+        return QStringLiteral("--append иска и --output ФАЙЛ.");
+    if (parser.isSet("log-csv") && parser.isSet("json") && !parser.isSet("output"))
+        return QStringLiteral("--log-csv и --json искат --output ФАЙЛ: файлът е Log.csv, "
+                              "стандартният изход е JSON.");
+    if (parser.isSet("site") && !parser.isSet("archive"))
+        return QStringLiteral("--site назовава обекта в архива: иска и --archive.");
+    if (const auto problem = ArchiveUrlProblem(parser))
+        return problem;
     return std::nullopt;
+}
+
+// --since: a date (from its midnight) or a date and time, in the computer's time.
+std::optional<QDateTime> SinceOption(const QString& text) {
+    for (const char* format : {"yyyy-MM-dd", "yyyy-MM-ddTHH:mm", "yyyy-MM-ddTHH:mm:ss"}) {
+        const QDateTime when = QDateTime::fromString(text, QString::fromLatin1(format));
+        if (when.isValid())
+            return when;
+    }
+    return std::nullopt;
+}
+
+EventFormat OutputFormat(const CommandContext& context) {
+    if (context.parser.isSet("log-csv"))
+        return EventFormat::LogCsv;
+    return context.json ? EventFormat::Ndjson : EventFormat::Csv;
 }
 
 } // namespace
 
-void AddEventsOptions(QCommandLineParser& parser) {
-    parser.addOptions({
-        {"new", "Read the events the controller has not delivered yet."},
-        {"all", "Read the whole event memory (addresses 0 to 10001)."},
-        {"last", "Read the last N events before the controller's pointer.", "N"},
-        {"output", "Write to FILE instead of standard output.", "FILE"},
-        {"append", "Add to FILE (with --output), numbering on from its last record."},
-        {"log-csv", "Write the program's own Log.csv form (Windows-1251, ';', no header)."},
-        {"users", "Names from this users file (default: Users.lst of the data folder).", "FILE"},
-    });
+QList<QCommandLineOption> EventsOptions() {
+    return {
+        {"new", QStringLiteral("Новите събития, които контролерът още не е предал.")},
+        {"all", QStringLiteral("Цялата памет (адреси 0 до 10001).")},
+        {"last", QStringLiteral("Последните N събития преди указателя на контролера."),
+         QStringLiteral("N")},
+        {"output", QStringLiteral("Във ФАЙЛ вместо на стандартния изход."), QStringLiteral("ФАЙЛ")},
+        {"append",
+         QStringLiteral("Добавя към ФАЙЛ (с --output) и продължава номерацията на записите му.")},
+        {"log-csv",
+         QStringLiteral("Във вида на Log.csv на програмата (Windows-1251, \";\", без заглавен "
+                        "ред).")},
+        {"since",
+         QStringLiteral("Само записите от ДАТА нататък (ГГГГ-ММ-ДД или ГГГГ-ММ-ДДTЧЧ:ММ[:СС]), за "
+                        "контролер с часовник; сама чете цялата памет."),
+         QStringLiteral("ДАТА")},
+        NamesFileOption(),
+        {"archive",
+         QStringLiteral("Записва събитията и в архива: sqlite:ПЪТ или postgresql://потребител@хост/"
+                        "база (паролата в ~/.pgpass, не тук); само --archive е Archive.sqlite в "
+                        "папката с данните. Без --output не се пише CSV."),
+         QStringLiteral("URL")},
+        {"site",
+         QStringLiteral("Обектът, под който архивът пази контролера (по подразбиране името на "
+                        "активния профил)."),
+         QStringLiteral("ИМЕ")},
+    };
 }
 
 ExitStatus RunEvents(const CommandContext& context) {
@@ -55,42 +103,68 @@ ExitStatus RunEvents(const CommandContext& context) {
         return context.Fail(ExitBadCommandLine, *problem);
 
     keys::UsersList users;
-    const QString usersPath = parser.isSet("users")
-                                  ? parser.value("users")
-                                  : settings::ProgramFile(QString::fromLatin1(keys::UsersFileName));
-    const keys::UsersRead read = keys::LoadUsersLst(usersPath);
-    if (!read.problem.isEmpty() && parser.isSet("users"))
-        return context.Fail(ExitFileError, usersPath + QStringLiteral(": ") + read.problem);
-    users.SetUsers(read.users);
+    if (const ExitStatus status = LoadNamedUsers(context, users); status != ExitOk)
+        return status;
 
-    EventOutput output(parser.isSet("log-csv") ? EventFormat::LogCsv : EventFormat::Csv,
-                       parser.value("output"), parser.isSet("append"));
+    std::optional<QDateTime> since;
+    if (parser.isSet("since")) {
+        since = SinceOption(parser.value("since"));
+        if (!since)
+            return context.Fail(ExitBadCommandLine,
+                                QStringLiteral("--since иска ГГГГ-ММ-ДД или ГГГГ-ММ-ДДTЧЧ:ММ[:СС], "
+                                               "а не „%1“.")
+                                    .arg(parser.value("since")));
+    }
     ControllerSession session;
     if (const ExitStatus status = context.OpenSession(session); status != ExitOk)
         return status;
-    if (!output.Open())
+    // As the event memory window: dates and times only for a model with a clock.
+    const bool withClock = session.Active().Timer;
+    if (since && !withClock)
+        return context.Fail(ExitBadCommandLine,
+                            QStringLiteral("Контролерът %1 няма часовник: записите му нямат дата и "
+                                           "--since не може да ги избере.")
+                                .arg(session.ModelCode()));
+    const bool archiving = parser.isSet("archive");
+    const bool csv = !archiving || parser.isSet("output");
+    EventOutput output(OutputFormat(context), parser.value("output"), parser.isSet("append"),
+                       withClock);
+    if (csv && !output.Open())
         return context.Fail(ExitFileError, output.Error());
 
     events::EventTableModel table;
     events::EventReadChain chain(session.Link(), table);
     chain.SetLinkGuard(session.LinkGuard());
-    chain.SetClockSwitch([] { return true; });
+    chain.SetClockSwitch([withClock] { return withClock; });
     chain.SetNameLookup([&users](int key) { return users.FindUserName(key); });
     chain.SetReading(true);
+    EventArchiving archive(chain, table);
+    if (archiving) {
+        QString error;
+        if (!archive.Open(ArchiveUrl(parser), SiteName(parser), &error))
+            return context.Fail(ExitFileError, error);
+        archive.SetController({session.Model().model, session.Model().version, session.Date().date,
+                               session.Date().qcMark.toInt()});
+    }
 
     bool writeFailed = false;
+    bool archiveFailed = false;
     ProgressLine progress;
-    QObject::connect(&table, &events::EventTableModel::rowsInserted,
-                     [&](const QModelIndex&, int first, int last) {
-                         for (int row = first; row <= last && !writeFailed; ++row)
-                             writeFailed = !output.Write(table.Row(row));
-                         if (writeFailed)
-                             chain.Stop();
-                         const bool whole = chain.Mode() == events::ReadMode::WholeMemory;
-                         progress.Show(output.Written(),
-                                       whole ? chain.ReadedAddress() : output.Written(),
-                                       whole ? events::LastRecordAddress + 1 : 0);
-                     });
+    QObject::connect(
+        &chain, &events::EventReadChain::RecordDecoded,
+        [&](int address, const events::EventRecord& record, const events::EventRow& row) {
+            if (writeFailed || archiveFailed)
+                return;
+            const bool wanted = !since || (record.when.isValid() && record.when >= *since);
+            if (csv && wanted && !output.Write(address, record, row))
+                writeFailed = true;
+            archiveFailed = archiving && !archive.StoreDue();
+            if (writeFailed || archiveFailed)
+                chain.Stop();
+            const bool whole = chain.Mode() == events::ReadMode::WholeMemory;
+            progress.Show(output.Written(), whole ? chain.ReadedAddress() : chain.RecordsRead(),
+                          whole ? events::LastRecordAddress + 1 : 0);
+        });
 
     bool ended = false;
     QObject::connect(&chain, &events::EventReadChain::Ended, [&ended] { ended = true; });
@@ -99,24 +173,29 @@ ExitStatus RunEvents(const CommandContext& context) {
     reading.start();
     if (parser.isSet("new"))
         chain.ReadNewEvents();
-    else if (parser.isSet("all"))
-        chain.ReadWholeMemory();
-    else
+    else if (parser.isSet("last"))
         chain.ReadLastEvents(count);
+    else
+        chain.ReadWholeMemory();
     session.WaitUntil(
         [&] { return ended || session.Host().Failures() != failures || !chain.Waiting(); },
-        QuietTimeout, [&] { return chain.ReadedAddress() + output.Written(); });
+        QuietTimeout, [&] { return chain.ReadedAddress() + chain.RecordsRead(); });
     if (!ended && chain.Waiting()) {
         chain.Stop();
         session.WaitUntil([&] { return !chain.Waiting(); }, StopTimeout);
     }
     progress.Finish();
+    // Whatever was read is kept, however the read ended.
+    archiveFailed = archiveFailed || (archiving && !archive.StoreRest());
 
-    const QString summary = QStringLiteral("%1 записа.").arg(output.Written());
+    const QString summary =
+        QStringLiteral("%1 записа.").arg(csv ? output.Written() : chain.RecordsRead());
     if (writeFailed)
         return context.Fail(ExitFileError, output.Error());
+    if (archiveFailed)
+        return context.Fail(ExitFileError, archive.Error());
     if (Interrupted())
-        return context.Fail(ExitInterrupted, QStringLiteral("Прекъснато; запазени ") + summary);
+        return context.Fail(InterruptedStatus(), QStringLiteral("Прекъснато; запазени ") + summary);
     if (!ended) {
         const QString check = session.LastExchangeError();
         return context.Fail(
@@ -124,11 +203,25 @@ ExitStatus RunEvents(const CommandContext& context) {
                               (check.isEmpty() ? QString() : QStringLiteral(" (") + check + u')') +
                               QStringLiteral("; запазени ") + summary);
     }
-    if (context.json && !parser.value("output").isEmpty())
-        context.PrintJson(
-            QJsonObject{{"records", output.Written()},
-                        {"file", parser.value("output")},
-                        {"seconds", static_cast<double>(reading.elapsed()) / 1000.0}});
+    const QString archived =
+        QStringLiteral("Архив %1, обект \"%2\": %3 нови събития, %4 вече бяха там.")
+            .arg(archive.DisplayUrl(), archive.Site(), QString::number(archive.Stored().added),
+                 QString::number(archive.Stored().alreadyThere));
+    if (context.json && (!parser.value("output").isEmpty() || archiving)) {
+        QJsonObject result{{"records", csv ? output.Written() : chain.RecordsRead()},
+                           {"seconds", static_cast<double>(reading.elapsed()) / 1000.0}};
+        if (csv)
+            result.insert("file", parser.value("output"));
+        if (archiving)
+            result.insert("archive", QJsonObject{{"url", archive.DisplayUrl()},
+                                                 {"site", archive.Site()},
+                                                 {"added", archive.Stored().added},
+                                                 {"alreadyThere", archive.Stored().alreadyThere}});
+        context.PrintJson(result);
+    } else if (archiving) {
+        // With --archive, standard output carries no CSV.
+        context.Print(archived);
+    }
     return ExitOk;
 }
 

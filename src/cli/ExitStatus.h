@@ -13,10 +13,14 @@ enum ExitStatus : int {
     ExitNoAnswer = 4,
     // A write was refused (another model, nothing to write) or did not take.
     ExitWriteFailed = 5,
-    // A file could not be read or written.
+    // A file could not be read or written, or holds what it must not (a backup's wrong value).
     ExitFileError = 6,
-    // Ctrl+C ended a long read; what was read is kept.
+    // Another program (another zrt from an overlapping cron job) holds the port.
+    ExitPortBusy = 7,
+    // Ctrl+C (SIGINT) ended a long read; what was read is kept.
     ExitInterrupted = 130,
+    // SIGTERM (systemd stopping a unit, kill) ended it; what was read is kept.
+    ExitTerminated = 143,
 };
 
 } // namespace zrt::cli

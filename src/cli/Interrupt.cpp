@@ -7,10 +7,10 @@ namespace zrt::cli {
 
 namespace {
 
-std::atomic<bool> interrupted{false};
+std::atomic<int> caught{0};
 
-extern "C" void OnInterrupt(int) {
-    interrupted.store(true);
+extern "C" void OnInterrupt(int signal) {
+    caught.store(signal);
 }
 
 } // namespace
@@ -24,7 +24,11 @@ void InstallInterruptHandler() {
 }
 
 bool Interrupted() {
-    return interrupted.load();
+    return caught.load() != 0;
+}
+
+ExitStatus InterruptedStatus() {
+    return caught.load() == SIGTERM ? ExitTerminated : ExitInterrupted;
 }
 
 } // namespace zrt::cli

@@ -1,97 +1,137 @@
 #include "Zrt.h"
 
+#include "ArchiveOption.h"
+#include "CommandHelp.h"
 #include "Commands.h"
 #include "DataFolder.h"
 #include "Interrupt.h"
+#include "ZrtVersion.h"
 
-#include <array>
+#include <QCoreApplication>
+#include <QProcessEnvironment>
+#include <QTranslator>
+#include <cmath>
 #include <cstdio>
 
 namespace zrt::cli {
 
 namespace {
 
-constexpr std::array<Subcommand, 6> Subcommands{{
-    {"ports", "List the serial ports with their descriptions.", AddNoOptions, RunPorts, false},
-    {"identify", "Model, version, production date, QC mark and line type of the controller.",
-     AddNoOptions, RunIdentify},
-    {"events", "Read the event memory as CSV (or Log.csv).", AddEventsOptions, RunEvents},
-    {"clock", "Read the controller's clock, or set it with --set.", AddClockOptions, RunClock},
-    {"keys", "Key table: count.", AddKeysOptions, RunKeys},
-    {"config", "Configuration backup, diff against a backup, restore.", AddConfigOptions,
-     RunConfig},
-}};
+// The parser's own messages about a value, in the tool's language.
+class ParserMessages final : public QTranslator {
+public:
+    QString translate(const char* context, const char* sourceText, const char*,
+                      int) const override {
+        if (qstrcmp(context, "QCommandLineParser") != 0)
+            return {};
+        if (qstrcmp(sourceText, "Missing value after '%1'.") == 0)
+            return QStringLiteral("След %1 липсва стойност.");
+        if (qstrcmp(sourceText, "Unexpected value after '%1'.") == 0)
+            return QStringLiteral("%1 не приема стойност.");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
 
 void Write(std::FILE* stream, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
-QString Overview() {
-    QString text = QStringLiteral(
-        "Usage: zrt <command> [options]\n\nThe lock controller from scripts: the same link and "
-        "chains as ZRT_ZEVE, without a display.\n\nCommands:\n");
-    for (const Subcommand& command : Subcommands)
-        text += QStringLiteral("  %1%2\n")
-                    .arg(QString::fromLatin1(command.name), -10)
-                    .arg(QString::fromLatin1(command.summary));
-    text += QStringLiteral(
-        "\nzrt <command> --help shows the options of a command.\n\nExit status: 0 done, 1 config "
-        "diff found differences, 2 bad command line, 3 port not opened, 4 controller did not "
-        "answer, 5 write refused or not taken, 6 file error, 130 interrupted (what was read is "
-        "kept).\n");
-    return text;
+bool AsksForHelp(const QString& argument) {
+    return argument == QStringLiteral("--help") || argument == QStringLiteral("-h") ||
+           argument == QStringLiteral("help");
 }
 
-const Subcommand* FindSubcommand(const QString& name) {
-    for (const Subcommand& command : Subcommands) {
-        if (name == QLatin1String(command.name))
-            return &command;
-    }
-    return nullptr;
+QString ParseError(const QCommandLineParser& parser) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.isEmpty())
+        return parser.errorText();
+    QStringList options;
+    for (const QString& name : unknown)
+        options.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+    return (options.size() == 1 ? QStringLiteral("Непозната опция %1.")
+                                : QStringLiteral("Непознати опции %1."))
+        .arg(options.join(QStringLiteral(", ")));
+}
+
+// Seconds as --timeout and --wait take them: a number, above zero (or zero where allowed).
+std::optional<std::chrono::milliseconds> Seconds(const QString& text, bool zeroAllowed) {
+    bool ok = false;
+    const double seconds = text.trimmed().toDouble(&ok);
+    constexpr double Day = 24 * 60 * 60;
+    if (!ok || !std::isfinite(seconds) || seconds < 0 || (seconds == 0 && !zeroAllowed) ||
+        seconds > Day)
+        return std::nullopt;
+    return std::chrono::milliseconds(static_cast<long long>(std::llround(seconds * 1000)));
+}
+
+int Refuse(const QString& command, const QString& message) {
+    Write(stderr, QStringLiteral("zrt %1: %2 (zrt %1 --help)\n").arg(command, message));
+    return ExitBadCommandLine;
 }
 
 } // namespace
 
 int RunZrt(const QStringList& arguments) {
+    ParserMessages messages;
+    QCoreApplication::installTranslator(&messages);
     const QString name = arguments.value(1);
-    if (name == QStringLiteral("--help") || name == QStringLiteral("-h") ||
-        name == QStringLiteral("help")) {
-        Write(stdout, Overview());
+    if (AsksForHelp(name)) {
+        const Subcommand* about = FindSubcommand(arguments.value(2));
+        Write(stdout, about != nullptr ? CommandHelp(*about) : OverviewHelp());
+        return ExitOk;
+    }
+    if (name == QStringLiteral("--version") || name == QStringLiteral("-v")) {
+        Write(stdout, QStringLiteral("zrt %1\n").arg(QString::fromLatin1(zrt::Version)));
         return ExitOk;
     }
     const Subcommand* command = FindSubcommand(name);
     if (command == nullptr) {
-        Write(stderr, name.isEmpty() ? Overview()
-                                     : QStringLiteral("zrt: unknown command \"%1\" (zrt --help "
-                                                      "lists them).\n")
+        Write(stderr, name.isEmpty() ? OverviewHelp()
+                                     : QStringLiteral("zrt: непозната команда „%1“ (zrt --help "
+                                                      "изброява командите).\n")
                                            .arg(name));
         return ExitBadCommandLine;
     }
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromLatin1(command->summary));
-    parser.addPositionalArgument(name, QStringLiteral("The command."));
-    const QCommandLineOption help = parser.addHelpOption();
-    parser.addOption({"json", "Machine-readable output (JSON)."});
-    parser.addOption({"data-dir", "The data folder (Users.lst).", "folder"});
-    if (command->needsPort) {
-        parser.addOption({"port", "The serial port: a name (ttyUSB0) or a path.", "port"});
-        parser.addOption({"timeout", "Seconds to wait for the controller (default 5).", "seconds"});
-    }
-    command->addOptions(parser);
-    if (!parser.parse(arguments)) {
-        Write(stderr, QStringLiteral("zrt %1: %2\n").arg(name, parser.errorText()));
-        return ExitBadCommandLine;
-    }
-    if (parser.isSet(help)) {
-        Write(stdout, parser.helpText());
+    parser.addOptions(command->options());
+    parser.addOptions(CommonOptions(command->needsPort));
+    if (!parser.parse(WithBareArchiveOption(arguments)))
+        return Refuse(name, ParseError(parser));
+    if (parser.isSet(QStringLiteral("help"))) {
+        Write(stdout, CommandHelp(*command));
         return ExitOk;
     }
+    CommandContext context(parser);
+    context.json = parser.isSet(QStringLiteral("json"));
+    if (command->needsPort) {
+        context.port =
+            parser.isSet(QStringLiteral("port"))
+                ? parser.value(QStringLiteral("port"))
+                : QProcessEnvironment::systemEnvironment().value(QStringLiteral("ZRT_PORT"));
+        if (parser.isSet(QStringLiteral("timeout"))) {
+            const auto timeout = Seconds(parser.value(QStringLiteral("timeout")), false);
+            if (!timeout)
+                return Refuse(name, QStringLiteral("--timeout иска брой секунди над 0, а не „%1“.")
+                                        .arg(parser.value(QStringLiteral("timeout"))));
+            context.answerTimeout = *timeout;
+        }
+        if (parser.isSet(QStringLiteral("wait"))) {
+            const auto wait = Seconds(parser.value(QStringLiteral("wait")), true);
+            if (!wait)
+                return Refuse(name, QStringLiteral("--wait иска брой секунди (0 или повече), а "
+                                                   "не „%1“.")
+                                        .arg(parser.value(QStringLiteral("wait"))));
+            context.portWait = *wait;
+        }
+        context.traceFile = parser.value(QStringLiteral("trace"));
+    }
+    context.settingsFile = parser.value(QStringLiteral("settings"));
     QString folderError;
-    settings::PrepareDataFolder(parser.value("data-dir"), &folderError);
+    settings::PrepareDataFolder(parser.value(QStringLiteral("data-dir")), &folderError);
     InstallInterruptHandler();
-    const CommandContext context{parser, parser.isSet("json")};
     return command->run(context);
 }
 

@@ -23,14 +23,14 @@ ClockChain::ClockChain(link::CommLink& link, LinkGuard linkEstablished, QObject*
 }
 
 bool ClockChain::Read() {
-    if (!LinkReady())
+    if (!LinkReady() || !BeginRun(RunKind::Read))
         return false;
     Submit(ReadClock, {0x00}, [this](const std::string& replyHex) { ReadTime(replyHex); });
     return true;
 }
 
 bool ClockChain::Write(const ClockValue& value) {
-    if (!LinkReady())
+    if (!LinkReady() || !BeginRun(RunKind::Write))
         return false;
     Submit(WriteClock, ClockRecordOf(value),
            [this, value](const std::string&) { WriteTime(value); });
@@ -40,13 +40,15 @@ bool ClockChain::Write(const ClockValue& value) {
 void ClockChain::ReadTime(const std::string& replyHex) {
     const std::optional<ClockValue> value = DecodeClockReply(replyHex);
     if (!value) {
-        ProblemAfterReply(QStringLiteral("Грешка при прочитане на часовника!"));
+        FailRun(QStringLiteral("Грешка при прочитане на часовника!"));
         return;
     }
+    EndRun();
     emit ClockRead(*value);
 }
 
 void ClockChain::WriteTime(const ClockValue& written) {
+    EndRun();
     emit ClockWritten(written);
     Timer2->start();
 }

@@ -2,6 +2,7 @@
 // of function n and the caption it has until a profile or a model gives it another.
 #pragma once
 
+#include "CheckBoxRow.h"
 #include "FunctionsChain.h"
 
 #include <QString>
@@ -9,12 +10,7 @@
 
 namespace zrt::config {
 
-struct FunctionRow {
-    const char* checkBox;
-    const char* caption;
-};
-
-inline constexpr std::array<FunctionRow, FunctionCount> FunctionRows{{
+inline constexpr std::array<CheckBoxRow, FunctionCount> FunctionRows{{
     {"DBCheckBoxEh1", "  0. Автоматичен режим"},
     {"DBCheckBoxEh2", "  1. Автоматично Презаключване"},
     {"DBCheckBoxEh3", "  2. Входно Звънче"},

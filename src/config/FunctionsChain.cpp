@@ -75,7 +75,7 @@ void FunctionsChain::SetStatus(CurrentSettingsStatus status) {
 // --- Read chain -------------------------------------------------------------------------------
 
 void FunctionsChain::Read() {
-    if (!LinkReady())
+    if (!LinkReady() || !BeginRun(RunKind::Read))
         return;
     readStep_ = 1;
     writeStep_ = 1;
@@ -95,17 +95,18 @@ void FunctionsChain::ReadAction1(const std::string&) {
     else if (readStep_ == 1)
         SubmitRead(FirstFunctionRegister, &FunctionsChain::ReadAction1);
     else
-        ProblemAfterReply(ReadErrorMessage);
+        FailRun(ReadErrorMessage);
 }
 
 void FunctionsChain::ReadAction2(const std::string&) {
     if (readStep_ == 4) {
+        EndRun();
         CloseWait();
         SetStatus(CurrentSettingsStatus::Read);
     } else if (readStep_ == 3) {
         SubmitRead(LastFunctionRegister, &FunctionsChain::ReadAction2);
     } else {
-        ProblemAfterReply(ReadErrorMessage);
+        FailRun(ReadErrorMessage);
     }
 }
 
@@ -121,6 +122,8 @@ void FunctionsChain::Write() {
         Problem(QStringLiteral("Няма Въведени Промени в настроките!"));
         return;
     }
+    if (!BeginRun(RunKind::Write))
+        return;
     readStep_ = 1;
     writeStep_ = 1;
     SubmitWrite(0, &FunctionsChain::WriteAction1);
@@ -149,6 +152,7 @@ void FunctionsChain::WriteAction2(const std::string&) {
 }
 
 void FunctionsChain::WriteAction3(const std::string&) {
+    EndRun();
     CloseWait();
 }
 

@@ -53,7 +53,7 @@ void TForm20::BuildControls() {
             column->setSpacing(1);
             columns->addLayout(column);
         }
-        const FunctionRow& row = FunctionRows[static_cast<std::size_t>(n)];
+        const CheckBoxRow& row = FunctionRows[static_cast<std::size_t>(n)];
         auto* panel = new QFrame(group);
         panel->setObjectName(FunctionPanelName(n));
         panel->setFrameShape(QFrame::StyledPanel);

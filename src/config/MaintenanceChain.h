@@ -7,19 +7,14 @@
 #pragma once
 
 #include "MaintenanceValues.h"
+#include "WindowChain.h"
 
-#include <QObject>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 class QTimer;
-class QWidget;
-
-namespace zrt::link {
-class CommLink;
-}
 
 namespace zrt::config {
 
@@ -33,16 +28,15 @@ public:
     virtual void FocusWindow() = 0;
 };
 
-class MaintenanceChain final : public QObject {
+class MaintenanceChain final : public WindowChain {
     Q_OBJECT
 public:
-    // `linkEstablished` is the main window's flag. Registers the decoder rows of the chain on
-    // the link (its part of 02/04 and F2/04 shared with the programmable functions), which must
-    // not decode after this object is gone.
-    MaintenanceChain(link::CommLink& link, std::function<bool()> linkEstablished,
-                     QObject* parent = nullptr);
+    // `linkEstablished` is the main window's flag. Registers the decoder rows of the chain (its
+    // part of 02/04 and F2/04 shared with the programmable functions).
+    MaintenanceChain(link::CommLink& link, LinkGuard linkEstablished, QObject* parent = nullptr);
 
-    // Messages and the wait dialog appear over `dialogOwner` (may be null).
+    // `listener` shows the chain (it owns it); messages and the wait dialog appear over
+    // `dialogOwner` (may be null).
     void SetListener(MaintenanceListener* listener, QWidget* dialogOwner);
 
     // "Прочети Критерии и Броячи": every edit emptied, then the 32 steps and command 23.
@@ -52,8 +46,8 @@ public:
     // One of the three service buttons (flag 20, 40 or 80): asks, reads register 04 and writes
     // it back with the flag set; the notice follows through Timer1.
     void RequestService(std::uint8_t flag);
-    // The window was closed: the running chain sends nothing more and shows nothing; its late
-    // replies still land in the fields.
+    // The window was closed: a read sends nothing more and its late replies are ignored; a
+    // service request goes on to its F2/04, and its notice is not shown.
     void Abandon();
 
     using Fields = std::array<QString, MaintenanceFieldCount>;
@@ -67,19 +61,18 @@ private:
     void RegisterDecoderRows();
     void ReadRow(int step, const std::string& replyHex);
     void SubmitRead(int step);
-    void ReadAction(int step, int chain);
-    void MaxCycRead(const std::string& replyHex, int chain);
-    void ClearErrors(const std::string& replyHex, int chain);
+    void ReadAction(int step);
+    void MaxCycRead(const std::string& replyHex);
+    // The read of every criterion ends with its last step and the answer to 23, in either order.
+    void EndReadIfAnswered();
+    void ClearErrors(const std::string& replyHex);
     void ShowServiceNotice();
     void EmptyFields(int from, int to);
     bool CheckLink();
     void ShowFields();
     void Focus();
 
-    link::CommLink& link_;
-    std::function<bool()> linkEstablished_;
     MaintenanceListener* listener_ = nullptr;
-    QWidget* dialogOwner_ = nullptr;
     QTimer* timer1_;
 
     Fields fields_;
@@ -87,9 +80,8 @@ private:
     int writeCounter_ = 0;
     std::uint8_t register04_ = 0;
     std::uint8_t serviceFlag_ = 0;
-    // Which chain the completion actions belong to; a new chain or Abandon() makes the
-    // actions of the old one do nothing.
-    int chain_ = 0;
+    bool stepsDone_ = true;
+    bool maxCyclesDone_ = true;
 };
 
 } // namespace zrt::config

@@ -1,5 +1,6 @@
 #include "MaintenanceWindow.h"
 
+#include "ApplicationSettings.h"
 #include "DialogPlacement.h"
 #include "EntryText.h"
 
@@ -61,6 +62,16 @@ TForm23::TForm23(link::CommLink& link, std::function<bool()> linkEstablished, QW
     setWindowModality(Qt::ApplicationModal);
     BuildControls();
     chain_.SetListener(this, this);
+}
+
+TForm23::~TForm23() {
+    if (settings_)
+        settings_->setMaintenanceRowsView(nullptr);
+}
+
+void TForm23::AttachSettings(settings::TApplicationSettings& settings) {
+    settings_ = &settings;
+    settings.setMaintenanceRowsView(this);
 }
 
 void TForm23::BuildControls() {
@@ -166,6 +177,7 @@ void TForm23::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    chain_.Attach(this);
     ShowFields();
     chain_.ReadAll();
 }

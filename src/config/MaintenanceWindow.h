@@ -8,11 +8,16 @@
 #include "SettingsViews.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <array>
 #include <functional>
 
 class QLineEdit;
 class QToolButton;
+
+namespace zrt::settings {
+class TApplicationSettings;
+}
 
 namespace zrt::config {
 
@@ -22,6 +27,10 @@ class TForm23 final : public QDialog,
     Q_OBJECT
 public:
     TForm23(link::CommLink& link, std::function<bool()> linkEstablished, QWidget* parent = nullptr);
+    ~TForm23() override;
+
+    // The settings reshape the rows for the model they apply, until the window goes.
+    void AttachSettings(settings::TApplicationSettings& settings);
 
     // Opens the window modal below the main window's toolbar, centred on the main window and
     // never left of the screen's left edge, and reads the controller.
@@ -44,6 +53,7 @@ private:
     void BuildControls();
 
     MaintenanceChain chain_;
+    QPointer<settings::TApplicationSettings> settings_;
     std::array<QLineEdit*, MaintenanceFieldCount> edits_{};
     std::array<QWidget*, CriteriaCount> criterionRows_{};
     std::array<QWidget*, CountersCount> counterRows_{};

@@ -1,16 +1,11 @@
 #include "ParametersChain.h"
 
-#include "CommLink.h"
-#include "Dialogs.h"
-
 #include <array>
 
 namespace zrt::config {
 
 namespace {
 
-constexpr std::uint8_t ReadRegister = 0x02;
-constexpr std::uint8_t WriteRegister = 0xF2;
 constexpr int ChainStart = 6;
 
 // One step of both chains: the register, the step counter before its reply and after it. The
@@ -40,31 +35,27 @@ int Moved(int counter, const Step& step) {
     return step.sets ? step.after : counter + step.after - step.before;
 }
 
-const QString NoLinkMessage = QStringLiteral("Нямате изградена връзка към Устройството!");
 const QString ReadError = QStringLiteral("Грешка При четенето!");
 
 } // namespace
 
-ParametersChain::ParametersChain(link::CommLink& link, std::function<bool()> linkEstablished)
-    : link_(link), linkEstablished_(std::move(linkEstablished)) {
+ParametersChain::ParametersChain(link::CommLink& link, LinkGuard linkEstablished, QObject* parent)
+    : WindowChain(link, std::move(linkEstablished), parent) {
     RegisterDecoderRows();
 }
 
 void ParametersChain::SetListener(ParametersListener* listener, QWidget* dialogOwner) {
     listener_ = listener;
-    dialogOwner_ = dialogOwner;
+    Attach(dialogOwner);
 }
 
 void ParametersChain::RegisterDecoderRows() {
-    link::ReplyDecoder& decoder = link_.Decoder();
     for (int step = 0; step <= LastStep; ++step) {
         const std::uint8_t reg = Steps[static_cast<std::size_t>(step)].reg;
-        decoder.RegisterRow(ReadRegister, reg, {1, [this, step](const std::string& replyHex) {
-                                                    ReadRow(step,
-                                                            *protocol::ReplyDataByte(replyHex, 0));
-                                                }});
-        decoder.RegisterRow(WriteRegister, reg,
-                            {0, [this, step](const std::string&) { WriteRow(step); }});
+        RegisterRow(ReadRegisters, reg, 1, [this, step](const std::string& replyHex) {
+            ReadRow(step, ReplyByte(replyHex, 0));
+        });
+        RegisterRow(WriteRegister, reg, 0, [this, step](const std::string&) { WriteRow(step); });
     }
 }
 
@@ -80,7 +71,6 @@ void ParametersChain::Open(const QStringList& keyPositions, int usedKeys) {
 // --- Read -----------------------------------------------------------------------------------
 
 void ParametersChain::Read() {
-    ++chain_;
     ChangeEntries([](ParametersEntries& entries) {
         entries.unlockButton = false;
         entries.buzzerTime.clear();
@@ -89,12 +79,10 @@ void ParametersChain::Read() {
     readCounter_ = ChainStart;
     writeCounter_ = ChainStart;
     SetStatus(ParametersStatus::NotRead);
-    if (!linkEstablished_()) {
-        dialogs::dialogs().Problem(NoLinkMessage, dialogOwner_);
+    if (!LinkReady() || !BeginRun(RunKind::Read))
         return;
-    }
     SubmitRead(0);
-    dialogs::dialogs().ShowWait(dialogOwner_);
+    OpenWait();
 }
 
 void ParametersChain::ReadRow(int step, std::uint8_t value) {
@@ -132,41 +120,40 @@ void ParametersChain::ReadRow(int step, std::uint8_t value) {
 }
 
 void ParametersChain::SubmitRead(int step) {
-    const int chain = chain_;
-    link_.SubmitCommand(link_.AddressBytes(), {Steps[static_cast<std::size_t>(step)].reg},
-                        ReadRegister,
-                        [this, step, chain](const std::string&) { ReadAction(step, chain); });
+    Submit(ReadRegisters, {Steps[static_cast<std::size_t>(step)].reg},
+           [this, step](const std::string&) { ReadAction(step); });
 }
 
-void ParametersChain::ReadAction(int step, int chain) {
-    if (chain != chain_)
-        return;
+void ParametersChain::ReadAction(int step) {
     const Step& expected = Steps[static_cast<std::size_t>(step)];
     if (readCounter_ == expected.after) {
         if (step < LastStep) {
             SubmitRead(step + 1);
             return;
         }
-        dialogs::dialogs().CloseWait();
+        EndRun();
+        CloseWait();
         SetStatus(ParametersStatus::Read);
     } else if (readCounter_ == expected.before) {
         SubmitRead(step);
     } else if (step < StepsThatReportAnError) {
-        EndWithProblem(ReadError);
+        FailRun(ReadError);
+    } else {
+        EndRun();
+        CloseWait();
     }
 }
 
 // --- Write ----------------------------------------------------------------------------------
 
 void ParametersChain::Write() {
-    if (!linkEstablished_()) {
-        dialogs::dialogs().Problem(NoLinkMessage, dialogOwner_);
+    if (!IsLinkEstablished()) {
+        Problem(NoLinkMessage());
         SetStatus(ParametersStatus::NotWritten);
         return;
     }
     if (status_ != ParametersStatus::Changed) {
-        dialogs::dialogs().Problem(QStringLiteral("Няма Въведени Промени в настроките!"),
-                                   dialogOwner_);
+        Problem(QStringLiteral("Няма Въведени Промени в настроките!"));
         return;
     }
     for (const EntryValue& checked :
@@ -174,15 +161,16 @@ void ParametersChain::Write() {
           RelockTimeValue(entries_.relockTime),
           KeyPositionValue(entries_.keyPosition, static_cast<int>(keyPositions_.size()))}) {
         if (!checked.value) {
-            dialogs::dialogs().Problem(checked.problem, dialogOwner_);
+            Problem(checked.problem);
             return;
         }
     }
-    ++chain_;
+    if (!BeginRun(RunKind::Write))
+        return;
     readCounter_ = ChainStart;
     writeCounter_ = ChainStart;
     SubmitWrite(0);
-    dialogs::dialogs().ShowWait(dialogOwner_);
+    OpenWait();
 }
 
 std::optional<std::uint8_t> ParametersChain::WriteValue(int step) {
@@ -208,7 +196,7 @@ std::optional<std::uint8_t> ParametersChain::WriteValue(int step) {
         return static_cast<std::uint8_t>(entries_.events >> 8);
     }
     if (!checked.value)
-        EndWithProblem(checked.problem);
+        FailRun(checked.problem);
     return checked.value;
 }
 
@@ -218,35 +206,27 @@ void ParametersChain::SubmitWrite(int step) {
     const std::optional<std::uint8_t> value = WriteValue(step);
     if (!value)
         return;
-    const int chain = chain_;
-    link_.SubmitCommand(link_.AddressBytes(),
-                        {Steps[static_cast<std::size_t>(step)].reg, *value, 0x00}, WriteRegister,
-                        [this, step, chain](const std::string&) { WriteAction(step, chain); });
+    Submit(WriteRegister, {Steps[static_cast<std::size_t>(step)].reg, *value, 0x00},
+           [this, step](const std::string&) { WriteAction(step); });
 }
 
 void ParametersChain::WriteRow(int step) {
     writeCounter_ = Moved(writeCounter_, Steps[static_cast<std::size_t>(step)]);
 }
 
-void ParametersChain::WriteAction(int step, int chain) {
-    if (chain != chain_)
-        return;
+void ParametersChain::WriteAction(int step) {
     const Step& expected = Steps[static_cast<std::size_t>(step)];
     if (writeCounter_ == expected.after) {
         if (step < LastStep) {
             SubmitWrite(step + 1);
             return;
         }
-        dialogs::dialogs().CloseWait();
+        EndRun();
+        CloseWait();
         SetStatus(ParametersStatus::Written);
     } else if (writeCounter_ == expected.before) {
         SubmitWrite(step);
     }
-}
-
-void ParametersChain::Abandon() {
-    ++chain_;
-    dialogs::dialogs().CloseWait();
 }
 
 // --- Entries and status ---------------------------------------------------------------------
@@ -299,12 +279,6 @@ void ParametersChain::SetStatus(ParametersStatus status) {
     status_ = status;
     if (listener_)
         listener_->ShowStatus();
-}
-
-void ParametersChain::EndWithProblem(const QString& text) {
-    ++chain_;
-    dialogs::dialogs().CloseWait();
-    dialogs::dialogs().Problem(text, dialogOwner_);
 }
 
 } // namespace zrt::config

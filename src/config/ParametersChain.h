@@ -6,18 +6,13 @@
 #pragma once
 
 #include "ParametersValues.h"
+#include "WindowChain.h"
 
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
-
-class QWidget;
-
-namespace zrt::link {
-class CommLink;
-}
 
 namespace zrt::config {
 
@@ -30,16 +25,14 @@ public:
     virtual void ShowStatus() = 0;
 };
 
-class ParametersChain {
+class ParametersChain final : public WindowChain {
+    Q_OBJECT
 public:
-    // `linkEstablished` is the main window's flag. Registers the decoder rows of the chain on
-    // the link, which must not decode after this object is gone.
-    ParametersChain(link::CommLink& link, std::function<bool()> linkEstablished);
+    // `linkEstablished` is the main window's flag. Registers the decoder rows of the chain.
+    ParametersChain(link::CommLink& link, LinkGuard linkEstablished, QObject* parent = nullptr);
 
-    ParametersChain(const ParametersChain&) = delete;
-    ParametersChain& operator=(const ParametersChain&) = delete;
-
-    // Messages and the wait dialog appear over `dialogOwner` (may be null).
+    // `listener` shows the chain (it owns it); messages and the wait dialog appear over
+    // `dialogOwner` (may be null).
     void SetListener(ParametersListener* listener, QWidget* dialogOwner);
 
     // The window opens: the key positions of the active settings, the one that fits the keys in
@@ -50,9 +43,9 @@ public:
     void Read();
     // The write chain: only in the state "Променени" and with every entry in its range.
     void Write();
-    // The window was closed: the running chain sends nothing more and shows nothing; its late
-    // replies still land in the entries.
-    void Abandon();
+    // The window was closed: a read sends nothing more and its late replies are ignored; a
+    // write goes on to its last register.
+    void Abandon() { Detach(); }
 
     // What the user changes. Each change sets the status "Променени".
     void SetDoorOpenTime(const QString& text);
@@ -75,28 +68,21 @@ private:
     void WriteRow(int step);
     void SubmitRead(int step);
     void SubmitWrite(int step);
-    void ReadAction(int step, int chain);
-    void WriteAction(int step, int chain);
+    void ReadAction(int step);
+    void WriteAction(int step);
     std::optional<std::uint8_t> WriteValue(int step);
     // Shows the change; `marksChanged` sets the status "Променени" when anything changed.
     void ChangeEntries(const std::function<void(ParametersEntries&)>& change,
                        bool marksChanged = true);
     void SetStatus(ParametersStatus status);
-    void EndWithProblem(const QString& text);
 
-    link::CommLink& link_;
-    std::function<bool()> linkEstablished_;
     ParametersListener* listener_ = nullptr;
-    QWidget* dialogOwner_ = nullptr;
 
     QStringList keyPositions_;
     ParametersEntries entries_;
     ParametersStatus status_ = ParametersStatus::NotRead;
     int readCounter_ = 0;
     int writeCounter_ = 0;
-    // Which chain the completion actions belong to; a new chain or Abandon() makes the
-    // actions of the old one do nothing.
-    int chain_ = 0;
 };
 
 } // namespace zrt::config

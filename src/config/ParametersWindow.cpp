@@ -184,6 +184,7 @@ void TForm22::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    chain_.Attach(this);
     ShowEntries();
     ShowStatus();
     chain_.Read();

@@ -2,18 +2,14 @@
 // condition n (1 to 12, word bit n − 1).
 #pragma once
 
+#include "CheckBoxRow.h"
 #include "ProblemsChain.h"
 
 #include <array>
 
 namespace zrt::config {
 
-struct ProblemRow {
-    const char* checkBox;
-    const char* caption;
-};
-
-inline constexpr std::array<ProblemRow, ProblemCount> ProblemRows{{
+inline constexpr std::array<CheckBoxRow, ProblemCount> ProblemRows{{
     {"DBCheckBoxEh1", "  1. Грешен Ключ"},
     {"DBCheckBoxEh17", "  2. Проблем при Заключване"},
     {"DBCheckBoxEh18", "  3. Проблем при Отключване"},

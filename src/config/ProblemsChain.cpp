@@ -27,13 +27,14 @@ ProblemsChain::ProblemsChain(link::CommLink& link, LinkGuard linkEstablished, QO
 void ProblemsChain::Read() {
     SetProblems({});
     SetStatus(CurrentSettingsStatus::NotRead);
-    if (!LinkReady())
+    if (!LinkReady() || !BeginRun(RunKind::Read))
         return;
     Submit(ReadProblems, {0x00}, [this](const std::string& replyHex) { ReadAction1(replyHex); });
     OpenWait();
 }
 
 void ProblemsChain::ReadAction1(const std::string&) {
+    EndRun();
     CloseWait();
     SetStatus(CurrentSettingsStatus::Read);
 }

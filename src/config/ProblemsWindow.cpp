@@ -22,7 +22,7 @@ TForm21::TForm21(link::CommLink& link, LinkGuard linkEstablished, QWidget* paren
     auto* rows = new QVBoxLayout(group);
     rows->setSpacing(2);
     for (int n = 1; n <= ProblemCount; ++n) {
-        const ProblemRow& row = ProblemRows[static_cast<std::size_t>(n - 1)];
+        const CheckBoxRow& row = ProblemRows[static_cast<std::size_t>(n - 1)];
         auto* box = new QCheckBox(QString::fromUtf8(row.caption), group);
         box->setObjectName(QString::fromLatin1(row.checkBox));
         rows->addWidget(box);

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace zrt::config {
@@ -24,6 +25,41 @@ void WindowChain::Detach() {
     CloseWait();
     owner_ = nullptr;
     attached_ = false;
+    if (running_ && runKind_ == RunKind::Read)
+        EndRun();
+}
+
+bool WindowChain::BeginRun(RunKind kind) {
+    if (running_ && runKind_ == RunKind::Write && HasCommandsOnLink()) {
+        Problem(QStringLiteral("Записът в Устройството още не е завършил. Опитайте отново след "
+                               "малко."));
+        return false;
+    }
+    ++run_;
+    running_ = true;
+    runKind_ = kind;
+    return true;
+}
+
+void WindowChain::EndRun() {
+    ++run_;
+    running_ = false;
+}
+
+void WindowChain::FailRun(const QString& text) {
+    const bool tell = CanTell();
+    EndRun();
+    CloseWait();
+    if (tell)
+        QTimer::singleShot(0, this, [this, text] { ShowProblem(text); });
+}
+
+bool WindowChain::CanTell() const {
+    return attached_ || (running_ && runKind_ == RunKind::Write);
+}
+
+void WindowChain::ShowProblem(const QString& text) {
+    dialogs::dialogs().Problem(text, owner_);
 }
 
 std::uint8_t ReplyByte(const std::string& replyHex, int k) {
@@ -46,11 +82,51 @@ WindowChain::Action WindowChain::Guarded(Action action) {
 }
 
 link::DecoderRow WindowChain::GuardedRow(int replyBytes, Action update) {
-    return link::DecoderRow{replyBytes, update ? Guarded(std::move(update)) : link::RowUpdate{}};
+    if (!update)
+        return link::DecoderRow{replyBytes, {}};
+    return link::DecoderRow{replyBytes,
+                            Guarded([this, update = std::move(update)](const std::string& hex) {
+                                if (!IsStaleReply())
+                                    update(hex);
+                            })};
 }
 
 void WindowChain::Submit(std::uint8_t command, const protocol::Bytes& payload, Action action) {
-    link_.SubmitCommand(link_.AddressBytes(), payload, command, Guarded(std::move(action)));
+    ForgetServedCommands();
+    const int serial = nextSerial_++;
+    const int run = run_;
+    const int slot = link_.SubmitCommand(
+        link_.AddressBytes(), payload, command,
+        Guarded([this, serial, run, action = std::move(action)](const std::string& hex) {
+            std::erase_if(sent_,
+                          [serial](const SentCommand& sent) { return sent.serial == serial; });
+            if (run == run_ && action)
+                action(hex);
+        }));
+    if (slot >= 0)
+        sent_.push_back({serial, slot, run, link_.Slots().Slot(slot).frame});
+}
+
+bool WindowChain::IsStaleReply() const {
+    return std::any_of(sent_.begin(), sent_.end(), [this](const SentCommand& sent) {
+        const link::CommandSlot& slot = link_.Slots().Slot(sent.slot);
+        return sent.run != run_ && slot.status == link::SlotStatus::Processing &&
+               slot.frame == sent.frame;
+    });
+}
+
+void WindowChain::ForgetServedCommands() {
+    // A failed exchange frees its slot without a completion action.
+    std::erase_if(sent_, [this](const SentCommand& sent) {
+        const link::CommandSlot& slot = link_.Slots().Slot(sent.slot);
+        return slot.status == link::SlotStatus::Free || slot.frame != sent.frame;
+    });
+}
+
+bool WindowChain::HasCommandsOnLink() {
+    ForgetServedCommands();
+    return std::any_of(sent_.begin(), sent_.end(),
+                       [this](const SentCommand& sent) { return sent.run == run_; });
 }
 
 void WindowChain::RegisterRow(std::uint8_t command, int replyBytes, Action update) {
@@ -86,10 +162,8 @@ void WindowChain::Problem(const QString& text) {
         dialogs::dialogs().Problem(text, owner_);
 }
 
-void WindowChain::ProblemAfterReply(const QString& text) {
-    if (!attached_)
-        return;
-    QTimer::singleShot(0, this, [this, text] { Problem(text); });
+bool WindowChain::Confirm(const QString& question) {
+    return attached_ && dialogs::dialogs().Confirm(question, owner_);
 }
 
 void WindowChain::Notice(const QString& text) {

@@ -1,7 +1,18 @@
 // What every configuration window's chain stands on: the connection guard, commands and decoder
-// rows that can never reach a chain that is gone, and the wait dialog and messages of the window
-// that shows the chain. A chain holds no widget: a window attaches itself while it is open, and
-// a command-line tool can run the same chain with no window at all.
+// rows that can never reach a chain that is gone, runs, and the wait dialog and messages of the
+// window that shows the chain. A chain holds no widget: a window attaches itself while it is
+// open, and a command-line tool can run the same chain with no window at all.
+//
+// Every chain keeps these promises:
+// - a problem message found in a completion action is shown after the reply hand-off returns, so
+//   the communication thread never waits on a dialog (FailRun);
+// - a reply to a command of an earlier run (or of a window closed since) is ignored, its decoder
+//   row update and its completion action alike (BeginRun);
+// - rows and actions reach the chain only while it exists, and the window only while it is
+//   attached;
+// - closing the window stops a read quietly; a write that has started runs to its end, and a
+//   problem that ends it early is still told, over the screen;
+// - an unexpected step ends the run and closes the wait dialog before its message (FailRun).
 #pragma once
 
 #include "CommLink.h"
@@ -11,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -38,14 +50,27 @@ public:
     // The window that shows the chain has opened: messages and the wait dialog go over `owner`
     // (nullptr: over the screen, as a tool without windows has it). A chain starts attached.
     void Attach(QWidget* owner);
-    // The window has closed, and its wait dialog with it. A reply still on its way updates the
-    // chain's values, but it closes no wait dialog (by now another window's may be up) and shows
-    // no message.
+    // The window has closed, and its wait dialog with it. A read stops: its replies still on
+    // their way are ignored. A write goes on to its end but closes no wait dialog (by now
+    // another window's may be up); only a problem that ends it early is still shown.
     void Detach();
     bool IsAttached() const { return attached_; }
+    bool IsRunning() const { return running_; }
 
 protected:
     using Action = std::function<void(const std::string& replyHex)>;
+    enum class RunKind { Read, Write };
+
+    // Starts a run: replies to the commands of every earlier run are ignored from now on. False,
+    // after a problem message, while a write of an earlier run still has commands on the link:
+    // a write is never cut off halfway.
+    bool BeginRun(RunKind kind);
+    // The run is done: replies still on their way are ignored.
+    void EndRun();
+    // An unexpected step or a refused value: the run ends, the wait dialog closes, and the
+    // message follows once the completion action has returned, so that the communication thread
+    // is not held while it waits for the user.
+    void FailRun(const QString& text);
 
     link::CommLink& Link() { return link_; }
 
@@ -54,11 +79,13 @@ protected:
     // identified.
     bool LinkReady();
 
-    // SubmitCommand with the connection's address. The action runs only while this chain exists.
+    // SubmitCommand with the connection's address. The action runs only while this chain exists
+    // and the run that sent the command is still the chain's run.
     void Submit(std::uint8_t command, const protocol::Bytes& payload, Action action);
 
-    // Decoder rows whose updates run only while this chain exists. `replyBytes` is how many
-    // reply data bytes the update and the completion action read.
+    // Decoder rows whose updates run only while this chain exists, and not for a reply to a
+    // command of one of its earlier runs. `replyBytes` is how many reply data bytes the update
+    // and the completion action read.
     void RegisterRow(std::uint8_t command, int replyBytes, Action update = {});
     void RegisterRow(std::uint8_t command, std::uint8_t selector, int replyBytes,
                      Action update = {});
@@ -72,21 +99,41 @@ protected:
 
     // A problem message at the user's action, over the window.
     void Problem(const QString& text);
-    // A problem message found by a completion action: shown once the action has returned, so
-    // that the communication thread is not held while it waits for the user.
-    void ProblemAfterReply(const QString& text);
+    // A yes/no question at the user's action, over the window; no without a window.
+    bool Confirm(const QString& question);
     // A notice whose moment a timer of the chain chose.
     void Notice(const QString& text);
 
 private:
+    // A command this chain left on the link, known by its slot and frame until its reply.
+    struct SentCommand {
+        int serial;
+        int slot;
+        int run;
+        protocol::Bytes frame;
+    };
+
     link::DecoderRow GuardedRow(int replyBytes, Action update);
     Action Guarded(Action action);
+    // The reply being decoded answers a command of an earlier run of this chain.
+    bool IsStaleReply() const;
+    // Drops the commands that the link has answered or given up on.
+    void ForgetServedCommands();
+    bool HasCommandsOnLink();
+    // Problems may still be shown: the window is open, or a write outlives it.
+    bool CanTell() const;
+    void ShowProblem(const QString& text);
 
     link::CommLink& link_;
     LinkGuard linkEstablished_;
     QWidget* owner_ = nullptr;
     bool attached_ = true;
     bool waitOpen_ = false;
+    int run_ = 0;
+    bool running_ = false;
+    RunKind runKind_ = RunKind::Read;
+    int nextSerial_ = 0;
+    std::vector<SentCommand> sent_;
 };
 
 } // namespace zrt::config

@@ -1,5 +1,7 @@
 #include "EventMemoryWindow.h"
 
+#include "ArchiveSaving.h"
+#include "ArchiveWindow.h"
 #include "DataFolder.h"
 #include "DialogPlacement.h"
 #include "Dialogs.h"
@@ -8,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -111,7 +114,8 @@ QString ReadLastCaption(const QString& count) {
 
 } // namespace
 
-TForm25::TForm25(link::CommLink& link, QWidget* parent) : QDialog(parent), chain_(link, table_) {
+TForm25::TForm25(link::CommLink& link, QWidget* parent)
+    : QDialog(parent), chain_(link, table_), archived_(chain_, table_) {
     setObjectName(QStringLiteral("Form25"));
     setWindowTitle(QStringLiteral("-Памет за събития-"));
     setModal(true);
@@ -204,17 +208,34 @@ void TForm25::BuildControls() {
     ProgressBar1->setMaximumWidth(220);
     ProgressLabel->setBuddy(ProgressBar1);
 
+    ArchiveButton = Button(this, "ArchiveButton", QStringLiteral("Архив"));
+    ArchiveButton->setToolTip(QStringLiteral("Търсене в архива на събитията"));
+    ArchiveSaveButton = Button(this, "ArchiveSaveButton", QStringLiteral("Запис в архива"));
+    ArchiveSaveButton->setToolTip(
+        QStringLiteral("Записва прочетените събития в архива, към обекта отдолу"));
+    auto* siteLabel = new QLabel(QStringLiteral("Обект в архива:"), this);
+    SiteBox = new QComboBox(this);
+    SiteBox->setObjectName(QStringLiteral("SiteBox"));
+    SiteBox->setEditable(true);
+    SiteBox->setAccessibleName(QStringLiteral("Обект в архива"));
+    SiteBox->setMinimumWidth(180);
+    siteLabel->setBuddy(SiteBox);
+
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(3, 3, SaveButtonInset, 3);
     for (QToolButton* button :
          {SpeedButton1, SpeedButton5, SpeedButton6, SpeedButton7, SpeedButton8, SpeedButton3})
         buttons->addWidget(button);
     buttons->addStretch();
+    buttons->addWidget(ArchiveButton);
+    buttons->addWidget(ArchiveSaveButton);
     buttons->addWidget(SpeedButton2);
     auto* progress = new QHBoxLayout;
     progress->setContentsMargins(3, 0, 3, 0);
     progress->addWidget(ProgressLabel, 1);
     progress->addWidget(ProgressBar1);
+    progress->addWidget(siteLabel);
+    progress->addWidget(SiteBox);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -245,6 +266,8 @@ void TForm25::BuildControls() {
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm25::LoadLog);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm25::SaveLog);
     connect(SpeedButton4, &QToolButton::clicked, this, &QDialog::reject);
+    connect(ArchiveSaveButton, &QToolButton::clicked, this, &TForm25::StoreInArchive);
+    connect(ArchiveButton, &QToolButton::clicked, this, &TForm25::OpenArchiveWindow);
     connect(Edit1, &QLineEdit::textChanged, this,
             [this](const QString& text) { ReadLastItem->setText(ReadLastCaption(text)); });
     connect(readAll, &QAction::triggered, SpeedButton1, &QToolButton::click);
@@ -252,6 +275,11 @@ void TForm25::BuildControls() {
     connect(ReadLastItem, &QAction::triggered, SpeedButton6, &QToolButton::click);
     connect(load, &QAction::triggered, SpeedButton3, &QToolButton::click);
     connect(save, &QAction::triggered, SpeedButton2, &QToolButton::click);
+}
+
+void TForm25::SetArchiveSources(ControllerSource controller, std::function<QString()> defaultSite) {
+    archived_.SetControllerSource(std::move(controller));
+    defaultSite_ = std::move(defaultSite);
 }
 
 void TForm25::SetFileChoosers(FileChooser save, FileChooser open) {
@@ -277,6 +305,11 @@ void TForm25::Execute(QWidget* mainWindow, QWidget* toolbar) {
 void TForm25::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     chain_.SetReading(true);
+    const QString site = defaultSite_ ? defaultSite_() : QString();
+    if (SiteBox->currentText().trimmed().isEmpty() || SiteBox->currentText() == siteOffered_) {
+        SiteBox->setCurrentText(site);
+        siteOffered_ = site;
+    }
     FitNameColumn();
 }
 
@@ -432,6 +465,23 @@ void TForm25::LoadLog() {
         table_.Replace(std::move(loaded.rows));
     if (!loaded.problem.isEmpty())
         dialogs::dialogs().Problem(loaded.problem, this);
+}
+
+// --- Archive ------------------------------------------------------------------------------
+
+void TForm25::StoreInArchive() {
+    const ArchiveSaveOutcome outcome =
+        StoreReadRecords(archived_, archive_, SiteBox->currentText(), table_.Count());
+    if (outcome.stored)
+        dialogs::dialogs().Notice(outcome.message, this);
+    else
+        dialogs::dialogs().Problem(outcome.message, this);
+}
+
+void TForm25::OpenArchiveWindow() {
+    if (archiveWindow_ == nullptr)
+        archiveWindow_ = new ArchiveWindow(archive_, this);
+    archiveWindow_->Execute();
 }
 
 } // namespace zrt::events

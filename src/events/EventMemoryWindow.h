@@ -3,6 +3,8 @@
 // as a Log.csv file and loads one back. Modal; opened from the main window's "Памет" button.
 #pragma once
 
+#include "ArchiveConnection.h"
+#include "ArchivedRecords.h"
 #include "EventReadChain.h"
 #include "EventTableModel.h"
 #include "ShownRows.h"
@@ -19,12 +21,15 @@ class QTableView;
 class QTimer;
 class QToolButton;
 class QAction;
+class QComboBox;
 
 namespace zrt::link {
 class CommLink;
 }
 
 namespace zrt::events {
+
+class ArchiveWindow;
 
 class TForm25 final : public QDialog {
     Q_OBJECT
@@ -45,6 +50,13 @@ public:
     // The save and open dialogs; tests put choosers of their own in their place.
     void SetFileChoosers(FileChooser save, FileChooser open);
 
+    // The connected controller, which the records read are filed under in the archive, and the
+    // site offered for them (the active profile's name).
+    void SetArchiveSources(ControllerSource controller, std::function<QString()> defaultSite);
+    ArchivedRecords& Archived() { return archived_; }
+    ArchiveConnection& Archive() { return archive_; }
+    ArchiveWindow* ArchiveForm() const { return archiveWindow_; }
+
     QToolButton* SpeedButton1 = nullptr; // read the whole memory
     QToolButton* SpeedButton2 = nullptr; // save
     QToolButton* SpeedButton3 = nullptr; // load
@@ -59,6 +71,9 @@ public:
     QAction* ReadLastItem = nullptr;
     QLabel* ProgressLabel = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
+    QToolButton* ArchiveSaveButton = nullptr; // store the rows read in the archive
+    QToolButton* ArchiveButton = nullptr;     // open the archive window
+    QComboBox* SiteBox = nullptr;             // the site the archive files the rows under
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -78,10 +93,18 @@ private:
     void FollowLastRow();
     void SaveLog();
     void LoadLog();
+    void StoreInArchive();
+    void OpenArchiveWindow();
 
     EventTableModel table_;
     ShownRows shown_{table_};
     EventReadChain chain_;
+    ArchivedRecords archived_;
+    ArchiveConnection archive_;
+    ArchiveWindow* archiveWindow_ = nullptr;
+    std::function<QString()> defaultSite_;
+    // The site the box was last given from the profile; a site the user typed stays.
+    QString siteOffered_;
     // Says how far a read has come while no rows arrive (empty records, a silent line).
     QTimer* progressTimer_ = nullptr;
     // Shows rows that arrived after the last refresh once no more follow.

@@ -151,6 +151,8 @@ std::optional<EventRow> EventReadChain::DecodeEventRecord(const std::string& rep
     history.Append(LogDataLine(command, record->stamp));
     EventRow row = MakeEventRow(*record, withClock_ && withClock_(), place, names_);
     history.Append(EventLine(*record, row));
+    if (const std::optional<RecordHead> head = ParseRecordHead(replyHex, first))
+        emit RecordDecoded(head->Address(), *record, row);
     return row;
 }
 

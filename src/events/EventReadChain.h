@@ -91,6 +91,11 @@ public:
 signals:
     // The chain placed no further command after a reply (its end, "Стоп", or a refusal).
     void Ended();
+    // A record was decoded as `row` (its "Ном." not yet given); it joins the table now, or with
+    // the next read of new events when it came to a read that another one replaced:
+    // for a reader that needs the record's own fields (its address, code, key number).
+    void RecordDecoded(int address, const zrt::events::EventRecord& record,
+                       const zrt::events::EventRow& row);
 
 private:
     using Action = void (EventReadChain::*)(const std::string& replyHex, int generation);

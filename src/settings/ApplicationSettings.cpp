@@ -148,42 +148,45 @@ void TApplicationSettings::RememberStored() {
 }
 
 bool TApplicationSettings::SaveSettings() {
-    const auto refuse = [this](const QString& reason) {
-        Ask().Problem(QStringLiteral("Настройките не могат да бъдат записани в ") + settingsFile_ +
-                      QStringLiteral(" (") + reason + QStringLiteral(")!"));
-        return false;
-    };
+    // The message waits for the user, so it comes after the lock is given back.
+    const std::optional<QString> failure = WriteSettingsFile();
+    if (!failure)
+        return true;
+    Ask().Problem(QStringLiteral("Настройките не могат да бъдат записани в ") + settingsFile_ +
+                  QStringLiteral(" (") + *failure + QStringLiteral(")!"));
+    return false;
+}
+
+std::optional<QString> TApplicationSettings::WriteSettingsFile() {
     const QString folder = QFileInfo(settingsFile_).absolutePath();
     if (!QDir().mkpath(folder))
-        return refuse(QStringLiteral("папката ") + folder +
-                      QStringLiteral(" не може да бъде създадена"));
+        return QStringLiteral("папката ") + folder + QStringLiteral(" не може да бъде създадена");
     QLockFile lock(settingsFile_ + QStringLiteral(".lock"));
     if (!lock.tryLock(SaveLockWaitMs)) {
-        return refuse(lock.error() == QLockFile::LockFailedError
-                          ? QStringLiteral("друго копие на програмата го записва; опитайте отново")
-                          : QStringLiteral("файлът не може да бъде заключен за запис"));
+        return lock.error() == QLockFile::LockFailedError
+                   ? QStringLiteral("друго копие на програмата го записва; опитайте отново")
+                   : QStringLiteral("файлът не може да бъде заключен за запис");
     }
     // Another copy may have saved since this one loaded: its changes are in the file now.
     platform::RegistryStore store(settingsFile_);
     QString error;
     if (!store.load(&error))
-        return refuse(error);
+        return error;
     const StoredProfiles file = ReadStoredProfiles(store);
     std::vector<HeldProfile> held;
     held.reserve(profiles_.size());
     for (const ProfileEntry& entry : profiles_)
         held.push_back({*entry.profile, entry.stored});
     const MergedProfiles merged = MergeProfiles(file, held, deletedNames_);
-
     WriteApplicationValues(store, file, merged);
     WriteProfiles(store, merged);
-
     if (!store.save(&error))
-        return refuse(error);
+        return error;
+
     for (ProfileEntry& entry : profiles_)
         entry.stored = *entry.profile;
     RememberStored();
-    return true;
+    return std::nullopt;
 }
 
 void TApplicationSettings::WriteApplicationValues(platform::RegistryStore& store,

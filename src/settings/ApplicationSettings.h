@@ -108,6 +108,8 @@ private:
     void AppendProfile(std::unique_ptr<TProfiles> profile, std::optional<TProfiles> stored);
     // What a save compares against from now on.
     void RememberStored();
+    // SaveSettings under the file's lock: nothing when the file was written, else the reason.
+    std::optional<QString> WriteSettingsFile();
     // The active profile, counted in the merged profiles, and the values this copy changed; the
     // file's own values stay where this copy changed nothing.
     void WriteApplicationValues(platform::RegistryStore& store, const StoredProfiles& file,

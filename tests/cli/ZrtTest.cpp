@@ -2,49 +2,14 @@
 // its output, its files and its exit statuses.
 #include "EventOutput.h"
 #include "ExitStatus.h"
-#include "SimProcess.h"
+#include "ZrtRun.h"
 
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace zrt::cli {
 namespace {
-
-struct ZrtRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-ZrtRun Zrt(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(ZRT_EXECUTABLE), arguments);
-    EXPECT_TRUE(process.waitForFinished(120'000)) << arguments.join(u' ').toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-QJsonObject Json(const ZrtRun& run) {
-    return QJsonDocument::fromJson(run.out.toUtf8()).object();
-}
-
-// A simulator that answers at once, for a test that is about zrt and not about the wire.
-class Simulator {
-public:
-    explicit Simulator(QStringList arguments = {})
-        : process_((arguments << QStringLiteral("--no-pacing"), arguments)) {
-        EXPECT_TRUE(process_.IsReady()) << process_.ErrorText().toStdString();
-    }
-    QString Port() const { return process_.LinkPath(); }
-
-private:
-    testsim::SimProcess process_;
-};
 
 TEST(Zrt, ExitStatusesTellTheKindOfFailureApart) {
     Simulator silent({QStringLiteral("--fault"), QStringLiteral("silence")});
@@ -143,64 +108,6 @@ TEST(Zrt, AFailedExchangeEndsTheReadWithItsStatusAndKeepsTheRecordsRead) {
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count('\n'), 1 + 2);
-}
-
-TEST(Zrt, BackupDiffRestoreRound) {
-    QTemporaryDir folder;
-    const QString backup = folder.filePath("before.json");
-    {
-        Simulator original;
-        const ZrtRun run = Zrt({"config", "--port", original.Port(), "backup", backup});
-        ASSERT_EQ(run.status, ExitOk) << run.err.toStdString();
-    }
-    // Somebody switched function 2 on (register 02 is 03 in service) and set the door-open time
-    // to 120 s on the controller.
-    Simulator changed({"--register", "07=18", "--register", "02=07"});
-    const ZrtRun diff = Zrt({"config", "--port", changed.Port(), "diff", backup});
-    ASSERT_EQ(diff.status, ExitDiffers) << diff.err.toStdString();
-    const QStringList lines = diff.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2) << diff.out.toStdString();
-    EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("2. Входно Звънче: контролер да, файл не")))
-        << lines.at(0).toStdString();
-    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral(
-        "Максимално време за  отворена врата (5-1250 сек.): контролер 120, файл 30")))
-        << lines.at(1).toStdString();
-
-    const ZrtRun restore = Zrt({"config", "--port", changed.Port(), "restore", backup});
-    ASSERT_EQ(restore.status, ExitOk) << restore.err.toStdString() << restore.out.toStdString();
-    const ZrtRun after = Zrt({"config", "--port", changed.Port(), "diff", backup, "--json"});
-    EXPECT_EQ(after.status, ExitOk) << after.out.toStdString();
-    EXPECT_TRUE(Json(after).value("equal").toBool());
-}
-
-TEST(Zrt, AReadAsksAgainAfterAFailedExchangeButNotForever) {
-    QTemporaryDir folder;
-    {
-        // Exchanges 1 and 2 identify; the fourth is a register read of the functions.
-        Simulator once({"--fault", "no-echo@4"});
-        const ZrtRun run = Zrt({"config", "--port", once.Port(), "backup", folder.filePath("a")});
-        EXPECT_EQ(run.status, ExitOk) << run.err.toStdString();
-    }
-    Simulator always({"--fault", "no-echo@3", "--fault", "no-echo@4", "--fault", "no-echo@5",
-                      "--fault", "no-echo@6"});
-    const ZrtRun run = Zrt({"config", "--port", always.Port(), "backup", folder.filePath("b")});
-    EXPECT_EQ(run.status, ExitNoAnswer);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("ErrorNumber: 1"))) << run.err.toStdString();
-    EXPECT_FALSE(QFile::exists(folder.filePath("b")));
-}
-
-TEST(Zrt, RestoreRefusesAnotherModelUnlessForced) {
-    QTemporaryDir folder;
-    const QString backup = folder.filePath("other.json");
-    {
-        Simulator other({"--model", "C300-0100"});
-        ASSERT_EQ(Zrt({"config", "--port", other.Port(), "backup", backup}).status, ExitOk);
-    }
-    Simulator sim;
-    const ZrtRun refused = Zrt({"config", "--port", sim.Port(), "restore", backup});
-    EXPECT_EQ(refused.status, ExitWriteFailed);
-    EXPECT_TRUE(refused.err.contains(QStringLiteral("C300-0100"))) << refused.err.toStdString();
-    EXPECT_EQ(Zrt({"config", "--port", sim.Port(), "restore", backup, "--force"}).status, ExitOk);
 }
 
 TEST(EventCsv, FieldsAreQuotedOnlyWhereCsvNeedsIt) {

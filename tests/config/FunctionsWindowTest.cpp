@@ -1,6 +1,6 @@
 // The programmable functions window against the simulated controller: what a read shows, what a
-// write sends, the refusals, rows that a profile hides, and chains cut by a fault or by closing
-// the window.
+// write sends, the refusals, rows that a profile hides, and a chain cut by a fault (what closing
+// the window does is ChainContractTest's).
 #include "FunctionsWindow.h"
 #include "ApplicationSettings.h"
 #include "LinkedChainFixture.h"
@@ -191,23 +191,6 @@ TEST_F(FunctionsWindowTest, AReadCutByAFaultLeavesTheWindowUsable) {
     ASSERT_TRUE(WaitForStatus(CurrentSettingsStatus::Read));
     EXPECT_EQ(Checked(), (std::set<int>{0, 2, 15, 16}));
     EXPECT_TRUE(dialogs.requests.isEmpty());
-}
-
-TEST_F(FunctionsWindowTest, ClosingTheWindowWhileItReadsLetsTheRepliesLandQuietly) {
-    ASSERT_TRUE(Connect(WithFunctionRegisters(0x05, 0x80, 0x01)));
-    form->Execute(nullptr);
-    form->reject();
-    EXPECT_FALSE(dialogs.IsWaitShown()) << "the wait dialog goes with its window";
-
-    ASSERT_TRUE(WaitUntil([&] { return form->Chain().ReadStep() == 4; }));
-    EXPECT_EQ(form->Chain().Status(), CurrentSettingsStatus::Read);
-    EXPECT_TRUE(dialogs.requests.isEmpty());
-    EXPECT_EQ(dialogs.waitClosedCount, 1);
-
-    form->Execute(nullptr);
-    EXPECT_TRUE(Checked().empty()) << "every opening starts from unchecked boxes";
-    ASSERT_TRUE(WaitForStatus(CurrentSettingsStatus::Read));
-    EXPECT_EQ(Checked(), (std::set<int>{0, 2, 15, 16}));
 }
 
 } // namespace

@@ -1,21 +1,28 @@
 // The configuration windows' tests run their chains through the real link: the simulated
-// controller on a pseudo-terminal, the real serial port and communication thread, a stand-in for
+// controller on a pseudo-terminal (in this process, or as the zrt-sim program with its register
+// dump to see what a write did), the real serial port and communication thread, a stand-in for
 // the main window's part of the link, and the scripted dialog responder in place of the message
 // and wait dialogs.
 #pragma once
 
 #include "CommHistory.h"
 #include "CommLink.h"
+#include "FrameCodec.h"
 #include "InProcessSimulator.h"
 #include "LinkHost.h"
 #include "PosixSerialPort.h"
 #include "ScriptedDialogs.h"
+#include "SimProcess.h"
+#include "SyncDetection.h"
 #include "SyncType.h"
 #include "WindowChain.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QMap>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
@@ -29,8 +36,9 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace zrt::config::test {
 
-// Serves the main thread's events until `done` holds or the time is up.
-inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
+// Serves the main thread's events until `done` holds or the time is up; the link's hand-offs
+// need it.
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
     const QDeadlineTimer deadline(timeoutMs);
     while (!done()) {
         if (deadline.hasExpired())
@@ -67,7 +75,10 @@ class LinkedChainFixture : public ::testing::Test {
 protected:
     LinkedChainFixture() { link.SetHost(&host); }
 
+    // Before the windows of a test go: their decoder rows must not run after them.
     void TearDown() override {
+        if (!link.IsConnected())
+            return;
         link.RequestTermination();
         WaitUntil([this] { return !link.IsConnected(); });
     }
@@ -90,6 +101,22 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Starts the zrt-sim program with `arguments` (no pacing, its registers dumped), connects
+    // and counts the controller as identified.
+    void ConnectToProgram(const QStringList& arguments = {}) {
+        dumpPath = dumpFolder.filePath(QStringLiteral("registers.txt"));
+        program = std::make_unique<testsim::SimProcess>(
+            QStringList{"--no-pacing", "--dump-registers", dumpPath} + arguments);
+        ASSERT_TRUE(program->IsReady()) << program->ErrorText().toStdString();
+        auto port = std::make_unique<platform::PosixSerialPort>();
+        ASSERT_TRUE(port->open(program->LinkPath().toStdString(), platform::ControllerLine));
+        link.SetSyncIndex(link::DetectZRTType(*port, link.SyncIndex()).syncIndex);
+        ASSERT_TRUE(link.Connect(std::move(port), {program->LinkPath()}));
+        // The line type is known: no re-detection between the commands.
+        link.SetProfileApplied();
+        host.established = true;
+    }
+
     // Command byte and payload of every frame written so far, as hex ("F2020200").
     QStringList SentCommands() const {
         QStringList sent;
@@ -103,8 +130,53 @@ protected:
         return sent;
     }
 
+    // The commands written so far, as "02/07", "F2/07=0C" (register and value) or "23".
+    QStringList Sent() const {
+        QStringList codes;
+        for (const QString& line : history.Lines()) {
+            if (!line.startsWith(QStringLiteral("SendOut")))
+                continue;
+            const auto frame = protocol::HexToBytes(line.section(u':', -1).toStdString());
+            if (!frame || frame->size() < 5)
+                continue;
+            const auto hex = [](std::uint8_t byte) {
+                return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+            };
+            const std::uint8_t command = (*frame)[3];
+            QString code = hex(command);
+            if (command == 0x02)
+                code += u'/' + hex((*frame)[4]);
+            else if (command == 0xF2 && frame->size() >= 8)
+                code += u'/' + hex((*frame)[4]) + u'=' + hex((*frame)[5]);
+            codes.append(code);
+        }
+        return codes;
+    }
+
     bool WaitForSent(int count) {
         return WaitUntil([&] { return SentCommands().size() >= count; });
+    }
+
+    // The zrt-sim program's registers as its dump shows them now: "07" -> 0x0C.
+    QMap<QString, int> Registers() const {
+        QMap<QString, int> registers;
+        QFile dump(dumpPath);
+        if (!dump.open(QIODevice::ReadOnly))
+            return registers;
+        for (const QString& line : QString::fromLatin1(dump.readAll()).split(u'\n')) {
+            const QStringList parts = line.split(u' ');
+            if (parts.size() == 2 && parts[0].size() == 2)
+                registers.insert(parts[0].toUpper(), parts[1].toInt(nullptr, 16));
+        }
+        return registers;
+    }
+
+    bool WaitForRegister(const QString& reg, int value) {
+        return WaitUntil([&] { return Registers().value(reg, -1) == value; });
+    }
+
+    bool WaitForWaitClosed() {
+        return WaitUntil([&] { return !dialogs.IsWaitShown(); });
     }
 
     dialogs::ScriptedDialogs dialogs;
@@ -114,6 +186,9 @@ protected:
     MainWindowStandIn host;
     const LinkGuard linkEstablished = [this] { return host.established; };
     std::unique_ptr<testsim::InProcessSimulator> simulator;
+    QTemporaryDir dumpFolder;
+    QString dumpPath;
+    std::unique_ptr<testsim::SimProcess> program;
 };
 
 } // namespace zrt::config::test

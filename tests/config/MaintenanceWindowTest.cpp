@@ -2,7 +2,7 @@
 // its steps, the counters read, the service requests through register 04 with their deferred
 // notice, a failed exchange, and the rows the applied model shows.
 #include "MaintenanceWindow.h"
-#include "ParametersAndMaintenanceFixture.h"
+#include "LinkedChainFixture.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -26,7 +26,7 @@ QStringList RegisterArguments(std::initializer_list<const char*> assignments) {
     return arguments;
 }
 
-class MaintenanceWindowTest : public ConfigSimTest {
+class MaintenanceWindowTest : public LinkedChainFixture {
 protected:
     QString Text(const char* edit) {
         return window.findChild<QLineEdit*>(QString::fromLatin1(edit))->text();
@@ -42,11 +42,11 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return !Text("Edit26").isEmpty(); }));
     }
 
-    TForm23 window{link, linkFlag};
+    TForm23 window{link, linkEstablished};
 };
 
 TEST_F(MaintenanceWindowTest, FullReadShowsCriteriaCountersAndDatesWith23AnsweredBetweenSteps) {
-    Connect(
+    ConnectToProgram(
         RegisterArguments({"10=18", "13=00", "14=0A", "1D=01", "1E=02", "1F=03", "37=18", "38=03",
                            "39=07", "3A=18", "3B=02", "3C=1E", "3D=00", "3E=00", "3F=00"}) +
         QStringList{"--max-cycles", "0064"});
@@ -74,7 +74,7 @@ TEST_F(MaintenanceWindowTest, FullReadShowsCriteriaCountersAndDatesWith23Answere
 }
 
 TEST_F(MaintenanceWindowTest, CountersReadStartsAtRegister1DAndKeepsTheCriteria) {
-    Connect();
+    ConnectToProgram();
     OpenAndRead();
     const int before = static_cast<int>(Sent().size());
     Click("SpeedButton2");
@@ -92,7 +92,7 @@ TEST_F(MaintenanceWindowTest, CountersReadStartsAtRegister1DAndKeepsTheCriteria)
 // A technician reads or copies a value with the keyboard while the counters are read again: the
 // criteria, which the read does not change, keep the cursor and the selection.
 TEST_F(MaintenanceWindowTest, AReadLeavesTheCursorInAFieldItDoesNotChange) {
-    Connect(RegisterArguments({"10=18"}));
+    ConnectToProgram(RegisterArguments({"10=18"}));
     OpenAndRead();
     auto* criterion = window.findChild<QLineEdit*>(QStringLiteral("Edit1"));
     ASSERT_EQ(criterion->text(), "360");
@@ -110,7 +110,7 @@ TEST_F(MaintenanceWindowTest, AReadLeavesTheCursorInAFieldItDoesNotChange) {
 }
 
 TEST_F(MaintenanceWindowTest, BatteryChangeWritesRegister04BackWithItsBitAndTheDateFollows) {
-    Connect(RegisterArguments({"04=05"}) + QStringList{"--clock", "2026-05-04T10:00:00"});
+    ConnectToProgram(RegisterArguments({"04=05"}) + QStringList{"--clock", "2026-05-04T10:00:00"});
     OpenAndRead();
     EXPECT_EQ(Text("Edit23"), "2024-3-7");
     const int before = static_cast<int>(Sent().size());
@@ -139,13 +139,13 @@ TEST_F(MaintenanceWindowTest, BatteryChangeWritesRegister04BackWithItsBitAndTheD
 }
 
 TEST_F(MaintenanceWindowTest, ServiceRequestsAskFirstAndSendNothingWithoutYesOrALink) {
-    Connect();
+    ConnectToProgram();
     OpenAndRead();
     const int before = static_cast<int>(Sent().size());
     dialogs.clear();
     dialogs.answers = {dialogs::ResultNo};
     Click("SpeedButton4");
-    linkEstablished = false;
+    host.established = false;
     Click("SpeedButton6");
     Click("SpeedButton1");
 
@@ -159,7 +159,7 @@ TEST_F(MaintenanceWindowTest, ServiceRequestsAskFirstAndSendNothingWithoutYesOrA
 }
 
 TEST_F(MaintenanceWindowTest, MaintenanceDoneAndClearErrorsKeepTheOtherBitsOfRegister04) {
-    Connect(RegisterArguments({"04=01"}));
+    ConnectToProgram(RegisterArguments({"04=01"}));
     OpenAndRead();
     const int before = static_cast<int>(Sent().size());
     dialogs.answers = {dialogs::ResultYes, dialogs::ResultYes, dialogs::ResultYes};
@@ -176,7 +176,7 @@ TEST_F(MaintenanceWindowTest, MaintenanceDoneAndClearErrorsKeepTheOtherBitsOfReg
 
 TEST_F(MaintenanceWindowTest, AFailedExchangeEndsTheReadAndAFailed23LeavesOnlyItsCriterion) {
     // Exchange 2 is command 23; exchange 12 is the read of register 1F.
-    Connect({"--fault", "no-echo@2", "--fault", "bad-address@12"});
+    ConnectToProgram({"--fault", "no-echo@2", "--fault", "bad-address@12"});
     window.Execute(nullptr, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return Sent().size() == 12; }));
     ASSERT_TRUE(WaitUntil([&] { return link.Slots().PendingCount() == 0; }));
@@ -191,7 +191,7 @@ TEST_F(MaintenanceWindowTest, AFailedExchangeEndsTheReadAndAFailed23LeavesOnlyIt
 }
 
 TEST_F(MaintenanceWindowTest, OpensBelowTheToolbarCentredOnTheMainWindowAndClosesWithEscape) {
-    linkEstablished = false;
+    host.established = false;
     QWidget main;
     main.setGeometry(200, 30, 1000, 300);
     auto* toolbar = new QWidget(&main);

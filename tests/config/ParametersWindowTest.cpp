@@ -2,7 +2,7 @@
 // the refusals before anything is sent, the key positions of the active settings, a chain cut by
 // a failed exchange, and the window closed while its chain runs.
 #include "ParametersWindow.h"
-#include "ParametersAndMaintenanceFixture.h"
+#include "LinkedChainFixture.h"
 
 #include "ApplicationSettings.h"
 #include "ModelsDatabase.h"
@@ -25,7 +25,7 @@ const QStringList ExampleRegisters{
     "--register", "07=0C", "--register", "08=0A", "--register", "09=A5", "--register", "01=01",
     "--register", "0A=3C", "--register", "0C=81", "--register", "0D=00"};
 
-class ParametersWindowTest : public ConfigSimTest {
+class ParametersWindowTest : public LinkedChainFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
@@ -58,13 +58,14 @@ protected:
         ASSERT_TRUE(WaitForWaitClosed());
     }
 
+    QTemporaryDir folder;
     settings::ModelsDatabase database;
     std::unique_ptr<settings::TApplicationSettings> settings;
-    TForm22 window{link, linkFlag};
+    TForm22 window{link, linkEstablished};
 };
 
 TEST_F(ParametersWindowTest, ReadShowsTheControllersParametersRegisterByRegister) {
-    Connect(ExampleRegisters);
+    ConnectToProgram(ExampleRegisters);
     OpenAndRead();
 
     EXPECT_EQ(Sent(), ReadOrder);
@@ -87,7 +88,7 @@ TEST_F(ParametersWindowTest, ReadShowsTheControllersParametersRegisterByRegister
 }
 
 TEST_F(ParametersWindowTest, WriteSendsEachRegisterAfterTheLastIsConfirmedAndANewReadShowsThem) {
-    Connect(ExampleRegisters);
+    ConnectToProgram(ExampleRegisters);
     OpenAndRead();
 
     Edit("DBEditEh2")->setText(QStringLiteral("63"));
@@ -122,7 +123,7 @@ TEST_F(ParametersWindowTest, WriteSendsEachRegisterAfterTheLastIsConfirmedAndANe
 // A technician moves the cursor into a value and types: every key lands where the cursor is,
 // and what is written is what the entry shows.
 TEST_F(ParametersWindowTest, KeysTypedAtTheCursorLandThereAndAreWrittenAsTyped) {
-    Connect(ExampleRegisters + QStringList{"--register", "0A=05"});
+    ConnectToProgram(ExampleRegisters + QStringList{"--register", "0A=05"});
     OpenAndRead();
     ASSERT_EQ(Edit("Edit1")->text(), "5");
 
@@ -160,7 +161,7 @@ TEST_F(ParametersWindowTest, KeysTypedAtTheCursorLandThereAndAreWrittenAsTyped) 
 }
 
 TEST_F(ParametersWindowTest, ZeroRegistersShowTheir256UnitsAndAreWrittenBackAsZero) {
-    Connect({"--register", "07=00", "--register", "08=00", "--register", "0A=00"});
+    ConnectToProgram({"--register", "07=00", "--register", "08=00", "--register", "0A=00"});
     OpenAndRead();
     EXPECT_EQ(Edit("DBEditEh2")->text(), "1280");
     EXPECT_EQ(Edit("DBEditEh1")->text(), "256");
@@ -177,7 +178,7 @@ TEST_F(ParametersWindowTest, ZeroRegistersShowTheir256UnitsAndAreWrittenBackAsZe
 
 TEST_F(ParametersWindowTest, EntriesOutOfRangeAndNoKeyPositionAreRefusedWithNothingSent) {
     // Register 01 names a ninth position, which the list does not have.
-    Connect({"--register", "01=08"});
+    ConnectToProgram({"--register", "01=08"});
     OpenAndRead();
     EXPECT_EQ(Control<QComboBox>("ComboBox1")->currentIndex(), -1);
 
@@ -198,8 +199,8 @@ TEST_F(ParametersWindowTest, EntriesOutOfRangeAndNoKeyPositionAreRefusedWithNoth
 }
 
 TEST_F(ParametersWindowTest, WithoutAConnectionNothingIsSent) {
-    Connect();
-    linkEstablished = false;
+    ConnectToProgram();
+    host.established = false;
     window.Execute(nullptr);
     EXPECT_EQ(dialogs.texts(), QStringList{NoLink});
     EXPECT_EQ(Status(), QStringLiteral("Параметри:Не прочетени"));
@@ -227,7 +228,7 @@ TEST_F(ParametersWindowTest, KeyPositionsComeFromTheActiveSettingsAndFitTheKeysI
 }
 
 TEST_F(ParametersWindowTest, OpensUnderItsToolbarButtonAndClosesWithEscape) {
-    linkEstablished = false;
+    host.established = false;
     QWidget toolbar;
     toolbar.move(100, 40);
     auto* button = new QToolButton(&toolbar);
@@ -243,7 +244,7 @@ TEST_F(ParametersWindowTest, OpensUnderItsToolbarButtonAndClosesWithEscape) {
 }
 
 TEST_F(ParametersWindowTest, AFailedExchangeStopsTheReadAndKeepsWhatWasRead) {
-    Connect(ExampleRegisters + QStringList{"--fault", "no-echo@3"});
+    ConnectToProgram(ExampleRegisters + QStringList{"--fault", "no-echo@3"});
     window.Execute(nullptr);
     ASSERT_TRUE(WaitForWaitClosed());
     ASSERT_TRUE(WaitUntil([&] { return link.Slots().PendingCount() == 0; }));
@@ -257,7 +258,7 @@ TEST_F(ParametersWindowTest, AFailedExchangeStopsTheReadAndKeepsWhatWasRead) {
 }
 
 TEST_F(ParametersWindowTest, ClosingTheWindowWhileItReadsEndsTheChainQuietly) {
-    Connect(ExampleRegisters);
+    ConnectToProgram(ExampleRegisters);
     window.Execute(nullptr);
     window.reject();
     EXPECT_FALSE(dialogs.IsWaitShown());
@@ -265,11 +266,11 @@ TEST_F(ParametersWindowTest, ClosingTheWindowWhileItReadsEndsTheChainQuietly) {
         return std::any_of(history.Lines().begin(), history.Lines().end(),
                            [](const QString& line) { return line.startsWith("Decode"); });
     }));
-    // The first reply still lands in the entries; its action, which has run by now, submits
-    // nothing more and shows nothing.
+    // The first reply belongs to a read the window gave up: it is ignored, and nothing more is
+    // sent or shown.
     EXPECT_EQ(link.Slots().PendingCount(), 0);
     EXPECT_EQ(Sent(), QStringList{"02/07"});
-    EXPECT_EQ(window.Chain().Entries().doorOpenTime, "60");
+    EXPECT_TRUE(window.Chain().Entries().doorOpenTime.isEmpty());
     EXPECT_TRUE(dialogs.texts().isEmpty());
 
     window.Execute(nullptr);

@@ -109,8 +109,9 @@ TEST(ReplyDecoder, SharedRowRunsEveryOwnersUpdateInRegistrationOrder) {
     EXPECT_EQ(seen, (std::vector<std::string>{"functions", "maintenance"}));
 }
 
-#ifdef QT_NO_DEBUG
-// Release builds keep the first row and say so on the log; debug builds stop at the assertion.
+#if defined(QT_NO_DEBUG) && !defined(QT_FORCE_ASSERTS)
+// Builds without assertions keep the first row and say so on the log; a build with assertions
+// (every test build forces them) stops at the assertion.
 TEST(ReplyDecoder, ASecondOwnerOfACodeIsRefusedAndReported) {
     struct Case {
         bool firstShared;
@@ -137,7 +138,7 @@ TEST(ReplyDecoder, ASecondOwnerOfACodeIsRefusedAndReported) {
     }
 }
 #else
-TEST(ReplyDecoderDeathTest, ASecondOwnerOfACodeStopsADebugBuild) {
+TEST(ReplyDecoderDeathTest, ASecondOwnerOfACodeStopsABuildWithAssertions) {
     ReplyDecoder decoder;
     ASSERT_TRUE(decoder.RegisterRow(0x57, DecoderRow{}));
     EXPECT_DEATH(decoder.RegisterRow(0x57, DecoderRow{}), "registered twice");

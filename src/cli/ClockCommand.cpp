@@ -2,8 +2,6 @@
 
 #include "ClockChain.h"
 #include "ControllerSession.h"
-#include "KeyOperations.h"
-#include "ReplyDecoder.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -30,22 +28,13 @@ std::optional<config::ClockValue> ClockToSet(const QString& text) {
     return config::ClockValue{when.date(), QTime(time.hour(), time.minute(), time.second())};
 }
 
-// Only the key count is asked for; the other answers of the key operations never come.
-class KeyCountListener final : public keys::KeyOperationsListener {
-public:
-    std::optional<keys::KeyCounts> counts;
-    QString refusal;
-    void KeyCountRead(const keys::KeyCounts& read) override { counts = read; }
-    void KeyStatusRead(std::uint8_t, std::uint8_t) override {}
-    void PresentedKeyRead(const keys::KeyPosition&) override {}
-    void NoticeDue(const QString&) override {}
-    void CommandRefused(const QString& problem) override { refusal = problem; }
-};
-
 } // namespace
 
-void AddClockOptions(QCommandLineParser& parser) {
-    parser.addOption({"set", "Set the controller's clock: now, or YYYY-MM-DDTHH:MM:SS.", "when"});
+QList<QCommandLineOption> ClockOptions() {
+    return {{"set",
+             QStringLiteral("Сверява часовника: now (часовникът на компютъра) или "
+                            "ГГГГ-ММ-ДДTЧЧ:ММ:СС, години 2000 до 2255."),
+             QStringLiteral("КОГА")}};
 }
 
 ExitStatus RunClock(const CommandContext& context) {
@@ -54,8 +43,9 @@ ExitStatus RunClock(const CommandContext& context) {
         toSet = ClockToSet(context.parser.value("set"));
         if (!toSet)
             return context.Fail(ExitBadCommandLine,
-                                QStringLiteral("--set takes now or YYYY-MM-DDTHH:MM:SS between "
-                                               "2000 and 2255."));
+                                QStringLiteral("--set иска now или ГГГГ-ММ-ДДTЧЧ:ММ:СС между 2000 "
+                                               "и 2255, а не „%1“.")
+                                    .arg(context.parser.value("set")));
     }
     ControllerSession session;
     if (const ExitStatus status = context.OpenSession(session); status != ExitOk)
@@ -65,7 +55,7 @@ ExitStatus RunClock(const CommandContext& context) {
         bool written = false;
         QObject::connect(chain.NoticeTimer(), &QTimer::timeout, [&written] { written = true; });
         chain.Write(*toSet);
-        if (!session.WaitUntil([&] { return written; }, ReplyTimeout))
+        if (!session.WaitUntil([&] { return written; }, ReplyTimeout, {}, false))
             return context.Fail(ExitWriteFailed,
                                 QStringLiteral("Контролерът не потвърди записа на часовника."));
     }
@@ -87,35 +77,6 @@ ExitStatus RunClock(const CommandContext& context) {
     } else {
         context.Print(ClockText(*read));
     }
-    return ExitOk;
-}
-
-void AddKeysOptions(QCommandLineParser& parser) {
-    parser.addPositionalArgument("count", "Read how many keys are stored and how many are active.");
-}
-
-ExitStatus RunKeys(const CommandContext& context) {
-    const QStringList arguments = context.parser.positionalArguments();
-    if (arguments.size() != 2 || arguments.at(1) != QStringLiteral("count"))
-        return context.Fail(ExitBadCommandLine, QStringLiteral("usage: zrt keys --port P count"));
-    ControllerSession session;
-    if (const ExitStatus status = context.OpenSession(session); status != ExitOk)
-        return status;
-    keys::RegisterKeyDecoderRows(session.Link().Decoder());
-    KeyCountListener listener;
-    keys::KeyOperations operations(session.Link(), listener);
-    if (!operations.ReadKeyCounts())
-        return context.Fail(ExitNoAnswer, listener.refusal);
-    if (!session.WaitUntil([&] { return listener.counts.has_value(); }, ReplyTimeout))
-        return context.Fail(ExitNoAnswer,
-                            QStringLiteral("Контролерът не върна броя на ключовете."));
-    if (context.json)
-        context.PrintJson(
-            QJsonObject{{"total", listener.counts->total}, {"active", listener.counts->active}});
-    else
-        context.Print(QStringLiteral("%1 ключа, %2 активни")
-                          .arg(listener.counts->total)
-                          .arg(listener.counts->active));
     return ExitOk;
 }
 

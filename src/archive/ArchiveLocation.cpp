@@ -1,0 +1,166 @@
+#include "ArchiveLocation.h"
+
+#include "DataFolder.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace zrt::archive {
+
+namespace {
+
+const QString SqlitePrefix = QStringLiteral("sqlite:");
+const QString PostgresPrefixes[] = {QStringLiteral("postgresql://"), QStringLiteral("postgres://")};
+
+// The parameters a URL may add to the connection. Each reaches libpq as key=value, so values are
+// kept to a plain character set: a blank or a quote would let one value start another parameter.
+const QString ExtraParameters[] = {QStringLiteral("sslmode"),
+                                   QStringLiteral("sslrootcert"),
+                                   QStringLiteral("sslcert"),
+                                   QStringLiteral("sslkey"),
+                                   QStringLiteral("connect_timeout"),
+                                   QStringLiteral("application_name"),
+                                   QStringLiteral("target_session_attrs")};
+
+QString Decoded(QStringView text) {
+    return QUrl::fromPercentEncoding(text.toUtf8());
+}
+
+QString Encoded(const QString& text, const QByteArray& keep = {}) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
+}
+
+bool PlainValue(const QString& value) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._/@:+-]*$"));
+    return plain.match(value).hasMatch();
+}
+
+ParsedLocation Problem(const QString& text) {
+    return {std::nullopt, text};
+}
+
+ParsedLocation ParsePostgres(QStringView rest) {
+    ArchiveLocation location;
+    location.kind = ArchiveKind::Postgres;
+    QStringView query;
+    if (const qsizetype mark = rest.indexOf(u'?'); mark >= 0) {
+        query = rest.mid(mark + 1);
+        rest = rest.left(mark);
+    }
+    QStringView authority = rest;
+    if (const qsizetype slash = rest.indexOf(u'/'); slash >= 0) {
+        authority = rest.left(slash);
+        location.database = Decoded(rest.mid(slash + 1));
+    }
+    // The password may hold "@" only percent-encoded, so the last "@" ends the user part.
+    if (const qsizetype at = authority.lastIndexOf(u'@'); at >= 0) {
+        const QStringView userInfo = authority.left(at);
+        authority = authority.mid(at + 1);
+        const qsizetype colon = userInfo.indexOf(u':');
+        location.user = Decoded(colon >= 0 ? userInfo.left(colon) : userInfo);
+        if (colon >= 0)
+            location.password = Decoded(userInfo.mid(colon + 1));
+    }
+    QStringView hostText = authority;
+    QStringView portText;
+    if (authority.startsWith(u'[')) {
+        const qsizetype close = authority.indexOf(u']');
+        if (close < 0)
+            return Problem(
+                QStringLiteral("адресът на сървъра в архивния URL няма затваряща \"]\""));
+        hostText = authority.mid(1, close - 1);
+        if (authority.mid(close + 1).startsWith(u':'))
+            portText = authority.mid(close + 2);
+    } else if (const qsizetype colon = authority.lastIndexOf(u':'); colon >= 0) {
+        hostText = authority.left(colon);
+        portText = authority.mid(colon + 1);
+    }
+    location.host = Decoded(hostText);
+    QString port = portText.toString();
+    if (!query.isEmpty()) {
+        for (const QStringView pair : query.split(u'&')) {
+            const qsizetype equals = pair.indexOf(u'=');
+            const QString name = Decoded(equals >= 0 ? pair.left(equals) : pair);
+            const QString value = equals >= 0 ? Decoded(pair.mid(equals + 1)) : QString();
+            if (name == QStringLiteral("host"))
+                location.host = value;
+            else if (name == QStringLiteral("port"))
+                port = value;
+            else if (name == QStringLiteral("dbname"))
+                location.database = value;
+            else if (name == QStringLiteral("user"))
+                location.user = value;
+            else if (name == QStringLiteral("password"))
+                location.password = value;
+            else if (std::find(std::begin(ExtraParameters), std::end(ExtraParameters), name) ==
+                     std::end(ExtraParameters))
+                return Problem(
+                    QStringLiteral("непознат параметър \"%1\" в архивния URL").arg(name));
+            else if (!PlainValue(value))
+                return Problem(
+                    QStringLiteral("параметърът \"%1\" в архивния URL съдържа недопустим знак")
+                        .arg(name));
+            else
+                location.options.emplace_back(name, value);
+        }
+    }
+    if (!port.isEmpty()) {
+        bool ok = false;
+        location.port = port.toInt(&ok);
+        if (!ok || location.port < 1 || location.port > 65535)
+            return Problem(QStringLiteral("портът в архивния URL трябва да е число от 1 до 65535"));
+    }
+    if (location.database.isEmpty())
+        return Problem(QStringLiteral("архивният URL не назовава база данни (postgresql://сървър/"
+                                      "база)"));
+    return {std::move(location), {}};
+}
+
+} // namespace
+
+ParsedLocation ParseArchiveUrl(const QString& url) {
+    if (url.startsWith(SqlitePrefix)) {
+        ArchiveLocation location;
+        location.path = url.mid(SqlitePrefix.size());
+        if (location.path.isEmpty())
+            return Problem(QStringLiteral("архивният URL \"sqlite:\" не назовава файл "
+                                          "(sqlite:ПЪТ)"));
+        return {std::move(location), {}};
+    }
+    for (const QString& prefix : PostgresPrefixes) {
+        if (url.startsWith(prefix))
+            return ParsePostgres(QStringView(url).mid(prefix.size()));
+    }
+    return Problem(QStringLiteral("архивът се задава като sqlite:ПЪТ или "
+                                  "postgresql://потребител@сървър/база"));
+}
+
+QString ArchiveLocation::DisplayUrl() const {
+    if (kind == ArchiveKind::Sqlite)
+        return SqlitePrefix + path;
+    QString text = PostgresPrefixes[0];
+    if (!user.isEmpty())
+        text += Encoded(user) + u'@';
+    const bool socketFolder = host.startsWith(u'/');
+    if (!socketFolder)
+        text += host.contains(u':') ? u'[' + host + u']' : Encoded(host, ".-");
+    if (port > 0 && !socketFolder)
+        text += u':' + QString::number(port);
+    text += u'/' + Encoded(database);
+    QStringList parameters;
+    if (socketFolder)
+        parameters << QStringLiteral("host=") + Encoded(host, "/");
+    if (port > 0 && socketFolder)
+        parameters << QStringLiteral("port=") + QString::number(port);
+    for (const auto& [name, value] : options)
+        parameters << name + u'=' + Encoded(value, "/");
+    if (!parameters.isEmpty())
+        text += u'?' + parameters.join(u'&');
+    return text;
+}
+
+QString DefaultArchiveUrl() {
+    return SqlitePrefix + settings::ProgramFile(QString::fromLatin1(DefaultArchiveFileName));
+}
+
+} // namespace zrt::archive

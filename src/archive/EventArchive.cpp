@@ -1,0 +1,345 @@
+#include "EventArchive.h"
+
+#include "ArchiveQuery.h"
+#include "ArchiveSchema.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <atomic>
+
+namespace zrt::archive {
+
+namespace {
+
+// Records per INSERT: one statement a hundred rows saves the round trips of a server, and stays
+// far below the databases' limits on placeholders.
+constexpr int RowsPerInsert = 100;
+constexpr int EventColumns = 10;
+// How long a second program waits for a shared SQLite file another one is writing.
+constexpr int SqliteBusyTimeoutMs = 10000;
+
+std::atomic<int> connectionCounter{0};
+
+// A null QString binds as SQL NULL; the texts of an event are empty, never NULL.
+QVariant Text(const QString& text) {
+    return text.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(text);
+}
+
+QVariant OptionalText(const QString& text) {
+    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+}
+
+QString InsertEventsText(int rows) {
+    QStringList tuples;
+    const QString tuple = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int row = 0; row < rows; ++row)
+        tuples << tuple;
+    return QStringLiteral("INSERT INTO events (controller_id, address, stamp, occurred_at, "
+                          "event_code, key_number, event_group, event_text, holder, holder_key) "
+                          "VALUES ") +
+           tuples.join(QStringLiteral(", ")) + QStringLiteral(" ON CONFLICT DO NOTHING");
+}
+
+bool Run(QSqlQuery& query, const BoundQuery& bound, QString* error) {
+    if (!query.prepare(bound.text)) {
+        *error = query.lastError().text();
+        return false;
+    }
+    for (const QVariant& value : bound.values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        *error = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+ArchiveRow RowOf(const QSqlQuery& query) {
+    ArchiveRow row;
+    row.site = query.value(0).toString();
+    row.controller.model = query.value(1).toString();
+    row.controller.version = query.value(2).toString();
+    row.controller.productionDate = query.value(3).toString();
+    row.controller.qcMark = query.value(4).toInt();
+    ArchivedEvent& event = row.event;
+    event.address = query.value(5).toInt();
+    event.stamp = static_cast<std::uint32_t>(query.value(6).toLongLong());
+    event.occurredAt = query.value(7).toString();
+    event.code = query.value(8).toInt();
+    event.keyNumber = query.value(9).toInt();
+    event.group = query.value(10).toString();
+    event.event = query.value(11).toString();
+    event.holder = query.value(12).toString();
+    return row;
+}
+
+} // namespace
+
+EventArchive::EventArchive()
+    : connectionName_(QStringLiteral("zrt-archive-%1").arg(connectionCounter++)) {}
+
+EventArchive::~EventArchive() {
+    Close();
+}
+
+QSqlDatabase EventArchive::Database() const {
+    return QSqlDatabase::database(connectionName_, false);
+}
+
+bool EventArchive::IsOpen() const {
+    return QSqlDatabase::contains(connectionName_) && Database().isOpen();
+}
+
+void EventArchive::Close() {
+    if (!QSqlDatabase::contains(connectionName_))
+        return;
+    Database().close();
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+QString EventArchive::Failed(const QString& what, const QString& why) const {
+    return QStringLiteral("Архив %1: %2: %3").arg(displayUrl_, what, why);
+}
+
+bool EventArchive::Open(const QString& url, QString* error) {
+    const ParsedLocation parsed = ParseArchiveUrl(url);
+    if (!parsed.location) {
+        *error = QStringLiteral("Архив: ") + parsed.problem;
+        return false;
+    }
+    return Open(*parsed.location, error);
+}
+
+bool EventArchive::Open(const ArchiveLocation& location, QString* error) {
+    Close();
+    displayUrl_ = location.DisplayUrl();
+    const bool sqlite = location.kind == ArchiveKind::Sqlite;
+    const QString driver = sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
+    if (!QSqlDatabase::isDriverAvailable(driver)) {
+        *error = Failed(QStringLiteral("няма драйвер ") + driver,
+                        sqlite ? QStringLiteral("инсталирайте пакета libqt6sql6-sqlite")
+                               : QStringLiteral("инсталирайте пакета libqt6sql6-psql"));
+        return false;
+    }
+    if (!Connect(location, error)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool EventArchive::Connect(const ArchiveLocation& location, QString* error) {
+    const bool sqlite = location.kind == ArchiveKind::Sqlite;
+    QSqlDatabase db = QSqlDatabase::addDatabase(
+        sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), connectionName_);
+    if (sqlite) {
+        db.setDatabaseName(location.path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SqliteBusyTimeoutMs));
+    } else {
+        db.setHostName(location.host);
+        if (location.port > 0)
+            db.setPort(location.port);
+        db.setDatabaseName(location.database);
+        db.setUserName(location.user);
+        db.setPassword(location.password);
+        QStringList options;
+        for (const auto& [name, value] : location.options)
+            options << name + u'=' + value;
+        db.setConnectOptions(options.join(u';'));
+    }
+    const bool opened = db.open();
+    // The driver has made its connection; the password stays with no object of ours.
+    db.setPassword(QString());
+    if (!opened) {
+        *error = Failed(QStringLiteral("не може да бъде отворен"), db.lastError().text());
+        return false;
+    }
+    QSqlQuery query(db);
+    if (sqlite && (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON")) ||
+                   !query.exec(QStringLiteral("PRAGMA journal_mode = WAL")))) {
+        *error = Failed(QStringLiteral("не може да бъде отворен"), query.lastError().text());
+        return false;
+    }
+    query.finish();
+    QString why;
+    if (!MigrateArchive(db, location.kind, &why)) {
+        *error = Failed(QStringLiteral("схемата не може да бъде подготвена"), why);
+        return false;
+    }
+    return true;
+}
+
+std::optional<qint64> EventArchive::SiteId(const QString& site, QString* error) {
+    QSqlQuery query(Database());
+    if (!Run(query,
+             {QStringLiteral("INSERT INTO sites (name) VALUES (?) ON CONFLICT DO NOTHING"),
+              {Text(site)}},
+             error) ||
+        !Run(query, {QStringLiteral("SELECT id FROM sites WHERE name = ?"), {Text(site)}}, error))
+        return std::nullopt;
+    if (!query.next()) {
+        *error = QStringLiteral("обектът не беше записан");
+        return std::nullopt;
+    }
+    return query.value(0).toLongLong();
+}
+
+std::optional<qint64>
+EventArchive::ControllerId(qint64 siteId, const ControllerIdentity& controller, QString* error) {
+    const QVariantList key{siteId, Text(controller.model), Text(controller.version),
+                           Text(controller.productionDate), controller.qcMark};
+    QSqlQuery query(Database());
+    if (!Run(query,
+             {QStringLiteral("INSERT INTO controllers (site_id, model, version, production_date, "
+                             "qc_mark) VALUES (?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
+              key},
+             error) ||
+        !Run(query,
+             {QStringLiteral("SELECT id FROM controllers WHERE site_id = ? AND model = ? AND "
+                             "version = ? AND production_date = ? AND qc_mark = ?"),
+              key},
+             error))
+        return std::nullopt;
+    if (!query.next()) {
+        *error = QStringLiteral("контролерът не беше записан");
+        return std::nullopt;
+    }
+    return query.value(0).toLongLong();
+}
+
+bool EventArchive::InsertEvents(qint64 controllerId, const std::vector<ArchivedEvent>& events,
+                                StoreResult* result, QString* error) {
+    QSqlQuery query(Database());
+    int preparedRows = 0;
+    for (std::size_t first = 0; first < events.size(); first += RowsPerInsert) {
+        const int rows =
+            static_cast<int>(std::min<std::size_t>(RowsPerInsert, events.size() - first));
+        if (rows != preparedRows) {
+            if (!query.prepare(InsertEventsText(rows))) {
+                *error = query.lastError().text();
+                return false;
+            }
+            preparedRows = rows;
+        }
+        int position = 0;
+        for (int row = 0; row < rows; ++row) {
+            const ArchivedEvent& event = events[first + static_cast<std::size_t>(row)];
+            query.bindValue(position++, controllerId);
+            query.bindValue(position++, event.address);
+            query.bindValue(position++, static_cast<qlonglong>(event.stamp));
+            query.bindValue(position++, OptionalText(event.occurredAt));
+            query.bindValue(position++, event.code);
+            query.bindValue(position++, event.keyNumber);
+            query.bindValue(position++, Text(event.group));
+            query.bindValue(position++, Text(event.event));
+            query.bindValue(position++, Text(event.holder));
+            query.bindValue(position++, Text(HolderKey(event.holder)));
+        }
+        static_assert(EventColumns == 10);
+        if (!query.exec()) {
+            *error = query.lastError().text();
+            return false;
+        }
+        const int added = query.numRowsAffected();
+        result->added += added;
+        result->alreadyThere += rows - added;
+    }
+    return true;
+}
+
+std::optional<StoreResult> EventArchive::Store(const QString& site,
+                                               const ControllerIdentity& controller,
+                                               const std::vector<ArchivedEvent>& events,
+                                               QString* error) {
+    QSqlDatabase db = Database();
+    if (!db.isOpen()) {
+        *error = QStringLiteral("Архивът не е отворен");
+        return std::nullopt;
+    }
+    if (!db.transaction()) {
+        *error = Failed(QStringLiteral("записът не може да започне"), db.lastError().text());
+        return std::nullopt;
+    }
+    StoreResult result;
+    QString why;
+    std::optional<qint64> siteId = SiteId(site, &why);
+    std::optional<qint64> controllerId;
+    if (siteId)
+        controllerId = ControllerId(*siteId, controller, &why);
+    if (!controllerId || !InsertEvents(*controllerId, events, &result, &why) || !db.commit()) {
+        if (why.isEmpty())
+            why = db.lastError().text();
+        db.rollback();
+        *error = Failed(QStringLiteral("записът е отменен, архивът е както преди него"), why);
+        return std::nullopt;
+    }
+    return result;
+}
+
+bool EventArchive::ForEachEvent(const ArchiveFilter& filter,
+                                const std::function<bool(const ArchiveRow&)>& row, QString* error) {
+    QSqlQuery query(Database());
+    query.setForwardOnly(true);
+    QString why;
+    if (!Run(query, EventsQuery(filter), &why)) {
+        *error = Failed(QStringLiteral("търсенето не успя"), why);
+        return false;
+    }
+    while (query.next()) {
+        if (!row(RowOf(query)))
+            break;
+    }
+    return true;
+}
+
+std::optional<std::vector<ArchiveRow>> EventArchive::Events(const ArchiveFilter& filter, int limit,
+                                                            QString* error) {
+    std::vector<ArchiveRow> rows;
+    const bool done = ForEachEvent(
+        filter,
+        [&](const ArchiveRow& row) {
+            rows.push_back(row);
+            return limit <= 0 || static_cast<int>(rows.size()) < limit;
+        },
+        error);
+    if (!done)
+        return std::nullopt;
+    return rows;
+}
+
+std::optional<std::vector<DayCount>> EventArchive::EventsPerDay(const ArchiveFilter& filter,
+                                                                QString* error) {
+    QSqlQuery query(Database());
+    query.setForwardOnly(true);
+    QString why;
+    if (!Run(query, DayCountsQuery(filter), &why)) {
+        *error = Failed(QStringLiteral("броенето по дни не успя"), why);
+        return std::nullopt;
+    }
+    std::vector<DayCount> days;
+    while (query.next())
+        days.push_back({QDate::fromString(query.value(0).toString(), QStringLiteral("yyyy-MM-dd")),
+                        query.value(1).toInt()});
+    return days;
+}
+
+std::optional<std::vector<SiteSummary>> EventArchive::Sites(QString* error) {
+    QSqlQuery query(Database());
+    query.setForwardOnly(true);
+    QString why;
+    if (!Run(query, SitesQuery(), &why)) {
+        *error = Failed(QStringLiteral("списъкът с обекти не може да бъде прочетен"), why);
+        return std::nullopt;
+    }
+    std::vector<SiteSummary> sites;
+    while (query.next())
+        sites.push_back({query.value(0).toString(), query.value(1).toInt(),
+                         query.value(2).toLongLong(), query.value(3).toString(),
+                         query.value(4).toString()});
+    return sites;
+}
+
+} // namespace zrt::archive

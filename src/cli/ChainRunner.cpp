@@ -1,0 +1,56 @@
+#include "ChainRunner.h"
+
+#include "ControllerSession.h"
+#include "Interrupt.h"
+
+namespace zrt::cli {
+
+namespace {
+
+// A reply takes well under a second; this long without a history line means the chain stopped.
+constexpr std::chrono::milliseconds QuietTimeout{5000};
+constexpr int ReadAttempts = 3;
+
+} // namespace
+
+ChainRunner::ChainRunner(ControllerSession& session)
+    : session_(session), problemsBefore_(static_cast<int>(session.Messages().Problems().size())) {}
+
+bool ChainRunner::Run(const std::function<void()>& start, const std::function<bool()>& done,
+                      bool interruptible) {
+    const int failures = session_.Host().Failures();
+    const auto problems = session_.Messages().Problems().size();
+    start();
+    session_.WaitUntil(
+        [&] {
+            return done() || session_.Host().Failures() != failures ||
+                   session_.Messages().Problems().size() != problems;
+        },
+        QuietTimeout, [this] { return session_.Link().History().Count(); }, interruptible);
+    return done();
+}
+
+bool ChainRunner::Read(const std::function<void()>& start, const std::function<bool()>& done) {
+    for (int attempt = 1;; ++attempt) {
+        const auto problems = session_.Messages().Problems().size();
+        if (Run(start, done))
+            return true;
+        // A read asks again after a failed exchange; a chain that refused does not.
+        if (attempt == ReadAttempts || session_.Messages().Problems().size() != problems ||
+            !session_.Link().IsConnected() || Interrupted())
+            return false;
+    }
+}
+
+QString ChainRunner::Problem() const {
+    const QStringList& problems = session_.Messages().Problems();
+    if (problems.size() > problemsBefore_)
+        return problems.constLast();
+    if (Interrupted())
+        return QStringLiteral("прекъснато.");
+    const QString check = session_.LastExchangeError();
+    return QStringLiteral("контролерът не отговори на команда") +
+           (check.isEmpty() ? QString() : QStringLiteral(" (") + check + u')') + u'.';
+}
+
+} // namespace zrt::cli

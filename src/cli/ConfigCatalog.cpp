@@ -1,0 +1,72 @@
+#include "ConfigCatalog.h"
+
+#include "FunctionRows.h"
+#include "MaintenanceValues.h"
+#include "ParametersValues.h"
+
+namespace zrt::cli {
+
+const QString DoorOpenId = QStringLiteral("parameters.doorOpenTime");
+const QString BuzzerId = QStringLiteral("parameters.buzzerTime");
+const QString RelockId = QStringLiteral("parameters.relockTime");
+const QString UnlockId = QStringLiteral("parameters.unlockButton");
+const QString KeyPositionId = QStringLiteral("parameters.keyPosition");
+
+QString FunctionId(int n) {
+    return QStringLiteral("function.%1").arg(n);
+}
+
+QString EventId(int k) {
+    return QStringLiteral("event.%1").arg(k, 2, 10, QLatin1Char('0'));
+}
+
+QString CriterionId(int row) {
+    return QStringLiteral("maintenance.criterion.%1").arg(row);
+}
+
+namespace {
+
+std::vector<SettingSpec> MakeSpecs() {
+    std::vector<SettingSpec> specs;
+    for (int n = 0; n < config::FunctionCount; ++n)
+        specs.push_back({FunctionId(n),
+                         QString::fromUtf8(config::FunctionRows[n].caption).trimmed(),
+                         SettingKind::Switch});
+    specs.push_back({DoorOpenId,
+                     QStringLiteral("Максимално време за  отворена врата (5-1250 сек.)"),
+                     SettingKind::DoorOpenTime});
+    specs.push_back({BuzzerId, QStringLiteral("Време за свирене на Зумера (1 - 250 сек.)"),
+                     SettingKind::Seconds});
+    specs.push_back(
+        {RelockId, QStringLiteral("Време за презаключване (1-250 сек.)"), SettingKind::Seconds});
+    specs.push_back({UnlockId, QStringLiteral("Бутон Отключване"), SettingKind::Switch});
+    specs.push_back(
+        {KeyPositionId, QStringLiteral("Позиция на ключовете"), SettingKind::KeyPosition});
+    for (int k = 1; k <= config::EventCount; ++k)
+        specs.push_back(
+            {EventId(k),
+             QStringLiteral("Събития за Памет: Събитие %1").arg(k, 2, 10, QLatin1Char('0')),
+             SettingKind::Switch});
+    for (int row = 1; row <= config::CriteriaCount; ++row)
+        specs.push_back({CriterionId(row),
+                         QString::fromUtf8(config::CriterionCaptions[row - 1]).trimmed(),
+                         SettingKind::Criterion});
+    return specs;
+}
+
+} // namespace
+
+const std::vector<SettingSpec>& SettingSpecs() {
+    static const std::vector<SettingSpec> specs = MakeSpecs();
+    return specs;
+}
+
+const SettingSpec* FindSpec(const QString& id) {
+    for (const SettingSpec& spec : SettingSpecs()) {
+        if (spec.id == id)
+            return &spec;
+    }
+    return nullptr;
+}
+
+} // namespace zrt::cli

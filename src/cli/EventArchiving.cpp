@@ -1,0 +1,51 @@
+#include "EventArchiving.h"
+
+namespace zrt::cli {
+
+namespace {
+
+// A batch: a few seconds of a read at wire speed, so little is left to read again after a cut.
+constexpr int BatchRecords = 200;
+constexpr qint64 BatchMs = 2000;
+
+} // namespace
+
+EventArchiving::EventArchiving(events::EventReadChain& chain, events::EventTableModel& table)
+    : records_(chain, table) {
+    records_.SetControllerSource([this] { return controller_; });
+    sinceStore_.start();
+}
+
+bool EventArchiving::Open(const QString& url, const QString& site, QString* error) {
+    site_ = site;
+    if (site_.isEmpty()) {
+        *error = QStringLiteral("--site needs a name.");
+        return false;
+    }
+    return archive_.Open(url, error);
+}
+
+void EventArchiving::SetController(const archive::ControllerIdentity& controller) {
+    controller_ = controller;
+}
+
+bool EventArchiving::StoreDue() {
+    if (records_.Count() < BatchRecords && sinceStore_.elapsed() < BatchMs)
+        return true;
+    return StoreRest();
+}
+
+bool EventArchiving::StoreRest() {
+    sinceStore_.restart();
+    if (records_.Count() == 0)
+        return true;
+    const std::optional<archive::StoreResult> result = records_.StoreInto(archive_, site_, &error_);
+    if (!result)
+        return false;
+    stored_.added += result->added;
+    stored_.alreadyThere += result->alreadyThere;
+    records_.Clear();
+    return true;
+}
+
+} // namespace zrt::cli

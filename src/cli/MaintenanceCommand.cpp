@@ -1,0 +1,87 @@
+#include "Commands.h"
+
+#include "ChainRunner.h"
+#include "ControllerSession.h"
+#include "Derivations.h"
+#include "MaintenanceChain.h"
+
+#include <QJsonArray>
+
+namespace zrt::cli {
+
+namespace {
+
+constexpr int MaintenanceLastCounter = 63;
+
+// The rows the window shows: those of the model's maintenance type, or every row when the
+// active settings have none (the window then keeps the rows it was designed with).
+QList<bool> ShownRows(const settings::ActiveSettings& active, const QStringList& flags, int rows) {
+    if (!active.Profilactic)
+        return QList<bool>(rows, true);
+    return settings::VisibleRows(flags, rows);
+}
+
+QJsonValue Typed(const QString& text) {
+    bool whole = false;
+    const qlonglong number = text.toLongLong(&whole);
+    return whole ? QJsonValue(number) : QJsonValue(text);
+}
+
+struct Group {
+    const char* title;
+    int first;
+    int count;
+    const char* const* captions;
+    QList<bool> shown;
+};
+
+} // namespace
+
+ExitStatus RunMaintenance(const CommandContext& context) {
+    ControllerSession session;
+    if (const ExitStatus status = context.OpenSession(session); status != ExitOk)
+        return status;
+    config::MaintenanceChain chain(session.Link(), session.LinkGuard());
+    const int maxCycles = config::CriterionField(config::CriteriaCount);
+    ChainRunner runner(session);
+    if (!runner.Read([&chain] { chain.ReadAll(); },
+                     [&] {
+                         return chain.ReadCounter() == MaintenanceLastCounter &&
+                                !chain.FieldTexts()[maxCycles].isEmpty();
+                     }))
+        return context.Fail(ExitNoAnswer,
+                            QStringLiteral("Критериите и броячите не се прочетоха: ") +
+                                runner.Problem());
+
+    const settings::ActiveSettings& active = session.Active();
+    const Group groups[] = {
+        {"Критерии за Профилактика", config::CriterionField(1), config::CriteriaCount,
+         config::CriterionCaptions.data(),
+         ShownRows(active, active.CriteriaFlags, config::CriteriaCount)},
+        {"Броячи", config::CounterField(1), config::CountersCount, config::CounterCaptions.data(),
+         ShownRows(active, active.CounterFlags, config::CountersCount)},
+    };
+    QJsonObject result;
+    for (const Group& group : groups) {
+        QJsonArray rows;
+        if (!context.json)
+            context.Print(QString::fromUtf8(group.title) + u':');
+        for (int row = 0; row < group.count; ++row) {
+            const QString caption = QString::fromUtf8(group.captions[row]).trimmed();
+            const QString text = chain.FieldTexts()[static_cast<std::size_t>(group.first + row)];
+            rows.append(QJsonObject{{"row", row + 1},
+                                    {"caption", caption},
+                                    {"value", Typed(text)},
+                                    {"shown", group.shown.at(row)}});
+            if (!context.json && group.shown.at(row))
+                context.Print(QStringLiteral("  ") + caption + QStringLiteral(": ") + text);
+        }
+        result.insert(group.first == 0 ? QStringLiteral("criteria") : QStringLiteral("counters"),
+                      rows);
+    }
+    if (context.json)
+        context.PrintJson(result);
+    return ExitOk;
+}
+
+} // namespace zrt::cli

@@ -1,0 +1,19 @@
+#include "ModelRecord.h"
+
+#include "ApplicationSettings.h"
+#include "DataFolder.h"
+#include "ModelsDatabase.h"
+
+namespace zrt::cli {
+
+settings::ActiveSettings ActiveSettingsForModel(const QString& modelCode,
+                                                const QString& settingsFile) {
+    settings::ModelsDatabase database;
+    database.ReadSettingsFromIniFile(settings::ProgramFile(QStringLiteral("ZRT.ini")));
+    settings::TApplicationSettings applied(settings::SettingsFilePath(settingsFile), database);
+    applied.LoadSettings();
+    applied.ApplyModel(modelCode);
+    return applied.Active();
+}
+
+} // namespace zrt::cli

@@ -1,0 +1,55 @@
+// A throwaway PostgreSQL server for tests and benchmarks: a cluster made with initdb in a
+// temporary folder, the server listening on a Unix socket in that folder only (no network), with
+// durability off for speed, and stopped (the folder removed) when the object goes. As root it runs
+// as the unprivileged user "nobody", since the server refuses to run as root; it gets SIGINT
+// (fast shutdown) if the process that started it dies.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class QSqlDatabase;
+
+namespace zrt::archive::testing {
+
+class TemporaryPostgres {
+public:
+    // The folder of PostgreSQL's server programs, empty when they are not installed.
+    static QString ServerBinFolder();
+
+    // Starts a server; nothing with `error` set when it cannot.
+    static std::unique_ptr<TemporaryPostgres> Start(QString* error);
+    ~TemporaryPostgres();
+
+    TemporaryPostgres(const TemporaryPostgres&) = delete;
+    TemporaryPostgres& operator=(const TemporaryPostgres&) = delete;
+
+    // Makes an empty database; its URL, or empty with `error` set.
+    QString CreateDatabase(const QString& name, QString* error);
+    // The URL of database `name` on this server.
+    QString Url(const QString& name) const;
+    QString SocketFolder() const;
+    // From now on `user` must give a password (the test's own user still needs none).
+    bool RequirePassword(const QString& user, QString* error);
+    QString User() const { return QStringLiteral("zrt"); }
+
+private:
+    TemporaryPostgres() = default;
+    bool Run(const QString& program, const QStringList& arguments, QString* error);
+    using SessionWork = std::function<bool(QSqlDatabase& db, QString* error)>;
+    // Connects to database "postgres" as `user` without a password and runs `work` (if any) on
+    // the connection; true when both succeed.
+    bool Connected(const QString& user, const SessionWork& work, QString* error);
+    bool CanConnect(const QString& user, QString* error);
+    QStringList AsServerUser(const QString& program, const QStringList& arguments) const;
+
+    QString binFolder_;
+    QTemporaryDir folder_;
+    QProcess server_;
+    bool asNobody_ = false;
+};
+
+} // namespace zrt::archive::testing

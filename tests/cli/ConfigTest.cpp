@@ -1,0 +1,239 @@
+// zrt config against zrt-sim: backup, diff and restore, and the check of a backup before a
+// restore writes any of it.
+#include "ExitStatus.h"
+#include "ZrtRun.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace zrt::cli {
+namespace {
+
+// The register lines of a --dump-registers file ("RR VV"), without the running clock.
+QStringList Registers(const QString& dump) {
+    QFile file(dump);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << dump.toStdString();
+    QStringList lines = QString::fromLatin1(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    lines.removeIf([](const QString& line) { return line.indexOf(u' ') != 2; });
+    return lines;
+}
+
+QJsonObject ReadJson(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+void WriteJson(const QString& path, const QJsonObject& object) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(object).toJson());
+}
+
+// The backup's settings with `edit` applied to each entry (return false to drop it).
+template <typename Edit> void EditSettings(QJsonObject& backup, Edit edit) {
+    QJsonArray settings;
+    for (const QJsonValue& value : backup.value("settings").toArray()) {
+        QJsonObject setting = value.toObject();
+        if (edit(setting))
+            settings.append(setting);
+    }
+    backup.insert("settings", settings);
+}
+
+QString MakeBackup(const QTemporaryDir& folder, const QStringList& simArguments = {}) {
+    const QString backup = folder.filePath("backup.json");
+    Simulator original(simArguments);
+    const ZrtRun run = Zrt({"config", "--port", original.Port(), "backup", backup});
+    EXPECT_EQ(run.status, ExitOk) << run.err.toStdString();
+    return backup;
+}
+
+TEST(Config, BackupDiffRestoreRound) {
+    QTemporaryDir folder;
+    const QString backup = MakeBackup(folder);
+    // Somebody switched function 2 on (register 02 is 03 in service) and set the door-open time
+    // to 120 s on the controller.
+    Simulator changed({"--register", "07=18", "--register", "02=07"});
+    const ZrtRun diff = Zrt({"config", "--port", changed.Port(), "diff", backup});
+    ASSERT_EQ(diff.status, ExitDiffers) << diff.err.toStdString();
+    const QStringList lines = diff.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << diff.out.toStdString();
+    EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("2. Входно Звънче: контролер да, файл не")))
+        << lines.at(0).toStdString();
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral(
+        "Максимално време за  отворена врата (5-1250 сек.): контролер 120, файл 30")))
+        << lines.at(1).toStdString();
+
+    const ZrtRun restore = Zrt({"config", "--port", changed.Port(), "restore", backup});
+    ASSERT_EQ(restore.status, ExitOk) << restore.err.toStdString() << restore.out.toStdString();
+    const ZrtRun after = Zrt({"config", "--port", changed.Port(), "diff", backup, "--json"});
+    EXPECT_EQ(after.status, ExitOk) << after.out.toStdString();
+    EXPECT_TRUE(Json(after).value("equal").toBool());
+}
+
+TEST(Config, AReadAsksAgainAfterAFailedExchangeButNotForever) {
+    QTemporaryDir folder;
+    {
+        // Exchanges 1 and 2 identify; the fourth is a register read of the functions.
+        Simulator once({"--fault", "no-echo@4"});
+        const ZrtRun run = Zrt({"config", "--port", once.Port(), "backup", folder.filePath("a")});
+        EXPECT_EQ(run.status, ExitOk) << run.err.toStdString();
+    }
+    Simulator always({"--fault", "no-echo@3", "--fault", "no-echo@4", "--fault", "no-echo@5",
+                      "--fault", "no-echo@6"});
+    const ZrtRun run = Zrt({"config", "--port", always.Port(), "backup", folder.filePath("b")});
+    EXPECT_EQ(run.status, ExitNoAnswer);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("ErrorNumber: 1"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.filePath("b")));
+}
+
+TEST(Config, RestoreRefusesAnotherModelUnlessForced) {
+    QTemporaryDir folder;
+    const QString backup = MakeBackup(folder, {"--model", "C300-0100"});
+    Simulator sim;
+    const ZrtRun refused = Zrt({"config", "--port", sim.Port(), "restore", backup});
+    EXPECT_EQ(refused.status, ExitWriteFailed);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("C300-0100"))) << refused.err.toStdString();
+    EXPECT_EQ(Zrt({"config", "--port", sim.Port(), "restore", backup, "--force"}).status, ExitOk);
+}
+
+TEST(Config, RestoreChecksTheWholeFileAndWritesNothingWhenAnySettingIsWrong) {
+    QTemporaryDir folder;
+    const QString backup = MakeBackup(folder);
+    QJsonObject edited = ReadJson(backup);
+    EditSettings(edited, [](QJsonObject& setting) {
+        const QString id = setting.value("id").toString();
+        if (id == "function.3") // a person's "yes" is no boolean
+            setting.insert("value", "yes");
+        if (id == "function.2") // a change that a half restore would already have written
+            setting.insert("value", true);
+        if (id == "parameters.doorOpenTime")
+            setting.insert("value", 2000);
+        if (id == "parameters.buzzerTime")
+            setting.insert("value", "10");
+        if (id == "parameters.keyPosition")
+            setting.insert("value", 9);
+        return id != "event.05";
+    });
+    QJsonArray settings = edited.value("settings").toArray();
+    settings.append(QJsonObject{{"id", "function.24"}, {"value", true}});
+    settings.append(QJsonObject{{"id", "event.01"}, {"value", false}});
+    edited.insert("settings", settings);
+    WriteJson(backup, edited);
+
+    QTemporaryDir dumps;
+    const QString dump = dumps.filePath("registers.txt");
+    Simulator sim({"--dump-registers", dump});
+    const QStringList before = Registers(dump);
+    for (const bool dryRun : {false, true}) {
+        QStringList arguments{"config", "--port", sim.Port(), "restore", backup};
+        if (dryRun)
+            arguments << "--dry-run";
+        const ZrtRun run = Zrt(arguments);
+        EXPECT_EQ(run.status, ExitFileError) << run.err.toStdString();
+        for (const char* named :
+             {"function.3 (3. Изход Статус от врата): трябва да е true или false, а е \"yes\"",
+              "parameters.doorOpenTime",
+              "parameters.buzzerTime (Време за свирене на Зумера (1 - "
+              "250 сек.)): трябва да е цяло число секунди, а е \"10\"",
+              "parameters.keyPosition", "event.05 (Събития за Памет: Събитие 05): липсва във файла",
+              "function.24: непозната настройка",
+              "event.01 (Събития за Памет: Събитие 01): е във "
+              "файла повече от веднъж"})
+            EXPECT_TRUE(run.err.contains(QString::fromUtf8(named))) << named << "\n"
+                                                                    << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Нищо не е записано: 7 грешки")))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+    EXPECT_EQ(Registers(dump), before);
+}
+
+TEST(Config, DryRunPrintsWhatARestoreWouldWriteAndWritesNothing) {
+    QTemporaryDir folder;
+    const QString backup = MakeBackup(folder);
+    QTemporaryDir dumps;
+    const QString dump = dumps.filePath("registers.txt");
+    Simulator changed({"--register", "07=18", "--register", "02=07", "--dump-registers", dump});
+    const QStringList before = Registers(dump);
+
+    const ZrtRun text = Zrt({"config", "--port", changed.Port(), "restore", backup, "--dry-run"});
+    ASSERT_EQ(text.status, ExitOk) << text.err.toStdString();
+    const QStringList lines = text.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << text.out.toStdString();
+    EXPECT_EQ(lines.at(0), QStringLiteral("2. Входно Звънче: да -> не"));
+    EXPECT_EQ(lines.at(1),
+              QStringLiteral("Максимално време за  отворена врата (5-1250 сек.): 120 -> 30"));
+    EXPECT_TRUE(lines.at(2).contains(QStringLiteral("нищо не е записано")))
+        << lines.at(2).toStdString();
+
+    const ZrtRun json =
+        Zrt({"config", "--port", changed.Port(), "restore", backup, "--dry-run", "--json"});
+    ASSERT_EQ(json.status, ExitOk) << json.err.toStdString();
+    const QJsonArray writes = Json(json).value("writes").toArray();
+    ASSERT_EQ(writes.size(), 2) << json.out.toStdString();
+    EXPECT_EQ(writes.at(0).toObject().value("id").toString(), QStringLiteral("function.2"));
+    EXPECT_EQ(writes.at(0).toObject().value("controller"), QJsonValue(true));
+    EXPECT_EQ(writes.at(0).toObject().value("file"), QJsonValue(false));
+    EXPECT_EQ(writes.at(1).toObject().value("id").toString(),
+              QStringLiteral("parameters.doorOpenTime"));
+    EXPECT_EQ(writes.at(1).toObject().value("controller"), QJsonValue(120));
+    EXPECT_EQ(writes.at(1).toObject().value("file"), QJsonValue(30));
+
+    EXPECT_EQ(Registers(dump), before);
+}
+
+TEST(Config, DiffNamesEachSettingByIdWithTypedValuesAndTheWindowsKeyPosition) {
+    QTemporaryDir folder;
+    const QString backup = MakeBackup(folder);
+    // Key position register 05, the parameters window's "Поз.  5" of A100-0100's list; the
+    // backup has 06, the window's "Поз.  6  -  999  кл.".
+    Simulator changed({"--register", "01=05", "--register", "09=00"});
+    const ZrtRun text = Zrt({"config", "--port", changed.Port(), "diff", backup});
+    ASSERT_EQ(text.status, ExitDiffers) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("Бутон Отключване: контролер не, файл да\n")))
+        << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(
+        QStringLiteral("Позиция на ключовете: контролер Поз.  5  -  512  кл.  (1000  памет), "
+                       "файл Поз.  6  -  999  кл.  (  100  памет)\n")))
+        << text.out.toStdString();
+
+    const ZrtRun json = Zrt({"config", "--port", changed.Port(), "diff", backup, "--json"});
+    ASSERT_EQ(json.status, ExitDiffers) << json.err.toStdString();
+    const QJsonArray differences = Json(json).value("differences").toArray();
+    ASSERT_EQ(differences.size(), 2) << json.out.toStdString();
+    EXPECT_EQ(differences.at(0).toObject().value("id").toString(),
+              QStringLiteral("parameters.unlockButton"));
+    EXPECT_EQ(differences.at(0).toObject().value("controller"), QJsonValue(false));
+    EXPECT_EQ(differences.at(0).toObject().value("file"), QJsonValue(true));
+    const QJsonObject position = differences.at(1).toObject();
+    EXPECT_EQ(position.value("id").toString(), QStringLiteral("parameters.keyPosition"));
+    EXPECT_EQ(position.value("controller"), QJsonValue(5));
+    EXPECT_EQ(position.value("file"), QJsonValue(6));
+    EXPECT_EQ(position.value("fileText").toString(),
+              QStringLiteral("Поз.  6  -  999  кл.  (  100  памет)"));
+}
+
+TEST(Config, ABackupOfTheFirstFormatIsReadInTheWindowsNumbering) {
+    QTemporaryDir folder;
+    const QString backup = MakeBackup(folder);
+    // The first zrt wrote register 01 = 06 as key position 7 and called the format 1.
+    QJsonObject first = ReadJson(backup);
+    first.insert("formatVersion", 1);
+    EditSettings(first, [](QJsonObject& setting) {
+        if (setting.value("id").toString() == "parameters.keyPosition")
+            setting.insert("value", 7);
+        return true;
+    });
+    WriteJson(backup, first);
+    Simulator sim;
+    const ZrtRun diff = Zrt({"config", "--port", sim.Port(), "diff", backup});
+    EXPECT_EQ(diff.status, ExitOk) << diff.out.toStdString() << diff.err.toStdString();
+}
+
+} // namespace
+} // namespace zrt::cli

@@ -1,0 +1,307 @@
+// What every configuration chain promises, run against each of them through the real link and
+// the simulated controller: a line that loses a reply, a reply whose step the chain did not
+// expect, a window closed in the middle of a read or of a write, and replies that arrive after
+// a newer run of the chain has started.
+#include "ClockChain.h"
+#include "FunctionsChain.h"
+#include "LinkedChainFixture.h"
+#include "MaintenanceChain.h"
+#include "ParametersChain.h"
+#include "ProblemsChain.h"
+
+#include <QDate>
+#include <QTime>
+#include <optional>
+
+namespace zrt::config::test {
+namespace {
+
+const QString ReadError = QStringLiteral("Грешка При четенето!");
+
+// The dialogs in the order they were asked for, answering yes to every question. A problem
+// message notes whether the slot `watchedSlot` was still taken: the link frees a reply's slot
+// only once its hand-off has returned.
+class OrderedDialogs final : public dialogs::Dialogs {
+public:
+    explicit OrderedDialogs(const link::CommLink& link) : link_(link) {}
+
+    int Execute(const dialogs::MessageRequest& request, QWidget*) override {
+        events << request.text;
+        if (request.kind == dialogs::MessageKind::Problem) {
+            problems << request.text;
+            problemInHandOff = problemInHandOff ||
+                               link_.Slots().Slot(watchedSlot).status != link::SlotStatus::Free;
+        }
+        return dialogs::ResultYes;
+    }
+    void ShowMessage(const QString& text, QWidget*) override { events << text; }
+    void ShowWait(QWidget*) override {
+        waitShown_ = true;
+        events << QStringLiteral("wait");
+    }
+    void CloseWait() override {
+        ++closeRequests;
+        if (waitShown_)
+            events << QStringLiteral("wait closed");
+        waitShown_ = false;
+    }
+    bool IsWaitShown() const override { return waitShown_; }
+
+    QStringList events;
+    QStringList problems;
+    int closeRequests = 0;
+    int watchedSlot = 0;
+    bool problemInHandOff = false;
+
+private:
+    const link::CommLink& link_;
+    bool waitShown_ = false;
+};
+
+// A foreign command whose reply the chain's decoder row reads: it moves the chain's step counter
+// behind its back.
+struct Stepper {
+    std::uint8_t command;
+    protocol::Bytes payload;
+};
+
+struct ChainCase {
+    const char* name;
+    std::function<std::unique_ptr<WindowChain>(link::CommLink&, LinkGuard)> make;
+    std::function<void(WindowChain&)> read;
+    // The chain's values show a whole read.
+    std::function<bool(WindowChain&)> readComplete;
+    // How many commands a read leaves on the link before its first reply.
+    int firstCommands = 1;
+    // Changes a value after a read and starts the write; empty for a chain that only reads.
+    std::function<void(WindowChain&)> write;
+    // The command and register of the write's last command, as SentCommands shows it.
+    QString lastWrite;
+    std::optional<Stepper> stepper;
+};
+
+// A failing case names its chain.
+void PrintTo(const ChainCase& chainCase, std::ostream* out) {
+    *out << chainCase.name;
+}
+
+template <typename Chain> Chain& As(WindowChain& chain) {
+    return static_cast<Chain&>(chain);
+}
+
+// The clock chain shows a read through its signal: counted on the chain itself.
+int ClockReads(const WindowChain& chain) {
+    return chain.property("clockReads").toInt();
+}
+
+QStringList KeyPositions() {
+    QStringList items;
+    for (int position = 1; position <= 8; ++position)
+        items << QStringLiteral("Поз.%1").arg(position);
+    return items;
+}
+
+const ChainCase Chains[] = {
+    {"Functions",
+     [](link::CommLink& link, LinkGuard guard) {
+         return std::make_unique<FunctionsChain>(link, std::move(guard));
+     },
+     [](WindowChain& chain) { As<FunctionsChain>(chain).Read(); },
+     [](WindowChain& chain) {
+         return As<FunctionsChain>(chain).Status() == CurrentSettingsStatus::Read;
+     },
+     1,
+     [](WindowChain& chain) {
+         auto& functions = As<FunctionsChain>(chain);
+         functions.SetFunction(0, !functions.Function(0));
+         functions.Write();
+     },
+     QStringLiteral("F204"), Stepper{ReadRegisters, {0x02}}},
+    {"Problems",
+     [](link::CommLink& link, LinkGuard guard) {
+         return std::make_unique<ProblemsChain>(link, std::move(guard));
+     },
+     [](WindowChain& chain) { As<ProblemsChain>(chain).Read(); },
+     [](WindowChain& chain) {
+         return As<ProblemsChain>(chain).Status() == CurrentSettingsStatus::Read;
+     },
+     1,
+     {},
+     {},
+     std::nullopt},
+    {"Clock",
+     [](link::CommLink& link, LinkGuard guard) {
+         auto chain = std::make_unique<ClockChain>(link, std::move(guard));
+         ClockChain* clock = chain.get();
+         QObject::connect(clock, &ClockChain::ClockRead, clock,
+                          [clock] { clock->setProperty("clockReads", ClockReads(*clock) + 1); });
+         return chain;
+     },
+     [](WindowChain& chain) { As<ClockChain>(chain).Read(); },
+     [](WindowChain& chain) { return ClockReads(chain) == 1; }, 1,
+     [](WindowChain& chain) {
+         As<ClockChain>(chain).Write({QDate(2026, 3, 14), QTime(9, 26, 53)});
+     },
+     QStringLiteral("F9"), std::nullopt},
+    {"Parameters",
+     [](link::CommLink& link, LinkGuard guard) {
+         auto chain = std::make_unique<ParametersChain>(link, std::move(guard));
+         chain->Open(KeyPositions(), 0);
+         return chain;
+     },
+     [](WindowChain& chain) { As<ParametersChain>(chain).Read(); },
+     [](WindowChain& chain) {
+         return As<ParametersChain>(chain).Status() == ParametersStatus::Read;
+     },
+     1,
+     [](WindowChain& chain) {
+         auto& parameters = As<ParametersChain>(chain);
+         parameters.SetDoorOpenTime(QStringLiteral("20"));
+         parameters.SetBuzzerTime(QStringLiteral("10"));
+         parameters.SetRelockTime(QStringLiteral("5"));
+         parameters.SetKeyPosition(0);
+         parameters.SetUnlockButton(!parameters.Entries().unlockButton);
+         parameters.Write();
+     },
+     QStringLiteral("F20D"), Stepper{ReadRegisters, {0x07}}},
+    {"Maintenance",
+     [](link::CommLink& link, LinkGuard guard) {
+         return std::make_unique<MaintenanceChain>(link, std::move(guard));
+     },
+     [](WindowChain& chain) { As<MaintenanceChain>(chain).ReadAll(); },
+     [](WindowChain& chain) {
+         const auto& maintenance = As<MaintenanceChain>(chain);
+         return maintenance.ReadCounter() == 63 &&
+                !maintenance.FieldTexts()[CriterionField(CriteriaCount)].isEmpty();
+     },
+     2, [](WindowChain& chain) { As<MaintenanceChain>(chain).RequestService(ClearErrorsFlag); },
+     QStringLiteral("F204"), Stepper{ReadRegisters, {0x10}}},
+};
+
+class ChainContractTest : public LinkedChainFixture,
+                          public ::testing::WithParamInterface<ChainCase> {
+protected:
+    void SetUp() override { chain = GetParam().make(link, linkEstablished); }
+
+    void TearDown() override {
+        LinkedChainFixture::TearDown();
+        chain.reset();
+    }
+
+    ::testing::AssertionResult ConnectWith(std::vector<sim::FaultRule> faults = {}) {
+        sim::SimulatorOptions options;
+        options.pacing = false;
+        options.faults = std::move(faults);
+        return Connect(std::move(options));
+    }
+
+    void Read() { GetParam().read(*chain); }
+    bool WaitForReadEnd() {
+        return WaitUntil([&] { return !chain->IsRunning(); });
+    }
+    // Lets replies still on the line arrive.
+    static void Settle() {
+        WaitUntil([] { return false; }, 600);
+    }
+
+    std::unique_ptr<WindowChain> chain;
+    OrderedDialogs ordered{link};
+    dialogs::ScopedDialogs scopedOrdered{ordered};
+};
+
+TEST_P(ChainContractTest, ALostReplyClosesTheWaitQuietlyAndTheNextRunReadsEverything) {
+    ASSERT_TRUE(ConnectWith({sim::FaultRule{sim::FaultKind::NoEcho, 1}}));
+    Read();
+    // The link gives up on the exchange and closes whatever wait dialog is up.
+    ASSERT_TRUE(WaitUntil([&] { return ordered.closeRequests > 0; }));
+    Settle();
+    EXPECT_TRUE(ordered.problems.isEmpty());
+
+    Read();
+    ASSERT_TRUE(WaitUntil([&] { return GetParam().readComplete(*chain); }));
+    Settle();
+    EXPECT_TRUE(ordered.problems.isEmpty());
+    EXPECT_FALSE(ordered.IsWaitShown());
+}
+
+TEST_P(ChainContractTest, AnUnexpectedStepClosesTheWaitBeforeOneMessageShownAfterTheHandOff) {
+    if (!GetParam().stepper)
+        GTEST_SKIP() << "the chain has no step counter";
+    ASSERT_TRUE(ConnectWith());
+    const Stepper& stepper = *GetParam().stepper;
+    const int stepperSlot =
+        link.SubmitCommand(link.AddressBytes(), stepper.payload, stepper.command);
+    ASSERT_GE(stepperSlot, 0);
+    // The chain's first command takes the next slot; its reply is the unexpected step.
+    ordered.watchedSlot = stepperSlot + 1;
+    Read();
+    ASSERT_TRUE(WaitUntil([&] { return !ordered.problems.isEmpty(); }));
+    Settle();
+
+    EXPECT_EQ(ordered.problems, QStringList{ReadError}) << "one message, and only one";
+    EXPECT_FALSE(ordered.problemInHandOff) << "the communication thread waited on the user";
+    const auto closed = ordered.events.indexOf(QStringLiteral("wait closed"));
+    ASSERT_GE(closed, 0);
+    EXPECT_LT(closed, ordered.events.indexOf(ReadError));
+    EXPECT_FALSE(ordered.IsWaitShown());
+    EXPECT_FALSE(chain->IsRunning());
+}
+
+TEST_P(ChainContractTest, ClosingTheWindowStopsAReadAndTheNextWindowReadsEverything) {
+    ASSERT_TRUE(ConnectWith());
+    Read();
+    chain->Detach();
+    EXPECT_FALSE(ordered.IsWaitShown()) << "the wait dialog goes with its window";
+    Settle();
+    EXPECT_EQ(SentCommands().size(), GetParam().firstCommands) << "the read went on";
+    EXPECT_TRUE(ordered.problems.isEmpty());
+    EXPECT_FALSE(chain->IsRunning());
+
+    chain->Attach(nullptr);
+    Read();
+    ASSERT_TRUE(WaitUntil([&] { return GetParam().readComplete(*chain); }));
+    EXPECT_TRUE(WaitForReadEnd());
+    Settle();
+    EXPECT_TRUE(ordered.problems.isEmpty());
+    EXPECT_FALSE(ordered.IsWaitShown());
+}
+
+TEST_P(ChainContractTest, ClosingTheWindowLetsAStartedWriteRunToItsLastRegister) {
+    if (!GetParam().write)
+        GTEST_SKIP() << "the chain only reads";
+    ASSERT_TRUE(ConnectWith());
+    Read();
+    ASSERT_TRUE(WaitUntil([&] { return GetParam().readComplete(*chain); }));
+    ASSERT_TRUE(WaitForReadEnd());
+
+    GetParam().write(*chain);
+    ASSERT_TRUE(chain->IsRunning());
+    chain->Detach();
+    ASSERT_TRUE(WaitUntil([&] { return !chain->IsRunning(); }));
+    Settle();
+    ASSERT_FALSE(SentCommands().isEmpty());
+    EXPECT_TRUE(SentCommands().constLast().startsWith(GetParam().lastWrite))
+        << SentCommands().join(u' ').toStdString();
+    EXPECT_TRUE(ordered.problems.isEmpty());
+    EXPECT_FALSE(ordered.IsWaitShown());
+}
+
+TEST_P(ChainContractTest, RepliesToAnEarlierRunAreIgnored) {
+    ASSERT_TRUE(ConnectWith());
+    Read();
+    Read();
+    ASSERT_TRUE(WaitUntil([&] { return GetParam().readComplete(*chain); }));
+    EXPECT_TRUE(WaitForReadEnd());
+    Settle();
+    EXPECT_TRUE(ordered.problems.isEmpty()) << ordered.problems.join(u' ').toStdString();
+    EXPECT_TRUE(GetParam().readComplete(*chain));
+    EXPECT_FALSE(ordered.IsWaitShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryConfigurationChain, ChainContractTest, ::testing::ValuesIn(Chains),
+                         [](const ::testing::TestParamInfo<ChainCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+} // namespace zrt::config::test
