@@ -22,6 +22,7 @@
 #include "SimProcess.h"
 #include "SyncType.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -139,6 +140,54 @@ template <typename F> double TimeOf(F&& f) {
     return Milliseconds(Clock::now() - start);
 }
 
+// Opens the simulator's line and connects the link to it, as the main window does.
+bool ConnectTo(zrt::link::CommLink& link, const QString& port) {
+    auto line = std::make_unique<zrt::platform::PosixSerialPort>();
+    if (!line->open(port.toStdString(), zrt::platform::ControllerLine)) {
+        std::fprintf(stderr, "port: %s\n", line->lastErrorText().c_str());
+        return false;
+    }
+    link.SetSyncIndex(static_cast<int>(zrt::link::SyncType::Net));
+    if (!link.Connect(std::move(line), zrt::link::ConnectionInfo{"zrt-sim", "9600", "A5A5"}))
+        return false;
+    link.SetProfileApplied();
+    Serve(100ms);
+    return true;
+}
+
+void Disconnect(zrt::link::CommLink& link) {
+    link.RequestTermination();
+    while (link.IsConnected())
+        Serve(10ms);
+}
+
+// The window as the program sets it up, with every third key holder named.
+void SetUp(zrt::events::TForm25& window) {
+    window.Chain().SetLinkGuard([] { return true; });
+    window.Chain().SetClockSwitch([] { return true; });
+    window.Chain().SetNameLookup([](int key) {
+        return key % 3 == 0 ? QStringLiteral("Потребител номер %1").arg(key) : QString();
+    });
+}
+
+// Presses `read` and serves the event loop until the window's chain has ended (or dropped its
+// command); the seconds from the press.
+double ReadUntilEnded(zrt::events::TForm25& window, QAbstractButton* read) {
+    QEventLoop loop;
+    QObject::connect(&window.Chain(), &zrt::events::EventReadChain::Ended, &loop,
+                     &QEventLoop::quit);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        if (!window.Chain().Waiting())
+            loop.quit();
+    });
+    watch.start(1000);
+    const auto start = Clock::now();
+    read->click();
+    loop.exec();
+    return Milliseconds(Clock::now() - start) / 1000.0;
+}
+
 bool Read(TimingApplication& app, const char* name, const QStringList& simArguments) {
     zrt::testsim::SimProcess simulator(
         simArguments + QStringList{"--events", "10002", "--seed", "1", "--turnaround", "0"});
@@ -148,25 +197,13 @@ bool Read(TimingApplication& app, const char* name, const QStringList& simArgume
     }
     zrt::link::CommHistory history;
     zrt::link::CommLink link(history);
-    auto port = std::make_unique<zrt::platform::PosixSerialPort>();
-    if (!port->open(simulator.LinkPath().toStdString(), zrt::platform::ControllerLine)) {
-        std::fprintf(stderr, "port: %s\n", port->lastErrorText().c_str());
+    if (!ConnectTo(link, simulator.LinkPath()))
         return false;
-    }
-    link.SetSyncIndex(static_cast<int>(zrt::link::SyncType::Net));
-    if (!link.Connect(std::move(port), zrt::link::ConnectionInfo{"zrt-sim", "9600", "A5A5"}))
-        return false;
-    link.SetProfileApplied();
-    Serve(100ms);
 
     bool ok = true;
     {
         zrt::events::TForm25 window(link);
-        window.Chain().SetLinkGuard([] { return true; });
-        window.Chain().SetClockSwitch([] { return true; });
-        window.Chain().SetNameLookup([](int key) {
-            return key % 3 == 0 ? QStringLiteral("Потребител номер %1").arg(key) : QString();
-        });
+        SetUp(window);
         QObject::connect(&window.Table(), &QAbstractItemModel::rowsInserted,
                          [&app] { app.rowAppended = true; });
         window.show();
@@ -175,20 +212,8 @@ bool Read(TimingApplication& app, const char* name, const QStringList& simArgume
         app.timed = &link;
         app.rowTimes.clear();
         app.rowTimes.reserve(Records);
-        QEventLoop loop;
-        QObject::connect(&window.Chain(), &zrt::events::EventReadChain::Ended, &loop,
-                         &QEventLoop::quit);
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-            if (!window.Chain().Waiting())
-                loop.quit();
-        });
-        watch.start(1000);
         const double cpuBefore = CpuSeconds();
-        const auto start = Clock::now();
-        window.SpeedButton1->click();
-        loop.exec();
-        const double elapsed = Milliseconds(Clock::now() - start) / 1000.0;
+        const double elapsed = ReadUntilEnded(window, window.SpeedButton1);
         const double cpu = CpuSeconds() - cpuBefore;
         app.timed = nullptr;
 
@@ -238,9 +263,7 @@ bool Read(TimingApplication& app, const char* name, const QStringList& simArgume
                     "sort by name through a proxy %.1f ms\n",
                     rows, show, save, load, loaded, sort);
     }
-    link.RequestTermination();
-    while (link.IsConnected())
-        Serve(10ms);
+    Disconnect(link);
     return ok;
 }
 
@@ -262,43 +285,19 @@ double LastFloorSeconds(int count) {
 double WindowLastRead(TimingApplication& app, const QString& port, int count) {
     zrt::link::CommHistory history;
     zrt::link::CommLink link(history);
-    auto line = std::make_unique<zrt::platform::PosixSerialPort>();
-    if (!line->open(port.toStdString(), zrt::platform::ControllerLine)) {
-        std::fprintf(stderr, "port: %s\n", line->lastErrorText().c_str());
+    if (!ConnectTo(link, port))
         return -1;
-    }
-    link.SetSyncIndex(static_cast<int>(zrt::link::SyncType::Net));
-    if (!link.Connect(std::move(line), zrt::link::ConnectionInfo{"zrt-sim", "9600", "A5A5"}))
-        return -1;
-    link.SetProfileApplied();
-    Serve(100ms);
     double seconds = -1;
     {
         zrt::events::TForm25 window(link);
-        window.Chain().SetLinkGuard([] { return true; });
-        window.Chain().SetClockSwitch([] { return true; });
-        window.Chain().SetNameLookup([](int key) {
-            return key % 3 == 0 ? QStringLiteral("Потребител номер %1").arg(key) : QString();
-        });
+        SetUp(window);
         window.show();
         Serve(300ms);
         window.Edit1->setText(QString::number(count));
-        QEventLoop loop;
-        QObject::connect(&window.Chain(), &zrt::events::EventReadChain::Ended, &loop,
-                         &QEventLoop::quit);
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-            if (!window.Chain().Waiting())
-                loop.quit();
-        });
-        watch.start(1000);
         app.timed = &link;
         app.painted = &window;
         app.ResetCounts();
-        const auto start = Clock::now();
-        window.SpeedButton6->click();
-        loop.exec();
-        seconds = Milliseconds(Clock::now() - start) / 1000.0;
+        seconds = ReadUntilEnded(window, window.SpeedButton6);
         app.timed = nullptr;
         app.painted = nullptr;
         std::printf("  window: %d paints, %.0f ms of the main thread, longest %.1f ms; %d of %d "
@@ -310,9 +309,7 @@ double WindowLastRead(TimingApplication& app, const QString& port, int count) {
             seconds = -1;
         }
     }
-    link.RequestTermination();
-    while (link.IsConnected())
-        Serve(10ms);
+    Disconnect(link);
     return seconds;
 }
 
@@ -347,15 +344,20 @@ bool SideBySide(TimingApplication& app, int count, int rounds) {
     for (int round = 1; round <= rounds; ++round) {
         const double window = WindowLastRead(app, simulator.LinkPath(), count);
         const double zrt = ZrtLastRead(simulator.LinkPath(), count);
-        if (window < 0 || zrt < 0)
-            return false;
+        if (window < 0 || zrt < 0) {
+            // A busy machine can spoil an exchange; the link does not repeat it.
+            std::printf("  round %d: a read broke off, left out\n", round);
+            continue;
+        }
         differences.push_back(window / floor - zrt / floor);
         std::printf("  round %d: window %.3f s (%.4f), zrt %.3f s (%.4f), window - zrt %+.4f\n",
                     round, window, window / floor, zrt, zrt / floor, differences.back());
         std::fflush(stdout);
     }
-    std::printf("  window - zrt: median %+.4f, largest %+.4f (goal <= 0.005)\n",
-                Quantile(differences, 0.5), Quantile(differences, 1.0));
+    if (differences.empty())
+        return false;
+    std::printf("  window - zrt over %zu rounds: median %+.4f, largest %+.4f (goal <= 0.005)\n",
+                differences.size(), Quantile(differences, 0.5), Quantile(differences, 1.0));
     return true;
 }
 

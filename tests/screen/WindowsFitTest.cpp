@@ -208,6 +208,11 @@ TEST_F(WindowsFitTest, EveryWindowOfZrtZeve) {
                 CheckWindowOpenedBy(ButtonCaptioned(users, QStringLiteral("Добавяне")),
                                     "users' entry dialog");
             };
+        } else if (entry.action == app::ToolbarAction::Memory) {
+            inside = [](QWidget* events) {
+                CheckWindowOpenedBy(ButtonCaptioned(events, QStringLiteral("Архив")),
+                                    "event archive");
+            };
         } else if (entry.action == app::ToolbarAction::ServiceMenu) {
             inside = [](QWidget* menu) {
                 auto* models = menu->findChild<QAbstractItemView*>(QStringLiteral("StringGrid1"));
