@@ -76,7 +76,6 @@ struct Chains {
         if (!link.Connect(std::move(line), {}))
             std::abort();
         config.parameters.Open({QStringLiteral("1"), QStringLiteral("2")}, 1);
-        events.SetLinkGuard([] { return true; });
         events.SetNameLookup([](int keyNumber) {
             return keyNumber % 2 ? QStringLiteral("Иван Петров") : QString();
         });
@@ -119,7 +118,7 @@ struct Chains {
     link::CommLink link{history};
     fuzz::ConfigurationChains config{link};
     events::EventTableModel table;
-    events::EventReadChain events{link, table};
+    events::EventReadChain events{link, table, [] { return true; }};
 };
 
 Chains& TheChains() {
@@ -193,7 +192,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     chains.answers.clear();
     chains.answers.fallbackAnswer = detail & 0x40 ? dialogs::ResultYes : dialogs::ResultNo;
     chains.script.Set(std::move(replies));
-    chains.events.SetReading(true);
     StartChain(chains, choice, detail);
     chains.RunToEnd();
     chains.events.Stop();

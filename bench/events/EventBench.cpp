@@ -163,7 +163,6 @@ void Disconnect(zrt::link::CommLink& link) {
 
 // The window as the program sets it up, with every third key holder named.
 void SetUp(zrt::events::TForm25& window) {
-    window.Chain().SetLinkGuard([] { return true; });
     window.Chain().SetClockSwitch([] { return true; });
     window.Chain().SetNameLookup([](int key) {
         return key % 3 == 0 ? QStringLiteral("Потребител номер %1").arg(key) : QString();
@@ -202,7 +201,7 @@ bool Read(TimingApplication& app, const char* name, const QStringList& simArgume
 
     bool ok = true;
     {
-        zrt::events::TForm25 window(link);
+        zrt::events::TForm25 window(link, [] { return true; });
         SetUp(window);
         QObject::connect(&window.Table(), &QAbstractItemModel::rowsInserted,
                          [&app] { app.rowAppended = true; });
@@ -289,7 +288,7 @@ double WindowLastRead(TimingApplication& app, const QString& port, int count) {
         return -1;
     double seconds = -1;
     {
-        zrt::events::TForm25 window(link);
+        zrt::events::TForm25 window(link, [] { return true; });
         SetUp(window);
         window.show();
         Serve(300ms);

@@ -111,10 +111,9 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     main.SetWindowOpener(ToolbarAction::Users,
                          [users, &main](QWidget*) { users->Execute(&main, main.Toolbar()); });
 
-    auto* eventMemory = new events::TForm25(*link_, &main);
+    auto* eventMemory = new events::TForm25(*link_, linkEstablished, &main);
     eventMemory->Chain().SetNameLookup(
         [users](int keyNumber) { return users->Users().FindUserName(keyNumber); });
-    eventMemory->Chain().SetLinkGuard(linkEstablished);
     eventMemory->Chain().SetClockSwitch([this] { return settings_ && settings_->Active().Timer; });
     // The archive files what a read brings under the controller identified at that moment.
     eventMemory->SetArchiveSources(

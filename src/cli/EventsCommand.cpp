@@ -133,11 +133,9 @@ ExitStatus RunEvents(const CommandContext& context) {
         return context.Fail(ExitFileError, output.Error());
 
     events::EventTableModel table;
-    events::EventReadChain chain(session.Link(), table);
-    chain.SetLinkGuard(session.LinkGuard());
+    events::EventReadChain chain(session.Link(), table, session.LinkGuard());
     chain.SetClockSwitch([withClock] { return withClock; });
     chain.SetNameLookup([&users](int key) { return users.FindUserName(key); });
-    chain.SetReading(true);
     EventArchiving archive(chain, table);
     if (archiving) {
         QString error;

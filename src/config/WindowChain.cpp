@@ -91,7 +91,16 @@ link::DecoderRow WindowChain::GuardedRow(int replyBytes, Action update) {
                             })};
 }
 
-void WindowChain::Submit(std::uint8_t command, const protocol::Bytes& payload, Action action) {
+bool WindowChain::Submit(std::uint8_t command, const protocol::Bytes& payload, Action action) {
+    return SubmitDelivered(command, payload,
+                           [action = std::move(action)](const std::string& hex, bool currentRun) {
+                               if (currentRun && action)
+                                   action(hex);
+                           });
+}
+
+bool WindowChain::SubmitDelivered(std::uint8_t command, const protocol::Bytes& payload,
+                                  DeliveredAction action) {
     ForgetServedCommands();
     const int serial = nextSerial_++;
     const int run = run_;
@@ -100,11 +109,13 @@ void WindowChain::Submit(std::uint8_t command, const protocol::Bytes& payload, A
         Guarded([this, serial, run, action = std::move(action)](const std::string& hex) {
             std::erase_if(sent_,
                           [serial](const SentCommand& sent) { return sent.serial == serial; });
-            if (run == run_ && action)
-                action(hex);
+            if (action)
+                action(hex, run == run_);
         }));
-    if (slot >= 0)
-        sent_.push_back({serial, slot, run, link_.Slots().Slot(slot).frame});
+    if (slot < 0)
+        return false;
+    sent_.push_back({serial, slot, run, link_.Slots().Slot(slot).frame});
+    return true;
 }
 
 bool WindowChain::IsStaleReply() const {

@@ -7,7 +7,8 @@
 // - a problem message found in a completion action is shown after the reply hand-off returns, so
 //   the communication thread never waits on a dialog (FailRun);
 // - a reply to a command of an earlier run (or of a window closed since) is ignored, its decoder
-//   row update and its completion action alike (BeginRun);
+//   row update and its completion action alike (BeginRun); only a reply whose records the
+//   controller counts as delivered is still taken in, and leads no further (SubmitDelivered);
 // - rows and actions reach the chain only while it exists, and the window only while it is
 //   attached;
 // - closing the window stops a read quietly; a write that has started runs to its end, and a
@@ -80,8 +81,17 @@ protected:
     bool LinkReady();
 
     // SubmitCommand with the connection's address. The action runs only while this chain exists
-    // and the run that sent the command is still the chain's run.
-    void Submit(std::uint8_t command, const protocol::Bytes& payload, Action action);
+    // and the run that sent the command is still the chain's run. False when the link refused
+    // the command (no connection, a full slot table).
+    bool Submit(std::uint8_t command, const protocol::Bytes& payload, Action action);
+    // A command whose records the controller counts as delivered once it has answered: dropping
+    // its reply would lose them. Its action runs while this chain exists, for a reply to an
+    // earlier run as well, and is told whether the reply belongs to the chain's run.
+    using DeliveredAction = std::function<void(const std::string& replyHex, bool currentRun)>;
+    bool SubmitDelivered(std::uint8_t command, const protocol::Bytes& payload,
+                         DeliveredAction action);
+    // A command of the chain's run still waits on the link.
+    bool HasCommandsOnLink();
 
     // Decoder rows whose updates run only while this chain exists, and not for a reply to a
     // command of one of its earlier runs. `replyBytes` is how many reply data bytes the update
@@ -119,7 +129,6 @@ private:
     bool IsStaleReply() const;
     // Drops the commands that the link has answered or given up on.
     void ForgetServedCommands();
-    bool HasCommandsOnLink();
     // Problems may still be shown: the window is open, or a write outlives it.
     bool CanTell() const;
     void ShowProblem(const QString& text);

@@ -114,8 +114,8 @@ QString ReadLastCaption(const QString& count) {
 
 } // namespace
 
-TForm25::TForm25(link::CommLink& link, QWidget* parent)
-    : QDialog(parent), chain_(link, table_), archived_(chain_, table_) {
+TForm25::TForm25(link::CommLink& link, config::LinkGuard linkEstablished, QWidget* parent)
+    : QDialog(parent), chain_(link, table_, std::move(linkEstablished)), archived_(chain_, table_) {
     setObjectName(QStringLiteral("Form25"));
     setWindowTitle(QStringLiteral("-Памет за събития-"));
     setModal(true);
@@ -304,7 +304,7 @@ void TForm25::Execute(QWidget* mainWindow, QWidget* toolbar) {
 
 void TForm25::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    chain_.SetReading(true);
+    chain_.Attach(this);
     const QString site = defaultSite_ ? defaultSite_() : QString();
     if (SiteBox->currentText().trimmed().isEmpty() || SiteBox->currentText() == siteOffered_) {
         SiteBox->setCurrentText(site);
@@ -314,7 +314,12 @@ void TForm25::showEvent(QShowEvent* event) {
 }
 
 void TForm25::hideEvent(QHideEvent* event) {
-    chain_.SetReading(false);
+    // Closing the window stops a read quietly: the replies still on their way are ignored.
+    chain_.Detach();
+    if (running_) {
+        stopped_ = true;
+        ChainEnded();
+    }
     QDialog::hideEvent(event);
 }
 
@@ -343,16 +348,9 @@ void TForm25::FitNameColumn() {
 // --- Reads --------------------------------------------------------------------------------
 
 void TForm25::Start(StartResult result) {
-    switch (result) {
-    case StartResult::NoLink:
-        dialogs::dialogs().Problem(NoLinkMessage(), this);
+    // A refused start has told the user why.
+    if (result != StartResult::Started)
         return;
-    case StartResult::BadCount:
-        dialogs::dialogs().Problem(BadCountMessage(Edit1->text()), this);
-        return;
-    case StartResult::Started:
-        break;
-    }
     stopped_ = false;
     failed_ = false;
     sinceRefresh_.invalidate();

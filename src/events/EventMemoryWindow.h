@@ -37,7 +37,7 @@ public:
     // Asks for a file path, preset to `preset`; empty when the user cancels.
     using FileChooser = std::function<QString(QWidget* parent, const QString& preset)>;
 
-    explicit TForm25(link::CommLink& link, QWidget* parent = nullptr);
+    TForm25(link::CommLink& link, config::LinkGuard linkEstablished, QWidget* parent = nullptr);
 
     EventReadChain& Chain() { return chain_; }
     EventTableModel& Table() { return table_; }

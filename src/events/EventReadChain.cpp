@@ -3,7 +3,6 @@
 #include "CommLink.h"
 #include "SubmitRefusal.h"
 
-#include <QPointer>
 #include <QRegularExpression>
 #include <limits>
 
@@ -14,10 +13,6 @@ namespace {
 constexpr int SecondRecord = RecordBytes;
 
 } // namespace
-
-QString NoLinkMessage() {
-    return QStringLiteral("Нямате изградена връзка към Устройството!");
-}
 
 QString BadCountMessage(const QString& countText) {
     return QStringLiteral("Броят на последните събития трябва да е цяло число, по-голямо или "
@@ -35,25 +30,26 @@ std::optional<int> ParseEventCount(const QString& text) {
     return ok ? value : std::numeric_limits<int>::max();
 }
 
-EventReadChain::EventReadChain(link::CommLink& link, EventTableModel& table, QObject* parent)
-    : QObject(parent), link_(link), table_(table) {
-    // The replies are checked here, record by record, so that a short one ends the chain with a
+EventReadChain::EventReadChain(link::CommLink& link, EventTableModel& table,
+                               config::LinkGuard linkEstablished, QObject* parent)
+    : WindowChain(link, std::move(linkEstablished), parent), table_(table) {
+    // The replies are checked here, record by record, so that a short one ends the read with a
     // history line of ours.
-    link_.Decoder().RegisterRow(CommandReadNewEvents, link::DecoderRow{0, {}});
-    link_.Decoder().RegisterRow(CommandReadRecord, link::DecoderRow{0, {}});
-    link_.Decoder().RegisterRow(CommandReadPointer, link::DecoderRow{0, {}});
+    RegisterRow(CommandReadNewEvents, 0);
+    RegisterRow(CommandReadRecord, 0);
+    RegisterRow(CommandReadPointer, 0);
 }
 
 StartResult EventReadChain::ReadNewEvents() {
-    if (!linkEstablished_ || !linkEstablished_())
+    if (!LinkReady())
         return StartResult::NoLink;
     BeginRead(ReadMode::NewEvents, mode_ != ReadMode::NewEvents);
-    Submit(CommandReadNewEvents, {0x00}, &EventReadChain::ReadNewAction1);
+    SubmitNewEventsRead();
     return StartResult::Started;
 }
 
 StartResult EventReadChain::ReadWholeMemory() {
-    if (!linkEstablished_ || !linkEstablished_())
+    if (!LinkReady())
         return StartResult::NoLink;
     BeginRead(ReadMode::WholeMemory, true);
     readedAddress_ = 0;
@@ -62,17 +58,21 @@ StartResult EventReadChain::ReadWholeMemory() {
 }
 
 StartResult EventReadChain::ReadLastEvents(const QString& countText) {
-    if (!linkEstablished_ || !linkEstablished_())
+    if (!LinkReady())
         return StartResult::NoLink;
     const std::optional<int> count = ParseEventCount(countText);
-    if (!count)
+    if (!count) {
+        Problem(BadCountMessage(countText));
         return StartResult::BadCount;
+    }
     BeginRead(ReadMode::LastEvents, true);
     count_ = *count;
     readedAddress_ = 0;
     curPoint_ = 0;
     startAddress_ = 0;
-    Submit(CommandReadPointer, {0x00}, &EventReadChain::ReadLastAction1);
+    if (!Submit(CommandReadPointer, {0x00},
+                [this](const std::string& replyHex) { ReadLastAction1(replyHex); }))
+        Refuse();
     return StartResult::Started;
 }
 
@@ -81,16 +81,14 @@ void EventReadChain::Clear() {
     table_.Clear();
 }
 
-bool EventReadChain::Waiting() const {
-    if (slot_ < 0 || !link_.IsConnected())
-        return false;
-    const link::CommandSlot& slot = link_.Slots().Slot(slot_);
-    return slot.status != link::SlotStatus::Free && slot.frame == frame_;
+bool EventReadChain::Waiting() {
+    return Link().IsConnected() && HasCommandsOnLink();
 }
 
 void EventReadChain::BeginRead(ReadMode mode, bool emptyTable) {
+    // A chain that only reads is never held back by a write of its own.
+    BeginRun(RunKind::Read);
     reading_ = true;
-    ++generation_;
     recordsRead_ = 0;
     pointerKnown_ = false;
     refusal_.clear();
@@ -104,45 +102,36 @@ void EventReadChain::BeginRead(ReadMode mode, bool emptyTable) {
     carried_.clear();
 }
 
-bool EventReadChain::Submit(std::uint8_t command, std::vector<std::uint8_t> payload,
-                            Action action) {
-    const QPointer<EventReadChain> self(this);
-    const int generation = generation_;
-    frame_ = protocol::BuildFrame(command, link_.AddressBytes(), payload);
-    slot_ = link_.SubmitCommand(link_.AddressBytes(), payload, command,
-                                [self, action, generation](const std::string& replyHex) {
-                                    if (self)
-                                        (self->*action)(replyHex, generation);
-                                });
-    if (slot_ < 0) {
-        refusal_ = link::SubmitRefusalText(link_);
-        emit Ended();
-        return false;
-    }
-    return true;
+void EventReadChain::SubmitNewEventsRead() {
+    if (!SubmitDelivered(CommandReadNewEvents, {0x00},
+                         [this](const std::string& replyHex, bool currentRun) {
+                             ReadNewAction1(replyHex, currentRun);
+                         }))
+        Refuse();
 }
 
-bool EventReadChain::SubmitRecordRead(Action action) {
+void EventReadChain::SubmitRecordRead(void (EventReadChain::*action)(const std::string&)) {
     const auto address = static_cast<std::uint16_t>(readedAddress_);
-    return Submit(
-        CommandReadRecord,
-        {static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF), 0x00},
-        action);
+    if (!Submit(CommandReadRecord,
+                {static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF),
+                 0x00},
+                [this, action](const std::string& replyHex) { (this->*action)(replyHex); }))
+        Refuse();
+}
+
+void EventReadChain::Refuse() {
+    refusal_ = link::SubmitRefusalText(Link());
+    End();
 }
 
 void EventReadChain::End() {
-    slot_ = -1;
+    EndRun();
     emit Ended();
-}
-
-void EventReadChain::EndUnless(bool stale) {
-    if (!stale)
-        End();
 }
 
 std::optional<EventRow> EventReadChain::DecodeEventRecord(const std::string& replyHex, int first,
                                                           ReadCommand command, RecordPlace place) {
-    link::CommHistory& history = link_.History();
+    link::CommHistory& history = Link().History();
     const std::optional<EventRecord> record = ParseEventRecord(replyHex, first);
     if (!record) {
         history.Append(NotDecodedLine());
@@ -178,23 +167,25 @@ void EventReadChain::KeepNewEvent(const std::string& replyHex, int first, Record
         AddRow(std::move(*row));
 }
 
-void EventReadChain::ReadNewAction1(const std::string& replyHex, int generation) {
+void EventReadChain::ReadNewAction1(const std::string& replyHex, bool currentRun) {
     // The controller counts the records of every 31 reply as delivered, so none may be dropped.
-    // A reply placed by an earlier read adds its records but lets that read go no further; when
-    // a read of another kind has taken the table since, they wait for the next read of new events.
-    const bool stale = Stale(generation);
-    const bool carry = stale && mode_ != ReadMode::NewEvents;
-    if (!stale)
-        slot_ = -1;
-    link::CommHistory& history = link_.History();
+    // A reply of an earlier read (or of a window closed since) adds its records but goes no
+    // further; when a read of another kind has taken the table since, they wait for the next read
+    // of new events.
+    const bool carry = !currentRun && mode_ != ReadMode::NewEvents;
+    const auto end = [this, currentRun] {
+        if (currentRun)
+            End();
+    };
+    link::CommHistory& history = Link().History();
     history.Append(LogDataQueryLine());
     const std::optional<RecordHead> first = ParseRecordHead(replyHex, 0);
     if (!first) {
         history.Append(ShortReplyLine(replyHex));
-        return EndUnless(stale);
+        return end();
     }
     if (first->IsNone())
-        return EndUnless(stale);
+        return end();
     bool found = false;
     if (first->HoldsEvent()) {
         found = true;
@@ -203,29 +194,23 @@ void EventReadChain::ReadNewAction1(const std::string& replyHex, int generation)
     const std::optional<RecordHead> second = ParseRecordHead(replyHex, SecondRecord);
     if (!second) {
         history.Append(ShortReplyLine(replyHex));
-        return EndUnless(stale);
+        return end();
     }
     if (!second->IsNone() && second->HoldsEvent()) {
         found = true;
         KeepNewEvent(replyHex, SecondRecord, RecordPlace::Other, carry);
     }
-    if (found && reading_ && !stale) {
-        Submit(CommandReadNewEvents, {0x00}, &EventReadChain::ReadNewAction1);
-        return;
-    }
-    EndUnless(stale);
+    if (found && reading_ && currentRun)
+        return SubmitNewEventsRead();
+    end();
 }
 
-std::optional<RecordHead> EventReadChain::TakeRecordReply(const std::string& replyHex,
-                                                          int generation) {
-    if (Stale(generation))
-        return std::nullopt;
-    slot_ = -1;
+std::optional<RecordHead> EventReadChain::TakeRecordReply(const std::string& replyHex) {
     if (!reading_) {
         End();
         return std::nullopt;
     }
-    link::CommHistory& history = link_.History();
+    link::CommHistory& history = Link().History();
     history.Append(LogDataQueryLine());
     const std::optional<RecordHead> head = ParseRecordHead(replyHex, 0);
     if (!head) {
@@ -235,8 +220,8 @@ std::optional<RecordHead> EventReadChain::TakeRecordReply(const std::string& rep
     return head;
 }
 
-void EventReadChain::ReadAllAction1(const std::string& replyHex, int generation) {
-    const std::optional<RecordHead> head = TakeRecordReply(replyHex, generation);
+void EventReadChain::ReadAllAction1(const std::string& replyHex) {
+    const std::optional<RecordHead> head = TakeRecordReply(replyHex);
     if (!head)
         return;
     if (head->Address() != readedAddress_)
@@ -249,16 +234,13 @@ void EventReadChain::ReadAllAction1(const std::string& replyHex, int generation)
     SubmitRecordRead(&EventReadChain::ReadAllAction1);
 }
 
-void EventReadChain::ReadLastAction1(const std::string& replyHex, int generation) {
-    if (Stale(generation))
-        return;
-    slot_ = -1;
+void EventReadChain::ReadLastAction1(const std::string& replyHex) {
     if (!reading_)
         return End();
     const std::optional<std::uint8_t> high = ReplyDataByte(replyHex, 0);
     const std::optional<std::uint8_t> low = ReplyDataByte(replyHex, 1);
     if (!high || !low) {
-        link_.History().Append(ShortReplyLine(replyHex));
+        Link().History().Append(ShortReplyLine(replyHex));
         return End();
     }
     curPoint_ = *high * 256 + *low;
@@ -268,14 +250,14 @@ void EventReadChain::ReadLastAction1(const std::string& replyHex, int generation
     SubmitRecordRead(&EventReadChain::ReadLastAction2);
 }
 
-void EventReadChain::ReadLastAction2(const std::string& replyHex, int generation) {
-    const std::optional<RecordHead> head = TakeRecordReply(replyHex, generation);
+void EventReadChain::ReadLastAction2(const std::string& replyHex) {
+    const std::optional<RecordHead> head = TakeRecordReply(replyHex);
     if (!head)
         return;
     if (head->Address() != readedAddress_ || !head->HoldsEvent())
         return End();
     AddDecodedRecord(replyHex);
-    link_.History().Append(ReadedAddressLine(readedAddress_, curPoint_));
+    Link().History().Append(ReadedAddressLine(readedAddress_, curPoint_));
     if (readedAddress_ >= curPoint_)
         return End();
     ++readedAddress_;

@@ -7,18 +7,14 @@
 
 #include "EventRow.h"
 #include "EventTableModel.h"
+#include "WindowChain.h"
 
-#include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace zrt::link {
-class CommLink;
-}
 
 namespace zrt::events {
 
@@ -32,43 +28,42 @@ inline constexpr std::uint8_t CommandReadPointer = 0x33;
 // The highest address a whole-memory read asks for: records 0 to 10001.
 inline constexpr int LastRecordAddress = 10001;
 
-// The problem messages of a refused start.
-QString NoLinkMessage();
+// The problem message of a count that is not one.
 QString BadCountMessage(const QString& countText);
 
 // N of "the last N events": a whole number ≥ 0, blanks around it allowed; nothing otherwise.
 // A number too large for the memory reads from address 0 like any N above the pointer.
 std::optional<int> ParseEventCount(const QString& text);
 
-class EventReadChain final : public QObject {
+// Every read is a run of the chain: starting another read, or closing the window, ends the one
+// before, whose replies still on their way are ignored; only the records of a 31 reply are kept.
+class EventReadChain final : public config::WindowChain {
     Q_OBJECT
 public:
-    // Registers the decoder rows of 31, 32 and 33 on the link's decoder.
-    EventReadChain(link::CommLink& link, EventTableModel& table, QObject* parent = nullptr);
+    // Registers the decoder rows of 31, 32 and 33 on the link's decoder. Without
+    // `linkEstablished` every read is refused with the connection guard's message.
+    EventReadChain(link::CommLink& link, EventTableModel& table, config::LinkGuard linkEstablished,
+                   QObject* parent = nullptr);
 
-    // The main window's LinkEstablished flag; without it every read is refused.
-    void SetLinkGuard(std::function<bool()> linkEstablished) {
-        linkEstablished_ = std::move(linkEstablished);
-    }
     // The Timer switch of the active settings: the controller has a clock.
     void SetClockSwitch(std::function<bool()> withClock) { withClock_ = std::move(withClock); }
     void SetNameLookup(NameLookup names) { names_ = std::move(names); }
 
+    // A refused start has told the user why, over the window.
     StartResult ReadNewEvents();
     StartResult ReadWholeMemory();
     StartResult ReadLastEvents(const QString& countText);
 
     // "Стоп": no further command. A 31 already placed is still decoded; a 32 or 33 is ignored.
     void Stop() { reading_ = false; }
-    // Showing the window lets chains go on; closing it stops them.
-    void SetReading(bool reading) { reading_ = reading; }
     // "Изчистване".
     void Clear();
     // A file was loaded (or its load begun): reopening the window empties the table.
     void MarkLoaded() { mode_ = ReadMode::Loaded; }
 
     ReadMode Mode() const { return mode_; }
-    bool Reading() const { return reading_; }
+    // A read is under way and has not been stopped.
+    bool Reading() const { return reading_ && IsRunning(); }
     int ReadedAddress() const { return readedAddress_; }
     int CurPoint() const { return curPoint_; }
     // The last-N read has its pointer.
@@ -77,9 +72,9 @@ public:
     int RecordsRead() const { return recordsRead_; }
     // The address where the last-N read starts.
     int StartAddress() const { return startAddress_; }
-    // True while a command of the chain waits on the link. A failed exchange never runs its
-    // completion action, so this is how the end of such a chain shows.
-    bool Waiting() const;
+    // True while a command of the running read waits on the link. A failed exchange never runs
+    // its completion action, so this is how the end of such a read shows.
+    bool Waiting();
     // The link refused the last command of the read (no connection, a full slot table): the read
     // stopped there. Why, in words for the user; empty when nothing was refused.
     bool Refused() const { return !refusal_.isEmpty(); }
@@ -89,7 +84,7 @@ public:
     int NewEventsWaiting() const { return static_cast<int>(carried_.size()); }
 
 signals:
-    // The chain placed no further command after a reply (its end, "Стоп", or a refusal).
+    // The read placed no further command after a reply (its end, "Стоп", or a refusal).
     void Ended();
     // A record was decoded as `row` (its "Ном." not yet given); it joins the table now, or with
     // the next read of new events when it came to a read that another one replaced:
@@ -98,15 +93,12 @@ signals:
                        const zrt::events::EventRow& row);
 
 private:
-    using Action = void (EventReadChain::*)(const std::string& replyHex, int generation);
-
     void BeginRead(ReadMode mode, bool emptyTable);
-    bool Submit(std::uint8_t command, std::vector<std::uint8_t> payload, Action action);
-    bool SubmitRecordRead(Action action);
+    void SubmitNewEventsRead();
+    void SubmitRecordRead(void (EventReadChain::*action)(const std::string& replyHex));
+    // A command the link refused ends the read; the refusal says why.
+    void Refuse();
     void End();
-    // The end of a chain, unless the reply belongs to an earlier read.
-    void EndUnless(bool stale);
-    bool Stale(int generation) const { return generation != generation_; }
     // Decodes the record at reply data byte `first` into a row; a malformed record only writes
     // its history line and gives nothing.
     std::optional<EventRow> DecodeEventRecord(const std::string& replyHex, int first,
@@ -117,19 +109,17 @@ private:
     // A record of a 31 reply: into the table, or kept for the next read of new events.
     void KeepNewEvent(const std::string& replyHex, int first, RecordPlace place, bool carry);
 
-    // The start of every reply to 32: nothing when the reply belongs to an earlier read, the read
-    // was stopped, or the reply is too short for the record's address and marker (the chain ends
-    // then, with a history line); otherwise the record's address and marker.
-    std::optional<RecordHead> TakeRecordReply(const std::string& replyHex, int generation);
+    // The start of every reply to 32: nothing when the read was stopped, or the reply is too
+    // short for the record's address and marker (the read ends then, with a history line);
+    // otherwise the record's address and marker.
+    std::optional<RecordHead> TakeRecordReply(const std::string& replyHex);
 
-    void ReadNewAction1(const std::string& replyHex, int generation);
-    void ReadAllAction1(const std::string& replyHex, int generation);
-    void ReadLastAction1(const std::string& replyHex, int generation);
-    void ReadLastAction2(const std::string& replyHex, int generation);
+    void ReadNewAction1(const std::string& replyHex, bool currentRun);
+    void ReadAllAction1(const std::string& replyHex);
+    void ReadLastAction1(const std::string& replyHex);
+    void ReadLastAction2(const std::string& replyHex);
 
-    link::CommLink& link_;
     EventTableModel& table_;
-    std::function<bool()> linkEstablished_;
     std::function<bool()> withClock_;
     NameLookup names_;
 
@@ -141,11 +131,6 @@ private:
     int count_ = 0;
     int startAddress_ = 0;
     int recordsRead_ = 0;
-    // Each read start makes the replies of earlier reads stale.
-    int generation_ = 0;
-    // The slot and frame of the command in flight; slot −1 when none.
-    int slot_ = -1;
-    std::vector<std::uint8_t> frame_;
     QString refusal_;
     std::vector<EventRow> carried_;
 };

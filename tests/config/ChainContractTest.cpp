@@ -3,6 +3,7 @@
 // expect, a window closed in the middle of a read or of a write, and replies that arrive after
 // a newer run of the chain has started.
 #include "ClockChain.h"
+#include "EventReadChain.h"
 #include "FunctionsChain.h"
 #include "LinkedChainFixture.h"
 #include "MaintenanceChain.h"
@@ -78,6 +79,8 @@ struct ChainCase {
     // The command and register of the write's last command, as SentCommands shows it.
     QString lastWrite;
     std::optional<Stepper> stepper;
+    // What the simulated controller holds before the test connects; empty: as it starts.
+    std::function<void(sim::ControllerState&)> controller = {};
 };
 
 // A failing case names its chain.
@@ -176,6 +179,28 @@ const ChainCase Chains[] = {
      },
      2, [](WindowChain& chain) { As<MaintenanceChain>(chain).RequestService(ClearErrorsFlag); },
      QStringLiteral("F204"), Stepper{ReadRegisters, {0x10}}},
+
+    // --- Event reads ------------------------------------------------------------------------
+    // Only reads, with no wait dialog: the window shows how far a read has come, and a reply
+    // the read did not expect ends it without a message. The last five of 30 events: 33, then
+    // 32 for addresses 25 to 30.
+    {"EventReads",
+     [](link::CommLink& link, LinkGuard guard) {
+         auto* table = new events::EventTableModel;
+         auto chain = std::make_unique<events::EventReadChain>(link, *table, std::move(guard));
+         // The table goes with the chain.
+         table->setParent(chain.get());
+         return chain;
+     },
+     [](WindowChain& chain) { As<events::EventReadChain>(chain).ReadLastEvents("5"); },
+     [](WindowChain& chain) {
+         return As<events::EventReadChain>(chain).RecordsRead() == 5 && !chain.IsRunning();
+     },
+     1,
+     {},
+     {},
+     std::nullopt,
+     [](sim::ControllerState& controller) { controller.events.Fill(30, 0, 1); }},
 };
 
 class ChainContractTest : public LinkedChainFixture,
@@ -192,6 +217,8 @@ protected:
         sim::SimulatorOptions options;
         options.pacing = false;
         options.faults = std::move(faults);
+        if (GetParam().controller)
+            GetParam().controller(options.state);
         return Connect(std::move(options));
     }
 

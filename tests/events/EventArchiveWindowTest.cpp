@@ -46,8 +46,7 @@ TEST(EventArchiveFromTheWindow, StoresWhatWasReadOnceUnderTheControllerOfTheRead
     QTemporaryDir folder;
     const QString url = QStringLiteral("sqlite:") + folder.filePath(QStringLiteral("a.sqlite"));
     {
-        TForm25 window(link);
-        window.Chain().SetLinkGuard([] { return true; });
+        TForm25 window(link, [] { return true; });
         window.Chain().SetClockSwitch([] { return true; });
         window.Chain().SetNameLookup(
             [](int key) { return key == 42 ? QStringLiteral("Иван Петров") : QString(); });

@@ -38,7 +38,8 @@ protected:
     QString openPath;
     link::CommHistory history;
     link::CommLink link{history};
-    TForm25 window{link};
+    bool linkEstablished = true;
+    TForm25 window{link, [this] { return linkEstablished; }};
 };
 
 TEST_F(EventMemoryWindowTest, ControlsAndTheirCaptions) {
@@ -84,12 +85,12 @@ TEST_F(EventMemoryWindowTest, ControlsAndTheirCaptions) {
 }
 
 TEST_F(EventMemoryWindowTest, ReadsWithoutALinkOrWithABadCountAreRefused) {
-    window.Chain().SetLinkGuard([] { return false; });
+    linkEstablished = false;
     for (QToolButton* button : {window.SpeedButton1, window.SpeedButton5, window.SpeedButton6})
         button->click();
-    EXPECT_EQ(dialogs.texts(), QStringList(3, NoLinkMessage()));
+    EXPECT_EQ(dialogs.texts(), QStringList(3, config::NoLinkMessage()));
     dialogs.clear();
-    window.Chain().SetLinkGuard([] { return true; });
+    linkEstablished = true;
     window.Edit1->setText(QStringLiteral("-5"));
     window.SpeedButton6->click();
     EXPECT_EQ(dialogs.texts(), QStringList{BadCountMessage(QStringLiteral("-5"))});
@@ -128,7 +129,7 @@ TEST(EventMemoryWindowColumns, TimeIsAsWideAsTheDateAndTimeItShowsInTheUsersForm
         QLocale::setDefault(locale);
         link::CommHistory history;
         link::CommLink link{history};
-        TForm25 window{link};
+        TForm25 window{link, [] { return true; }};
         window.show();
         const QHeaderView* header = window.StringGrid1->horizontalHeader();
         const QFontMetrics metrics(window.StringGrid1->font());
@@ -215,8 +216,7 @@ TEST(EventMemoryWindowFlow, AReadTheLinkRefusesSaysItStoppedAndWhy) {
     link::CommHistory history;
     link::CommLink link{history};
     {
-        TForm25 window(link);
-        window.Chain().SetLinkGuard([] { return true; });
+        TForm25 window(link, [] { return true; });
         const auto progress = [&] { return window.ProgressLabel->text(); };
         const QString stopped = QStringLiteral("Четенето спря: командата не беше изпратена, ");
 
@@ -263,8 +263,7 @@ TEST(EventMemoryWindowFlow, ReadStopSaveAndLoadWithTheNamesOfKeyHolders) {
     ASSERT_TRUE(link.Connect(std::move(port), link::ConnectionInfo{}));
     link.SetProfileApplied();
     {
-        TForm25 window(link);
-        window.Chain().SetLinkGuard([] { return true; });
+        TForm25 window(link, [] { return true; });
         window.Chain().SetClockSwitch([] { return true; });
         window.Chain().SetNameLookup([](int key) {
             return key % 2 == 0 ? QStringLiteral("Потребител %1").arg(key) : QString();

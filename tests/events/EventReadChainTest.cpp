@@ -65,8 +65,7 @@ TEST(EventReadChain, NewEventsAnsweredAfterAnotherReadStartedComeWithTheNextRead
     link::CommHistory history;
     link::CommLink link{history};
     EventTableModel table;
-    EventReadChain chain{link, table};
-    chain.SetLinkGuard([] { return true; });
+    EventReadChain chain{link, table, [] { return true; }};
     chain.SetClockSwitch([] { return true; });
     ASSERT_TRUE(ConnectLink(link, simulator.LinkPath().toStdString()));
 
@@ -92,6 +91,29 @@ TEST(EventReadChain, NewEventsAnsweredAfterAnotherReadStartedComeWithTheNextRead
     }
     link.RequestTermination();
     WaitUntil([&] { return !link.IsConnected(); });
+}
+
+// Closing the window stops a read of new events, but the records of the 31 reply on its way are
+// the controller's to forget: they stay in the table, and the next read goes on after them.
+TEST(EventReadChain, ClosingTheWindowKeepsTheNewEventsOfTheReplyOnItsWay) {
+    ConnectedChain memory(MemoryOptions(8, 6));
+    ASSERT_TRUE(memory.Connect());
+    ASSERT_EQ(memory.chain.ReadNewEvents(), StartResult::Started);
+    memory.chain.Detach();
+    EXPECT_FALSE(memory.chain.Waiting());
+    ASSERT_TRUE(WaitUntil([&] { return memory.table.Count() == 2; }));
+    WaitUntil([] { return false; }, 200);
+    EXPECT_EQ(memory.Sent(QStringLiteral("31")), 1);
+    EXPECT_EQ(memory.table.Count(), 2);
+    EXPECT_FALSE(memory.chain.Reading());
+
+    memory.chain.Attach(nullptr);
+    ASSERT_EQ(memory.chain.ReadNewEvents(), StartResult::Started);
+    ASSERT_TRUE(memory.WaitForEnd());
+    ASSERT_EQ(memory.table.Count(), 6);
+    for (int row = 0; row < memory.table.Count(); ++row)
+        EXPECT_EQ(memory.table.Row(row)[ColumnNumber], QString::number(row + 1));
+    EXPECT_EQ(memory.ended, 1) << "only the read that ran to its end";
 }
 
 TEST(EventReadChain, LastEventsAskFromPointerMinusNUpToThePointer) {

@@ -68,7 +68,6 @@ inline void FillSlotTable(link::CommLink& link) {
 class ConnectedChain {
 public:
     explicit ConnectedChain(sim::SimulatorOptions options) : simulator(std::move(options)) {
-        chain.SetLinkGuard([this] { return linkEstablished; });
         chain.SetClockSwitch([] { return true; });
         chain.SetNameLookup([](int key) { return key == 42 ? QStringLiteral("Иван") : QString(); });
         QObject::connect(&chain, &EventReadChain::Ended, [this] { ++ended; });
@@ -120,8 +119,8 @@ public:
     link::CommHistory history;
     link::CommLink link{history};
     EventTableModel table;
-    EventReadChain chain{link, table};
     bool linkEstablished = true;
+    EventReadChain chain{link, table, [this] { return linkEstablished; }};
     int ended = 0;
 };
 

@@ -43,9 +43,9 @@ TEST(ProgramEventMemory, ATechniciansRoundAgainstTheSimulator) {
     for (int key = 2; key <= 60; key += 2)
         named.push_back({QString::number(key), QStringLiteral("Служител %1").arg(key)});
     users->Users().SetUsers(named);
-    auto* memory = new TForm25(link, main.get());
+    auto* memory = new TForm25(
+        link, [&main] { return main->LinkEstablished(); }, main.get());
     memory->Chain().SetNameLookup([users](int key) { return users->Users().FindUserName(key); });
-    memory->Chain().SetLinkGuard([&main] { return main->LinkEstablished(); });
     memory->Chain().SetClockSwitch([&settings] { return settings && settings->Active().Timer; });
     main->SetWindowOpener(app::ToolbarAction::Memory, [memory, &main](QWidget*) {
         memory->Execute(main.get(), main->Toolbar());
