@@ -40,8 +40,8 @@ std::optional<int> ParseEventCount(const QString& text);
 class EventReadChain final : public config::WindowChain {
     Q_OBJECT
 public:
-    // Registers the decoder rows of 31, 32 and 33 on the link's decoder. Without
-    // `linkEstablished` every read is refused with the connection guard's message.
+    // Registers the decoder rows of 31, 32 and 33 on the link's decoder. While `linkEstablished`
+    // says no, every read is refused with the connection guard's message.
     EventReadChain(link::CommLink& link, EventTableModel& table, config::LinkGuard linkEstablished,
                    QObject* parent = nullptr);
 
