@@ -110,7 +110,7 @@ void EventReadChain::SubmitNewEventsRead() {
         Refuse();
 }
 
-void EventReadChain::SubmitRecordRead(void (EventReadChain::*action)(const std::string&)) {
+void EventReadChain::SubmitRecordRead(RecordAction action) {
     const auto address = static_cast<std::uint16_t>(readedAddress_);
     if (!Submit(CommandReadRecord,
                 {static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF),

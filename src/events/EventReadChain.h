@@ -93,9 +93,11 @@ signals:
                        const zrt::events::EventRow& row);
 
 private:
+    using RecordAction = void (EventReadChain::*)(const std::string& replyHex);
+
     void BeginRead(ReadMode mode, bool emptyTable);
     void SubmitNewEventsRead();
-    void SubmitRecordRead(void (EventReadChain::*action)(const std::string& replyHex));
+    void SubmitRecordRead(RecordAction action);
     // A command the link refused ends the read; the refusal says why.
     void Refuse();
     void End();
