@@ -116,6 +116,29 @@ TEST(EventReadChain, ClosingTheWindowKeepsTheNewEventsOfTheReplyOnItsWay) {
     EXPECT_EQ(memory.ended, 1) << "only the read that ran to its end";
 }
 
+// A read started while another still waits for its reply replaces it: the earlier reply, a
+// record or the pointer, neither joins the table nor places a command.
+TEST(EventReadChain, RepliesToAReadThatAnotherReplacedAreIgnored) {
+    for (const bool wholeFirst : {true, false}) {
+        SCOPED_TRACE(wholeFirst ? "the whole memory, then the last five" : "the last five, twice");
+        ConnectedChain memory(MemoryOptions(30));
+        ASSERT_TRUE(memory.Connect());
+        ASSERT_EQ(wholeFirst ? memory.chain.ReadWholeMemory()
+                             : memory.chain.ReadLastEvents(QStringLiteral("5")),
+                  StartResult::Started);
+        ASSERT_EQ(memory.chain.ReadLastEvents(QStringLiteral("5")), StartResult::Started);
+        ASSERT_TRUE(memory.WaitForEnd());
+        WaitUntil([] { return false; }, 200);
+        QList<int> expected{25, 26, 27, 28, 29, 30};
+        if (wholeFirst)
+            expected.prepend(0);
+        EXPECT_EQ(memory.RecordAddressesRead(), expected);
+        EXPECT_EQ(memory.table.Count(), 5);
+        EXPECT_EQ(memory.table.Row(0)[ColumnNumber], QStringLiteral("1"));
+        EXPECT_EQ(memory.ended, 1);
+    }
+}
+
 TEST(EventReadChain, LastEventsAskFromPointerMinusNUpToThePointer) {
     struct Case {
         int events;
