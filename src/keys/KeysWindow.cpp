@@ -1,6 +1,5 @@
 #include "KeysWindow.h"
 
-#include "CommLink.h"
 #include "Dialogs.h"
 #include "KeyNumbers.h"
 #include "UsersList.h"
