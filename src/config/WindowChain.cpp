@@ -91,7 +91,7 @@ link::DecoderRow WindowChain::GuardedRow(int replyBytes, Action update) {
                             })};
 }
 
-void WindowChain::Submit(std::uint8_t command, const protocol::Bytes& payload, Action action) {
+bool WindowChain::Submit(std::uint8_t command, const protocol::Bytes& payload, Action action) {
     ForgetServedCommands();
     const int serial = nextSerial_++;
     const int run = run_;
@@ -103,8 +103,10 @@ void WindowChain::Submit(std::uint8_t command, const protocol::Bytes& payload, A
             if (run == run_ && action)
                 action(hex);
         }));
-    if (slot >= 0)
-        sent_.push_back({serial, slot, run, link_.Slots().Slot(slot).frame});
+    if (slot < 0)
+        return false;
+    sent_.push_back({serial, slot, run, link_.Slots().Slot(slot).frame});
+    return true;
 }
 
 bool WindowChain::IsStaleReply() const {

@@ -79,9 +79,10 @@ protected:
     // identified.
     bool LinkReady();
 
-    // SubmitCommand with the connection's address. The action runs only while this chain exists
-    // and the run that sent the command is still the chain's run.
-    void Submit(std::uint8_t command, const protocol::Bytes& payload, Action action);
+    // SubmitCommand with the connection's address; false when the link refused the command. The
+    // action runs only while this chain exists and the run that sent the command is still the
+    // chain's run.
+    bool Submit(std::uint8_t command, const protocol::Bytes& payload, Action action);
 
     // Decoder rows whose updates run only while this chain exists, and not for a reply to a
     // command of one of its earlier runs. `replyBytes` is how many reply data bytes the update
@@ -92,6 +93,10 @@ protected:
     // A row that another window reads from the same reply as well (register 04).
     void RegisterSharedRow(std::uint8_t command, std::uint8_t selector, int replyBytes,
                            Action update = {});
+
+    // Commands of the run are still waiting for their replies (inside a completion action: other
+    // than the one being answered).
+    bool HasCommandsOnLink();
 
     void OpenWait();
     // Closes the wait dialog this chain opened, if it is still up.
@@ -119,7 +124,6 @@ private:
     bool IsStaleReply() const;
     // Drops the commands that the link has answered or given up on.
     void ForgetServedCommands();
-    bool HasCommandsOnLink();
     // Problems may still be shown: the window is open, or a write outlives it.
     bool CanTell() const;
     void ShowProblem(const QString& text);
