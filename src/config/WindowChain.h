@@ -80,9 +80,9 @@ protected:
     // identified.
     bool LinkReady();
 
-    // SubmitCommand with the connection's address. The action runs only while this chain exists
-    // and the run that sent the command is still the chain's run. False when the link refused
-    // the command (no connection, a full slot table).
+    // SubmitCommand with the connection's address; false when the link refused the command. The
+    // action runs only while this chain exists and the run that sent the command is still the
+    // chain's run.
     bool Submit(std::uint8_t command, const protocol::Bytes& payload, Action action);
     // A command whose records the controller counts as delivered once it has answered: dropping
     // its reply would lose them. Its action runs while this chain exists, for a reply to an
@@ -90,8 +90,6 @@ protected:
     using DeliveredAction = std::function<void(const std::string& replyHex, bool currentRun)>;
     bool SubmitDelivered(std::uint8_t command, const protocol::Bytes& payload,
                          DeliveredAction action);
-    // A command of the chain's run still waits on the link.
-    bool HasCommandsOnLink();
 
     // Decoder rows whose updates run only while this chain exists, and not for a reply to a
     // command of one of its earlier runs. `replyBytes` is how many reply data bytes the update
@@ -102,6 +100,10 @@ protected:
     // A row that another window reads from the same reply as well (register 04).
     void RegisterSharedRow(std::uint8_t command, std::uint8_t selector, int replyBytes,
                            Action update = {});
+
+    // Commands of the run are still waiting for their replies (inside a completion action: other
+    // than the one being answered).
+    bool HasCommandsOnLink();
 
     void OpenWait();
     // Closes the wait dialog this chain opened, if it is still up.

@@ -6,6 +6,7 @@
 #include "DialogPlacement.h"
 #include "Dialogs.h"
 #include "EventLogFile.h"
+#include "ReadOnlyGrid.h"
 #include "ReadProgress.h"
 
 #include <QAbstractButton>
@@ -53,15 +54,18 @@ QToolButton* Button(QWidget* parent, const char* name, const QString& caption) {
 }
 
 // Keeps a field over the blanks of a button's caption wherever the layout puts the button. The
-// field is the button's sibling, not its child: a screen reader sees no child of a button.
+// field is the button's sibling, not its child: a screen reader sees no child of a button. It
+// hears the button's name with the field's value in place of the blanks.
 class FieldOverButton final : public QObject {
 public:
-    FieldOverButton(QWidget* field, QAbstractButton* button, const QString& captionBefore,
+    FieldOverButton(QLineEdit* field, QAbstractButton* button, const QString& captionBefore,
                     const QString& blanks)
         : QObject(field), field_(field), button_(button), captionBefore_(captionBefore),
           blanks_(blanks) {
         button->installEventFilter(this);
+        connect(field, &QLineEdit::textChanged, this, &FieldOverButton::Name);
         Place();
+        Name();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -86,7 +90,12 @@ private:
         field_->raise();
     }
 
-    QWidget* field_;
+    void Name() {
+        const QString captionAfter = button_->text().mid(captionBefore_.size()).trimmed();
+        button_->setAccessibleName(captionBefore_ + field_->text().trimmed() + u' ' + captionAfter);
+    }
+
+    QLineEdit* field_;
     QAbstractButton* button_;
     QString captionBefore_;
     QString blanks_;
@@ -159,14 +168,8 @@ void TForm25::BuildControls() {
     new FieldOverButton(Edit1, SpeedButton6, QStringLiteral("Четене на последните: "),
                         QStringLiteral("          "));
 
-    StringGrid1 = new QTableView(this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setAccessibleName(QStringLiteral("Събития"));
-    StringGrid1->setModel(&shown_);
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setWordWrap(false);
+    StringGrid1 =
+        ReadOnlyGrid(this, QStringLiteral("StringGrid1"), QStringLiteral("Събития"), &shown_);
     StringGrid1->setCornerButtonEnabled(false);
     // Fixed widths and a fixed row height: nothing measures the rows as they come.
     QHeaderView* header = StringGrid1->horizontalHeader();

@@ -5,6 +5,7 @@
 #include "ClockChain.h"
 #include "EventReadChain.h"
 #include "FunctionsChain.h"
+#include "KeyOperations.h"
 #include "LinkedChainFixture.h"
 #include "MaintenanceChain.h"
 #include "ParametersChain.h"
@@ -104,6 +105,60 @@ QStringList KeyPositions() {
     return items;
 }
 
+// --- Key operations ------------------------------------------------------------------------
+// The operations and the window they tell, in one object: the count reads it saw and the notices
+// it was asked for.
+class ListenedKeyOperations final : public keys::KeyOperationsListener, public keys::KeyOperations {
+public:
+    ListenedKeyOperations(link::CommLink& link, LinkGuard guard)
+        : KeyOperations(link, std::move(guard), *this) {}
+
+    void KeyCountRead(const keys::KeyCounts&) override { ++countReads; }
+    void KeyStatusRead(std::uint8_t, std::uint8_t) override {}
+    void PresentedKeyRead(const keys::KeyPosition&) override {}
+    void NoticeDue(const QString& notice) override { notices << notice; }
+
+    int countReads = 0;
+    QStringList notices;
+};
+
+const ChainCase KeyOperationsCase{
+    "KeyOperations",
+    [](link::CommLink& link, LinkGuard guard) {
+        return std::make_unique<ListenedKeyOperations>(link, std::move(guard));
+    },
+    [](WindowChain& chain) { As<ListenedKeyOperations>(chain).ReadKeyCounts(); },
+    [](WindowChain& chain) { return As<ListenedKeyOperations>(chain).countReads == 1; },
+    1,
+    [](WindowChain& chain) { As<ListenedKeyOperations>(chain).EraseRange(3, 6); },
+    QStringLiteral("680005"),
+    std::nullopt};
+// --- End of key operations ---------------------------------------------------------------
+
+// --- Event reads ---------------------------------------------------------------------------
+// Only reads, with no wait dialog: the window shows how far a read has come, and a reply the read
+// did not expect ends it without a message. The last five of 30 events: 33, then 32 for
+// addresses 25 to 30.
+const ChainCase EventReadsCase{
+    "EventReads",
+    [](link::CommLink& link, LinkGuard guard) {
+        auto* table = new events::EventTableModel;
+        auto chain = std::make_unique<events::EventReadChain>(link, *table, std::move(guard));
+        // The table goes with the chain.
+        table->setParent(chain.get());
+        return chain;
+    },
+    [](WindowChain& chain) { As<events::EventReadChain>(chain).ReadLastEvents("5"); },
+    [](WindowChain& chain) {
+        return As<events::EventReadChain>(chain).RecordsRead() == 5 && !chain.IsRunning();
+    },
+    1,
+    {},
+    {},
+    std::nullopt,
+    [](sim::ControllerState& controller) { controller.events.Fill(30, 0, 1); }};
+// --- End of event reads --------------------------------------------------------------------
+
 const ChainCase Chains[] = {
     {"Functions",
      [](link::CommLink& link, LinkGuard guard) {
@@ -179,28 +234,10 @@ const ChainCase Chains[] = {
      },
      2, [](WindowChain& chain) { As<MaintenanceChain>(chain).RequestService(ClearErrorsFlag); },
      QStringLiteral("F204"), Stepper{ReadRegisters, {0x10}}},
-
-    // --- Event reads ------------------------------------------------------------------------
-    // Only reads, with no wait dialog: the window shows how far a read has come, and a reply
-    // the read did not expect ends it without a message. The last five of 30 events: 33, then
-    // 32 for addresses 25 to 30.
-    {"EventReads",
-     [](link::CommLink& link, LinkGuard guard) {
-         auto* table = new events::EventTableModel;
-         auto chain = std::make_unique<events::EventReadChain>(link, *table, std::move(guard));
-         // The table goes with the chain.
-         table->setParent(chain.get());
-         return chain;
-     },
-     [](WindowChain& chain) { As<events::EventReadChain>(chain).ReadLastEvents("5"); },
-     [](WindowChain& chain) {
-         return As<events::EventReadChain>(chain).RecordsRead() == 5 && !chain.IsRunning();
-     },
-     1,
-     {},
-     {},
-     std::nullopt,
-     [](sim::ControllerState& controller) { controller.events.Fill(30, 0, 1); }},
+    // --- Key operations ---
+    KeyOperationsCase,
+    // --- Event reads ---
+    EventReadsCase,
 };
 
 class ChainContractTest : public LinkedChainFixture,
