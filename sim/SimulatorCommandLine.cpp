@@ -167,7 +167,7 @@ std::optional<SimulatorOptions> OptionsFromCommandLine(const QCommandLineParser&
         options.faultRate = rate;
     }
     if (parser.isSet("silent-after-writes")) {
-        if (!ReadInteger("silent-after-writes", parser.value("silent-after-writes"), 0,
+        if (!ReadInteger("silent-after-writes", parser.value("silent-after-writes"), 1,
                          1'000'000'000, &number, error))
             return std::nullopt;
         options.silentAfterWrites = static_cast<int>(number);

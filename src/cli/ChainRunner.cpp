@@ -48,6 +48,16 @@ QString ChainRunner::Problem() const {
         return problems.constLast();
     if (Interrupted())
         return QStringLiteral("прекъснато.");
+    return ExchangeProblem();
+}
+
+QString ChainRunner::ExchangeProblem() const {
+    if (session_.Host().Closed())
+        return QStringLiteral("връзката с контролера се прекъсна") +
+               (session_.Host().LostReason().isEmpty()
+                    ? QString()
+                    : QStringLiteral(" (") + session_.Host().LostReason() + u')') +
+               u'.';
     const QString check = session_.LastExchangeError();
     return QStringLiteral("контролерът не отговори на команда") +
            (check.isEmpty() ? QString() : QStringLiteral(" (") + check + u')') + u'.';

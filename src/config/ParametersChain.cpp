@@ -37,7 +37,43 @@ int Moved(int counter, const Step& step) {
 
 const QString ReadError = QStringLiteral("Грешка При четенето!");
 
+// "Събития за Памет: Събитие 01 - 08": the event kinds of one register.
+QString EventsRangeCaption(int first, int last) {
+    return QString::fromUtf8(EventsCaption) + QStringLiteral(": ") + EventCaption(first) +
+           QStringLiteral(" - ") + QStringLiteral("%1").arg(last, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace
+
+QStringList ParametersChain::WriteSettings() {
+    QStringList settings;
+    for (const Step& step : Steps) {
+        switch (step.reg) {
+        case 0x07:
+            settings << QString::fromUtf8(DoorOpenTimeCaption);
+            break;
+        case 0x08:
+            settings << QString::fromUtf8(BuzzerTimeCaption);
+            break;
+        case 0x09:
+            settings << QString::fromUtf8(UnlockButtonCaption);
+            break;
+        case 0x01:
+            settings << QString::fromUtf8(KeyPositionCaption);
+            break;
+        case 0x0A:
+            settings << QString::fromUtf8(RelockTimeCaption);
+            break;
+        case 0x0C:
+            settings << EventsRangeCaption(1, 8);
+            break;
+        case 0x0D:
+            settings << EventsRangeCaption(9, EventCount);
+            break;
+        }
+    }
+    return settings;
+}
 
 ParametersChain::ParametersChain(link::CommLink& link, LinkGuard linkEstablished, QObject* parent)
     : WindowChain(link, std::move(linkEstablished), parent) {
@@ -165,7 +201,7 @@ void ParametersChain::Write() {
             return;
         }
     }
-    if (!BeginRun(RunKind::Write))
+    if (!BeginWrite(WriteSettings()))
         return;
     readCounter_ = ChainStart;
     writeCounter_ = ChainStart;
@@ -206,8 +242,8 @@ void ParametersChain::SubmitWrite(int step) {
     const std::optional<std::uint8_t> value = WriteValue(step);
     if (!value)
         return;
-    Submit(WriteRegister, {Steps[static_cast<std::size_t>(step)].reg, *value, 0x00},
-           [this, step](const std::string&) { WriteAction(step); });
+    SubmitWriteStep(step, WriteRegister, {Steps[static_cast<std::size_t>(step)].reg, *value, 0x00},
+                    [this, step](const std::string&) { WriteAction(step); });
 }
 
 void ParametersChain::WriteRow(int step) {

@@ -12,15 +12,20 @@
 //   attached;
 // - closing the window stops a read quietly; a write that has started runs to its end, and a
 //   problem that ends it early is still told, over the screen;
+// - a write that the link cuts short (no reply or a bad one to one of its commands, or the
+//   connection lost) ends, and the user is told which of its settings were written and which
+//   were not, over the window or, once it has closed, over the screen (BeginWrite);
 // - an unexpected step ends the run and closes the wait dialog before its message (FailRun).
 #pragma once
 
 #include "CommLink.h"
+#include "WriteCut.h"
 
 #include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +61,9 @@ public:
     void Detach();
     bool IsAttached() const { return attached_; }
     bool IsRunning() const { return running_; }
+    // What the last write that the link cut short had and had not written; nothing once another
+    // run has started, and after a write that ended any other way.
+    const std::optional<WriteCut>& CutWrite() const { return cut_; }
 
 protected:
     using Action = std::function<void(const std::string& replyHex)>;
@@ -65,6 +73,10 @@ protected:
     // after a problem message, while a write of an earlier run still has commands on the link:
     // a write is never cut off halfway.
     bool BeginRun(RunKind kind);
+    // BeginRun for a write of `settings`, by the captions the window gives them, in the order
+    // its commands write them. When the link gives up on one of its commands the run ends (the
+    // wait dialog first) and the user is told which settings were and were not written.
+    bool BeginWrite(QStringList settings);
     // The run is done: replies still on their way are ignored.
     void EndRun();
     // An unexpected step or a refused value: the run ends, the wait dialog closes, and the
@@ -82,6 +94,10 @@ protected:
     // SubmitCommand with the connection's address. The action runs only while this chain exists
     // and the run that sent the command is still the chain's run.
     void Submit(std::uint8_t command, const protocol::Bytes& payload, Action action);
+    // Submit for the command that writes setting `setting` (an index into BeginWrite's list):
+    // its reply confirms the setting.
+    void SubmitWriteStep(int setting, std::uint8_t command, const protocol::Bytes& payload,
+                         Action action);
 
     // Decoder rows whose updates run only while this chain exists, and not for a reply to a
     // command of one of its earlier runs. `replyBytes` is how many reply data bytes the update
@@ -112,14 +128,19 @@ private:
         int run;
         protocol::Bytes frame;
     };
+    // The setting index of a command that writes none.
+    static constexpr int NoSetting = -1;
 
     link::DecoderRow GuardedRow(int replyBytes, Action update);
     Action Guarded(Action action);
     // The reply being decoded answers a command of an earlier run of this chain.
     bool IsStaleReply() const;
-    // Drops the commands that the link has answered or given up on.
-    void ForgetServedCommands();
-    bool HasCommandsOnLink();
+    void SubmitFor(int setting, std::uint8_t command, const protocol::Bytes& payload,
+                   Action action);
+    // The link let go of a command without its reply: the exchange failed, the connection
+    // closed, or the command was never taken.
+    void CommandDropped(int serial, int run, int setting);
+    bool HasCommandsOnLink() const;
     // Problems may still be shown: the window is open, or a write outlives it.
     bool CanTell() const;
     void ShowProblem(const QString& text);
@@ -134,6 +155,10 @@ private:
     RunKind runKind_ = RunKind::Read;
     int nextSerial_ = 0;
     std::vector<SentCommand> sent_;
+    // The settings of the write in progress, and which of them the controller confirmed.
+    QStringList writePlan_;
+    std::vector<bool> confirmed_;
+    std::optional<WriteCut> cut_;
 };
 
 } // namespace zrt::config

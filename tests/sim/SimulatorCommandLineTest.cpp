@@ -106,7 +106,7 @@ TEST(SimulatorCommandLine, WrongValuesAreRefusedNamingTheOption) {
         {"--fault", "noise@2@3"},
         {"--fault-rate", "1.5"},
         {"--seed", "abc"},
-        {"--silent-after-writes", "-1"},
+        {"--silent-after-writes", "0"},
         {"--link", ""},
         {"--register", "00=01"},
         {"--register", "40=01"},
