@@ -197,8 +197,8 @@ void Simulator::CloseFinishedExchange(TimePoint now) {
 }
 
 void Simulator::QueueIdleTraffic(TimePoint now) {
-    if (!idle_.Present() || LineDead() || exchange_.open || !transmitter_.Empty() || !unwritten_.empty() ||
-        pty_->UnreadByProgram() > IdleBacklogLimit)
+    if (!idle_.Present() || LineDead() || exchange_.open || !transmitter_.Empty() ||
+        !unwritten_.empty() || pty_->UnreadByProgram() > IdleBacklogLimit)
         return;
     const TimePoint readyAt = std::max({nextIdleAt_, idleResumeAt_, now - idle_.Period()});
     transmitter_.Send(idle_.NextUnit(), readyAt, WireByteTime, Traffic::Idle, idle_.IsBurst());

@@ -32,13 +32,12 @@ std::vector<SettingSpec> MakeSpecs() {
         specs.push_back({FunctionId(n),
                          QString::fromUtf8(config::FunctionRows[n].caption).trimmed(),
                          SettingKind::Switch});
-    specs.push_back({DoorOpenId, QString::fromUtf8(config::DoorOpenTimeCaption),
-                     SettingKind::DoorOpenTime});
     specs.push_back(
-        {BuzzerId, QString::fromUtf8(config::BuzzerTimeCaption), SettingKind::Seconds});
+        {DoorOpenId, QString::fromUtf8(config::DoorOpenTimeCaption), SettingKind::DoorOpenTime});
+    specs.push_back({BuzzerId, QString::fromUtf8(config::BuzzerTimeCaption), SettingKind::Seconds});
+    specs.push_back({RelockId, QString::fromUtf8(config::RelockTimeCaption), SettingKind::Seconds});
     specs.push_back(
-        {RelockId, QString::fromUtf8(config::RelockTimeCaption), SettingKind::Seconds});
-    specs.push_back({UnlockId, QString::fromUtf8(config::UnlockButtonCaption), SettingKind::Switch});
+        {UnlockId, QString::fromUtf8(config::UnlockButtonCaption), SettingKind::Switch});
     specs.push_back(
         {KeyPositionId, QString::fromUtf8(config::KeyPositionCaption), SettingKind::KeyPosition});
     for (int k = 1; k <= config::EventCount; ++k)

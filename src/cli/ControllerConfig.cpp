@@ -35,7 +35,8 @@ bool WriteChain(ChainRunner& runner, const config::WindowChain& chain,
                 const std::function<void()>& start, const std::function<bool()>& written,
                 const QString& failed, const QStringList& before, const QStringList& after,
                 QString* error) {
-    if (runner.Run(start, [&] { return written() || chain.CutWrite(); }, false) &&
+    if (runner.Run(
+            start, [&] { return written() || chain.CutWrite(); }, false) &&
         !chain.CutWrite())
         return true;
     if (const std::optional<config::WriteCut>& cut = chain.CutWrite()) {
@@ -46,9 +47,9 @@ bool WriteChain(ChainRunner& runner, const config::WindowChain& chain,
                      .join(u'\n');
     } else {
         *error = failed + runner.Problem() +
-                 (before.isEmpty() ? QString()
-                                   : QStringLiteral("\n") +
-                                         config::WriteCutLines({before, {}, {}}).join(u'\n'));
+                 (before.isEmpty()
+                      ? QString()
+                      : QStringLiteral("\n") + config::WriteCutLines({before, {}, {}}).join(u'\n'));
     }
     return false;
 }
@@ -168,17 +169,16 @@ ExitStatus ControllerConfig::Write(const ConfigSettings& saved, const ConfigSett
     const QStringList parametersPlan =
         parametersChanged ? config::ParametersChain::WriteSettings() : QStringList();
     if (functionsChanged &&
-        !WriteChain(runner, functions_, [this] { functions_.Write(); },
-                    [this] {
-                        return functions_.Status() == config::CurrentSettingsStatus::Written;
-                    },
-                    QStringLiteral("Програмируемите функции не се записаха: "), {},
-                    parametersPlan, error))
+        !WriteChain(
+            runner, functions_, [this] { functions_.Write(); },
+            [this] { return functions_.Status() == config::CurrentSettingsStatus::Written; },
+            QStringLiteral("Програмируемите функции не се записаха: "), {}, parametersPlan, error))
         return ExitWriteFailed;
     if (parametersChanged &&
-        !WriteChain(runner, parameters_, [this] { parameters_.Write(); },
-                    [this] { return parameters_.Status() == config::ParametersStatus::Written; },
-                    QStringLiteral("Параметрите не се записаха: "), functionsPlan, {}, error))
+        !WriteChain(
+            runner, parameters_, [this] { parameters_.Write(); },
+            [this] { return parameters_.Status() == config::ParametersStatus::Written; },
+            QStringLiteral("Параметрите не се записаха: "), functionsPlan, {}, error))
         return ExitWriteFailed;
     return ExitOk;
 }

@@ -130,8 +130,8 @@ void WindowChain::Submit(std::uint8_t command, const protocol::Bytes& payload, A
     SubmitFor(NoSetting, command, payload, std::move(action));
 }
 
-void WindowChain::SubmitWriteStep(int setting, std::uint8_t command,
-                                  const protocol::Bytes& payload, Action action) {
+void WindowChain::SubmitWriteStep(int setting, std::uint8_t command, const protocol::Bytes& payload,
+                                  Action action) {
     SubmitFor(setting, command, payload, std::move(action));
 }
 
@@ -139,25 +139,26 @@ void WindowChain::SubmitFor(int setting, std::uint8_t command, const protocol::B
                             Action action) {
     const int serial = nextSerial_++;
     const int run = run_;
-    auto watch = std::make_shared<DropWatch>(
-        [chain = QPointer<WindowChain>(this), serial, run, setting] {
+    auto watch =
+        std::make_shared<DropWatch>([chain = QPointer<WindowChain>(this), serial, run, setting] {
             if (chain)
                 chain->CommandDropped(serial, run, setting);
         });
-    const int slot = link_.SubmitCommand(
-        link_.AddressBytes(), payload, command,
-        Guarded([this, serial, run, setting, watch = std::move(watch),
-                 action = std::move(action)](const std::string& hex) {
-            watch->Answered();
-            std::erase_if(sent_,
-                          [serial](const SentCommand& sent) { return sent.serial == serial; });
-            if (run != run_)
-                return;
-            if (setting >= 0 && setting < static_cast<int>(confirmed_.size()))
-                confirmed_[static_cast<std::size_t>(setting)] = true;
-            if (action)
-                action(hex);
-        }));
+    const int slot =
+        link_.SubmitCommand(link_.AddressBytes(), payload, command,
+                            Guarded([this, serial, run, setting, watch = std::move(watch),
+                                     action = std::move(action)](const std::string& hex) {
+                                watch->Answered();
+                                std::erase_if(sent_, [serial](const SentCommand& sent) {
+                                    return sent.serial == serial;
+                                });
+                                if (run != run_)
+                                    return;
+                                if (setting >= 0 && setting < static_cast<int>(confirmed_.size()))
+                                    confirmed_[static_cast<std::size_t>(setting)] = true;
+                                if (action)
+                                    action(hex);
+                            }));
     if (slot >= 0)
         sent_.push_back({serial, slot, run, link_.Slots().Slot(slot).frame});
 }

@@ -133,7 +133,8 @@ TEST(Config, ARestoreThatTheLineCutsShortNamesWhatWasAndWasNotWritten) {
     const QStringList registers = Registers(dump);
     for (const char* held : {"02 03", "07 06", "08 14"})
         EXPECT_TRUE(registers.contains(QString::fromLatin1(held)))
-            << held << "\n" << registers.join(u' ').toStdString();
+            << held << "\n"
+            << registers.join(u' ').toStdString();
 }
 
 TEST(Config, RestoreChecksTheWholeFileAndWritesNothingWhenAnySettingIsWrong) {

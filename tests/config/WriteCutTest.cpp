@@ -105,15 +105,14 @@ void WriteParameters(WindowChain& chain) {
     parameters.Write();
 }
 
-const QStringList ParametersAtStart{"--register", "07=0C", "--register", "08=05",
-                                    "--register", "09=00", "--register", "01=03",
-                                    "--register", "0A=14", "--register", "0C=00",
-                                    "--register", "0D=00"};
+const QStringList ParametersAtStart{
+    "--register", "07=0C", "--register", "08=05", "--register", "09=00", "--register", "01=03",
+    "--register", "0A=14", "--register", "0C=00", "--register", "0D=00"};
 
 const CutCase Cases[] = {
     {"Functions",
-     {"--register", "02=00", "--register", "03=00", "--register", "04=00",
-      "--silent-after-writes", "1"},
+     {"--register", "02=00", "--register", "03=00", "--register", "04=00", "--silent-after-writes",
+      "1"},
      [](link::CommLink& link, LinkGuard guard) {
          return std::make_unique<FunctionsChain>(link, std::move(guard));
      },
@@ -244,7 +243,8 @@ TEST_F(WriteCutFixture, AWriteCutAfterItsWindowClosedIsToldOverTheScreen) {
     ASSERT_TRUE(WaitForProblems(1));
     Settle();
 
-    const WriteCut expected{{DoorOpen}, {Buzzer}, {Unlock, KeyPosition, Relock, EventsLow, EventsHigh}};
+    const WriteCut expected{
+        {DoorOpen}, {Buzzer}, {Unlock, KeyPosition, Relock, EventsLow, EventsHigh}};
     EXPECT_EQ(recorded.problems, QStringList{WriteCutMessage(expected)});
     EXPECT_EQ(recorded.problemOwners.value(0), nullptr);
     EXPECT_FALSE(recorded.IsWaitShown());

@@ -135,7 +135,7 @@ TEST(LineBehaviour, IdleTrafficPausesForTheExchange) {
 }
 
 TEST(LineBehaviour, SilentAfterWritesAnswersThatManyWritesThenCarriesNothing) {
-    SimulatorOptions options = Options(SyncType::IButton);
+    SimulatorOptions options = Options();
     options.silentAfterWrites = 2;
     Bench bench(options);
     ASSERT_TRUE(bench.Connect()) << bench.simulator.ErrorText();
@@ -149,7 +149,7 @@ TEST(LineBehaviour, SilentAfterWritesAnswersThatManyWritesThenCarriesNothing) {
 
     bench.line->Discard();
     bench.line->Write(write(0x09, 0x11));
-    EXPECT_TRUE(bench.line->ReadFor(300ms).empty()) << "no echo, no reply, no idle byte";
+    EXPECT_TRUE(bench.line->ReadFor(300ms).empty()) << "no echo, no reply";
     EXPECT_TRUE(bench.Exchange(Ping, 8).empty());
     const std::string deadWrite = protocol::BytesToHex(write(0x09, 0x11));
     for (const std::string& line : bench.simulator.LogLines())

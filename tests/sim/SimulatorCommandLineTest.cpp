@@ -38,12 +38,30 @@ TEST(SimulatorCommandLine, DefaultsServeTheDefaultModelPacedOnASilentLine) {
 }
 
 TEST(SimulatorCommandLine, ReadsEveryOption) {
-    const Parsed parsed =
-        Parse({"--link", "/tmp/x",     "--sync",  "rfid",    "--model",     "b123-00af",
-               "--date", "2019-02-03", "--qc",    "255",     "--no-pacing", "--turnaround",
-               "15",     "--fault",    "noise@3", "--fault", "silence",     "--fault-rate",
-               "0.25",   "--seed",     "9",       "--log",   "--silent-after-writes",
-               "3"});
+    const Parsed parsed = Parse({"--link",
+                                 "/tmp/x",
+                                 "--sync",
+                                 "rfid",
+                                 "--model",
+                                 "b123-00af",
+                                 "--date",
+                                 "2019-02-03",
+                                 "--qc",
+                                 "255",
+                                 "--no-pacing",
+                                 "--turnaround",
+                                 "15",
+                                 "--fault",
+                                 "noise@3",
+                                 "--fault",
+                                 "silence",
+                                 "--fault-rate",
+                                 "0.25",
+                                 "--seed",
+                                 "9",
+                                 "--log",
+                                 "--silent-after-writes",
+                                 "3"});
     ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
     const SimulatorOptions& options = *parsed.options;
     const Identification& id = options.state.identification;
