@@ -1,6 +1,7 @@
 #include "ParametersChain.h"
 
 #include <array>
+#include <utility>
 
 namespace zrt::config {
 
@@ -46,30 +47,20 @@ QString EventsRangeCaption(int first, int last) {
 } // namespace
 
 QStringList ParametersChain::WriteSettings() {
+    const std::pair<std::uint8_t, QString> captions[] = {
+        {0x07, QString::fromUtf8(DoorOpenTimeCaption)},
+        {0x08, QString::fromUtf8(BuzzerTimeCaption)},
+        {0x09, QString::fromUtf8(UnlockButtonCaption)},
+        {0x01, QString::fromUtf8(KeyPositionCaption)},
+        {0x0A, QString::fromUtf8(RelockTimeCaption)},
+        {0x0C, EventsRangeCaption(1, 8)},
+        {0x0D, EventsRangeCaption(9, EventCount)},
+    };
     QStringList settings;
     for (const Step& step : Steps) {
-        switch (step.reg) {
-        case 0x07:
-            settings << QString::fromUtf8(DoorOpenTimeCaption);
-            break;
-        case 0x08:
-            settings << QString::fromUtf8(BuzzerTimeCaption);
-            break;
-        case 0x09:
-            settings << QString::fromUtf8(UnlockButtonCaption);
-            break;
-        case 0x01:
-            settings << QString::fromUtf8(KeyPositionCaption);
-            break;
-        case 0x0A:
-            settings << QString::fromUtf8(RelockTimeCaption);
-            break;
-        case 0x0C:
-            settings << EventsRangeCaption(1, 8);
-            break;
-        case 0x0D:
-            settings << EventsRangeCaption(9, EventCount);
-            break;
+        for (const auto& [reg, caption] : captions) {
+            if (reg == step.reg)
+                settings << caption;
         }
     }
     return settings;

@@ -6,6 +6,7 @@
 #include "LinkedChainFixture.h"
 #include "MaintenanceChain.h"
 #include "ParametersChain.h"
+#include "RecordedDialogs.h"
 
 #include <QDate>
 #include <QTime>
@@ -13,37 +14,6 @@
 
 namespace zrt::config::test {
 namespace {
-
-// The dialogs in the order they were asked for, and over which window the problems came.
-class RecordedDialogs final : public dialogs::Dialogs {
-public:
-    int Execute(const dialogs::MessageRequest& request, QWidget* owner) override {
-        events << request.text;
-        if (request.kind == dialogs::MessageKind::Problem) {
-            problems << request.text;
-            problemOwners << owner;
-        }
-        return dialogs::ResultYes;
-    }
-    void ShowMessage(const QString& text, QWidget*) override { events << text; }
-    void ShowWait(QWidget*) override {
-        waitShown_ = true;
-        events << QStringLiteral("wait");
-    }
-    void CloseWait() override {
-        if (waitShown_)
-            events << QStringLiteral("wait closed");
-        waitShown_ = false;
-    }
-    bool IsWaitShown() const override { return waitShown_; }
-
-    QStringList events;
-    QStringList problems;
-    QList<QWidget*> problemOwners;
-
-private:
-    bool waitShown_ = false;
-};
 
 QStringList KeyPositions() {
     QStringList items;
