@@ -26,11 +26,11 @@ struct Owners {
         dialogs::installDialogs(&answers);
         link::ReplyDecoder& rows = link.Decoder();
         rows.RegisterRow(0x21, {4, [](const std::string& replyHex) {
-                                    (void)app::DecodeProductionDate(replyHex);
+                                    (void)session::DecodeProductionDate(replyHex);
                                 }});
         rows.RegisterRow(0x20, {4, [](const std::string& replyHex) {
-                                    if (const auto model = app::DecodeModelVersion(replyHex))
-                                        (void)app::ModelKey(model->model, model->version);
+                                    if (const auto model = session::DecodeModelVersion(replyHex))
+                                        (void)session::ModelKey(model->model, model->version);
                                 }});
     }
 

@@ -374,8 +374,8 @@ bool RunExchangeSoak(const SoakOptions& options, Watchdog& watchdog) {
                     port->lastErrorText().c_str());
         return false;
     }
-    cli::HeadlessHost host;
-    host.SetLinkEstablished(true);
+    link::HeadlessHost host;
+    host.established = true;
     ExchangeRun run(link, options.seed, violations);
     link.SetHost(&host);
     link.SetSyncIndex(static_cast<int>(link::SyncType::Net));
@@ -393,9 +393,9 @@ bool RunExchangeSoak(const SoakOptions& options, Watchdog& watchdog) {
                                "after it as well")
                            .arg(MostExtra));
     // The error step closes the wait dialog once for every failed exchange.
-    if (host.Failures() != run.ErrorSteps())
+    if (host.waitDialogClosed != run.ErrorSteps())
         violations.Add(QString("the link ran its error step %1 times for %2 failed exchanges")
-                           .arg(host.Failures())
+                           .arg(host.waitDialogClosed)
                            .arg(run.ErrorSteps()));
     const bool connected = link.IsConnected();
     if (!connected)

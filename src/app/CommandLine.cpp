@@ -31,7 +31,9 @@ CommandLineResult ParseCommandLine(const QStringList& arguments) {
                       QStringLiteral("Вижте --help за възможните опции.");
         return result;
     }
-    if (parser.isSet(helpOption)) {
+    // --help-all, which Qt adds beside --help, shows the same text: the program passes no Qt
+    // option of its own to the user.
+    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
         result.outcome = CommandLineResult::Outcome::ShowText;
         result.text = parser.helpText();
         return result;

@@ -178,9 +178,9 @@ void TForm1::Connect() {
 
     // Opening and the sync-type detection block for up to a few seconds on a silent line.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    OpenedPort opened = OpenControllerPort(port);
+    session::OpenedPort opened = session::OpenControllerPort(port);
     if (!opened.reason.isEmpty()) {
-        link_.History().Append(PortProblemLine(link::HistoryStamp(), port, opened.reason));
+        link_.History().Append(session::PortProblemLine(link::HistoryStamp(), port, opened.reason));
         controls_.Panel4->setToolTip(opened.reason);
     }
     if (opened.settingsRefused) {
@@ -202,7 +202,7 @@ void TForm1::Connect() {
             return;
         }
         const QString reason = QStringLiteral("Портът се затвори по време на свързването.");
-        link_.History().Append(PortProblemLine(link::HistoryStamp(), port, reason));
+        link_.History().Append(session::PortProblemLine(link::HistoryStamp(), port, reason));
         controls_.Panel4->setToolTip(reason);
     }
     QApplication::restoreOverrideCursor();
@@ -255,7 +255,7 @@ void TForm1::RunIdentificationStep() {
 }
 
 void TForm1::RowProductionDate(const std::string& replyHex) {
-    const auto date = app::DecodeProductionDate(replyHex);
+    const auto date = session::DecodeProductionDate(replyHex);
     if (!date)
         return;
     controls_.Panel9->setText(date->date);
@@ -265,7 +265,7 @@ void TForm1::RowProductionDate(const std::string& replyHex) {
 }
 
 void TForm1::RowModelVersion(const std::string& replyHex) {
-    const auto model = app::DecodeModelVersion(replyHex);
+    const auto model = session::DecodeModelVersion(replyHex);
     if (!model)
         return;
     controls_.Panel6->setText(model->model);
@@ -275,7 +275,7 @@ void TForm1::RowModelVersion(const std::string& replyHex) {
     link_.SetProfileApplied();
     // Applying the record shows a notice; it waits for the user outside the reply hand-off so
     // the communication thread is not held while the notice is up.
-    const QString modelKey = ModelKey(model->model, model->version);
+    const QString modelKey = session::ModelKey(model->model, model->version);
     QTimer::singleShot(0, this, [this, modelKey] {
         if (settings_ != nullptr)
             settings_->ApplyModel(modelKey);

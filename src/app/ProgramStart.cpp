@@ -7,14 +7,14 @@
 #include "CommLink.h"
 #include "DataFolder.h"
 #include "EventMemoryWindow.h"
-#include "FunctionTableEditor.h"
+#include "FunctionTableEditorWindow.h"
 #include "FunctionsWindow.h"
 #include "HistoryWindow.h"
 #include "KeysWindow.h"
 #include "LastPort.h"
 #include "MainWindow.h"
 #include "MaintenanceWindow.h"
-#include "ModelEditor.h"
+#include "ModelEditorWindow.h"
 #include "ModelsDatabase.h"
 #include "ParametersWindow.h"
 #include "ProblemsWindow.h"
@@ -50,11 +50,9 @@ void WhenExposed(QWidget* window, std::function<void()> then, int waitedMs = 0) 
     });
 }
 
-// The last port lives beside the settings, in a file of its own.
-QString LastPortFile(const QString& settingsOption) {
-    return QFileInfo(settings::SettingsFilePath(settingsOption))
-        .dir()
-        .filePath(QStringLiteral("last-port.ini"));
+// The last port and the archive in use live beside the settings, each in a file of its own.
+QString BesideSettings(const QString& settingsOption, const QString& fileName) {
+    return QFileInfo(settings::SettingsFilePath(settingsOption)).dir().filePath(fileName);
 }
 
 } // namespace
@@ -73,7 +71,8 @@ ProgramStart::ProgramStart(const StartOptions& options) {
 
     history_ = std::make_unique<link::CommHistory>();
     link_ = std::make_unique<link::CommLink>(*history_);
-    const platform::LastPort lastPort(LastPortFile(options.settingsFile));
+    const platform::LastPort lastPort(
+        BesideSettings(options.settingsFile, QStringLiteral("last-port.ini")));
     mainWindow_ = std::make_unique<TForm1>(
         *link_, platform::PortAtStart(options.port, lastPort.Read(), platform::AvailablePorts()));
     TForm1& main = *mainWindow_;
@@ -112,6 +111,8 @@ ProgramStart::ProgramStart(const StartOptions& options) {
                          [users, &main](QWidget*) { users->Execute(&main, main.Toolbar()); });
 
     auto* eventMemory = new events::TForm25(*link_, &main);
+    eventMemory->Archive().RememberIn(
+        BesideSettings(options.settingsFile, QStringLiteral("archive.ini")));
     eventMemory->Chain().SetNameLookup(
         [users](int keyNumber) { return users->Users().FindUserName(keyNumber); });
     eventMemory->Chain().SetLinkGuard(linkEstablished);

@@ -65,7 +65,7 @@ QJsonObject JsonOf(const archive::ArchiveRow& row) {
 std::optional<QString> ReadFilter(const QCommandLineParser& parser,
                                   archive::ArchiveFilter* filter) {
     if (parser.isSet("key") && parser.isSet("holder"))
-        return QStringLiteral("give --key N or --holder NAME, not both.");
+        return QStringLiteral("Дайте --key N или --holder ИМЕ, не и двете.");
     filter->site = parser.value("site").trimmed();
     filter->holder = parser.value("holder");
     filter->group = parser.value("group").trimmed();
@@ -73,7 +73,7 @@ std::optional<QString> ReadFilter(const QCommandLineParser& parser,
         bool ok = false;
         const int key = parser.value("key").trimmed().toInt(&ok);
         if (!ok || key < 0 || key > 65535)
-            return QStringLiteral("--key takes a key number from 0 to 65535, not \"%1\".")
+            return QStringLiteral("--key иска номер на ключ от 0 до 65535, а е дадено \"%1\".")
                 .arg(parser.value("key"));
         filter->keyNumber = key;
     }
@@ -187,10 +187,12 @@ ExitStatus RunArchive(const CommandContext& context) {
     const QStringList positional = parser.positionalArguments();
     const QString what = positional.value(1);
     if (positional.size() != 2 || (what != "query" && what != "sites"))
-        return context.Fail(ExitBadCommandLine,
-                            QStringLiteral("give query or sites (zrt archive --help)."));
+        return context.Fail(
+            ExitBadCommandLine,
+            QStringLiteral("Употреба: zrt archive query|sites (zrt archive --help)."));
     if (context.json && parser.isSet("csv"))
-        return context.Fail(ExitBadCommandLine, QStringLiteral("give --json or --csv, not both."));
+        return context.Fail(ExitBadCommandLine,
+                            QStringLiteral("Дайте --json или --csv, не и двете."));
     if (const auto problem = ArchiveUrlProblem(parser))
         return context.Fail(ExitBadCommandLine, *problem);
     archive::ArchiveFilter filter;

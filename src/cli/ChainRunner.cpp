@@ -18,12 +18,12 @@ ChainRunner::ChainRunner(ControllerSession& session)
 
 bool ChainRunner::Run(const std::function<void()>& start, const std::function<bool()>& done,
                       bool interruptible) {
-    const int failures = session_.Host().Failures();
+    const int failures = session_.Host().waitDialogClosed;
     const auto problems = session_.Messages().Problems().size();
     start();
     session_.WaitUntil(
         [&] {
-            return done() || session_.Host().Failures() != failures ||
+            return done() || session_.Host().waitDialogClosed != failures ||
                    session_.Messages().Problems().size() != problems;
         },
         QuietTimeout, [this] { return session_.Link().History().Count(); }, interruptible);

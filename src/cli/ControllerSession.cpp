@@ -40,7 +40,7 @@ ControllerSession::~ControllerSession() {
 }
 
 std::function<bool()> ControllerSession::LinkGuard() const {
-    return [this] { return host_.LinkEstablished(); };
+    return [this] { return host_.established; };
 }
 
 ExitStatus ControllerSession::OpenLine(const Options& options) {
@@ -48,9 +48,9 @@ ExitStatus ControllerSession::OpenLine(const Options& options) {
     const QString& port = options.port;
     if (!options.traceFile.isEmpty() && !trace_.Open(options.traceFile, history_, &error_))
         return ExitFileError;
-    app::OpenedPort opened = OpenWaitingWhileBusy(options);
+    session::OpenedPort opened = OpenWaitingWhileBusy(options);
     if (!opened.line) {
-        history_.Append(app::PortProblemLine(link::HistoryStamp(), port, opened.reason));
+        history_.Append(session::PortProblemLine(link::HistoryStamp(), port, opened.reason));
         if (Interrupted()) {
             error_ = QStringLiteral("Прекъснато.");
             return InterruptedStatus();
@@ -75,11 +75,11 @@ ExitStatus ControllerSession::OpenLine(const Options& options) {
     return ExitOk;
 }
 
-app::OpenedPort ControllerSession::OpenWaitingWhileBusy(const Options& options) {
+session::OpenedPort ControllerSession::OpenWaitingWhileBusy(const Options& options) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + options.portWait;
     for (;;) {
-        app::OpenedPort opened = app::OpenControllerPort(options.port);
+        session::OpenedPort opened = session::OpenControllerPort(options.port);
         if (opened.line || opened.error != platform::SerialError::InUse ||
             Clock::now() + PortRetryInterval > deadline || Interrupted())
             return opened;
@@ -93,8 +93,8 @@ ExitStatus ControllerSession::Identify() {
     QObject::connect(&again, &QTimer::timeout, [this] { AskIdentity(); });
     AskIdentity();
     again.start();
-    const bool identified = WaitUntil(
-        [this] { return host_.LinkEstablished() && model_.has_value(); }, options_.answerTimeout);
+    const bool identified = WaitUntil([this] { return host_.established && model_.has_value(); },
+                                      options_.answerTimeout);
     again.stop();
     if (identified) {
         active_ = ActiveSettingsForModel(ModelCode(), options_.settingsFile);
@@ -104,8 +104,8 @@ ExitStatus ControllerSession::Identify() {
         error_ = QStringLiteral("Прекъснато.");
         return InterruptedStatus();
     }
-    error_ = host_.Closed() && !host_.LostReason().isEmpty()
-                 ? host_.LostReason()
+    error_ = host_.closed > 0 && !host_.lostReason.isEmpty()
+                 ? host_.lostReason
                  : QStringLiteral("Контролерът на %1 не отговаря: проверете кабела, захранването "
                                   "и дали е в режим на комуникация.")
                        .arg(options_.port);
@@ -125,15 +125,15 @@ void ControllerSession::RegisterIdentificationRows() {
     link::ReplyDecoder& decoder = link_.Decoder();
     decoder.RegisterRow(CommandProductionDate,
                         {IdentificationReplyBytes, [this](const std::string& replyHex) {
-                             date_ = app::DecodeProductionDate(replyHex);
+                             date_ = session::DecodeProductionDate(replyHex);
                              if (date_) {
-                                 host_.SetLinkEstablished(true);
+                                 host_.established = true;
                                  link_.SetLinkState(link::LinkState::Established);
                              }
                          }});
     decoder.RegisterRow(CommandModelVersion,
                         {IdentificationReplyBytes, [this](const std::string& replyHex) {
-                             if (const auto model = app::DecodeModelVersion(replyHex))
+                             if (const auto model = session::DecodeModelVersion(replyHex))
                                  model_ = model;
                          }});
 }

@@ -50,12 +50,12 @@ public:
     ExitStatus Identify();
 
     link::CommLink& Link() { return link_; }
-    const HeadlessHost& Host() const { return host_; }
+    const link::HeadlessHost& Host() const { return host_; }
     const HeadlessDialogs& Messages() const { return dialogs_; }
     std::function<bool()> LinkGuard() const;
 
-    const app::ProductionDate& Date() const { return *date_; }
-    const app::ModelVersion& Model() const { return *model_; }
+    const session::ProductionDate& Date() const { return *date_; }
+    const session::ModelVersion& Model() const { return *model_; }
     // "A100-0100".
     QString ModelCode() const { return model_->model + u'-' + model_->version; }
     // The active settings the windows would have for this controller.
@@ -74,18 +74,18 @@ public:
                    const std::function<int()>& progressed = {}, bool interruptible = true);
 
 private:
-    app::OpenedPort OpenWaitingWhileBusy(const Options& options);
+    session::OpenedPort OpenWaitingWhileBusy(const Options& options);
     void RegisterIdentificationRows();
     void AskIdentity();
 
     link::CommHistory history_;
     link::CommLink link_;
-    HeadlessHost host_;
+    link::HeadlessHost host_;
     HeadlessDialogs dialogs_;
     TraceFile trace_;
     Options options_;
-    std::optional<app::ProductionDate> date_;
-    std::optional<app::ModelVersion> model_;
+    std::optional<session::ProductionDate> date_;
+    std::optional<session::ModelVersion> model_;
     settings::ActiveSettings active_;
     QString error_;
 };

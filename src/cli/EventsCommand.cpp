@@ -168,7 +168,7 @@ ExitStatus RunEvents(const CommandContext& context) {
 
     bool ended = false;
     QObject::connect(&chain, &events::EventReadChain::Ended, [&ended] { ended = true; });
-    const int failures = session.Host().Failures();
+    const int failures = session.Host().waitDialogClosed;
     QElapsedTimer reading;
     reading.start();
     if (parser.isSet("new"))
@@ -178,7 +178,7 @@ ExitStatus RunEvents(const CommandContext& context) {
     else
         chain.ReadWholeMemory();
     session.WaitUntil(
-        [&] { return ended || session.Host().Failures() != failures || !chain.Waiting(); },
+        [&] { return ended || session.Host().waitDialogClosed != failures || !chain.Waiting(); },
         QuietTimeout, [&] { return chain.ReadedAddress() + chain.RecordsRead(); });
     if (!ended && chain.Waiting()) {
         chain.Stop();

@@ -6,8 +6,9 @@
 #include "KeyNumbers.h"
 #include "KeyOperations.h"
 #include "ProgressLine.h"
-#include "ReplyDecoder.h"
 #include "UsersLookup.h"
+
+#include <QCoreApplication>
 
 namespace zrt::cli {
 
@@ -20,15 +21,20 @@ class KeyListener final : public keys::KeyOperationsListener {
 public:
     std::optional<keys::KeyCounts> counts;
     std::optional<keys::KeyPosition> position;
-    QString refusal;
     void KeyCountRead(const keys::KeyCounts& read) override { counts = read; }
     void KeyStatusRead(std::uint8_t type, std::uint8_t status) override {
         position = keys::KeyPosition{0, type, status};
     }
     void PresentedKeyRead(const keys::KeyPosition&) override {}
     void NoticeDue(const QString&) override {}
-    void CommandRefused(const QString& problem) override { refusal = problem; }
 };
+
+// Why a read did not go out: the operations' problem message, which a refused command tells once
+// the call has returned.
+QString NotSent(const ControllerSession& session) {
+    QCoreApplication::processEvents();
+    return session.Messages().Problems().value(session.Messages().Problems().size() - 1);
+}
 
 std::optional<int> KeyNumberOption(const CommandContext& context, const QString& name) {
     bool ok = false;
@@ -41,7 +47,7 @@ std::optional<int> KeyNumberOption(const CommandContext& context, const QString&
 ExitStatus Count(const CommandContext& context, ControllerSession& session,
                  keys::KeyOperations& operations, KeyListener& listener) {
     if (!operations.ReadKeyCounts())
-        return context.Fail(ExitNoAnswer, listener.refusal);
+        return context.Fail(ExitNoAnswer, NotSent(session));
     if (!session.WaitUntil([&] { return listener.counts.has_value(); }, ReplyTimeout))
         return context.Fail(ExitNoAnswer,
                             QStringLiteral("Контролерът не върна броя на ключовете."));
@@ -67,7 +73,7 @@ ExitStatus List(const CommandContext& context, ControllerSession& session,
         listener.position.reset();
         if (!operations.ReadKeyStatus(key)) {
             progress.Finish();
-            return context.Fail(ExitNoAnswer, listener.refusal);
+            return context.Fail(ExitNoAnswer, NotSent(session));
         }
         if (!session.WaitUntil([&] { return listener.position.has_value(); }, ReplyTimeout)) {
             progress.Finish();
@@ -140,9 +146,8 @@ ExitStatus RunKeys(const CommandContext& context) {
     ControllerSession session;
     if (const ExitStatus status = context.OpenSession(session); status != ExitOk)
         return status;
-    keys::RegisterKeyDecoderRows(session.Link().Decoder());
     KeyListener listener;
-    keys::KeyOperations operations(session.Link(), listener);
+    keys::KeyOperations operations(session.Link(), session.LinkGuard(), listener);
     if (action == QStringLiteral("count"))
         return Count(context, session, operations, listener);
     // By default the model's capacity, as far as the key numbers go.

@@ -48,25 +48,26 @@ ExitStatus RunPing(const CommandContext& context) {
         return status;
     // The line type was detected at the opening; no re-detection between the pings, which would
     // stand in the place of the exchange being timed.
-    session.WaitUntil([&] { return session.Host().Connected(); }, context.answerTimeout);
+    session.WaitUntil([&] { return session.Host().identificationSteps > 0; },
+                      context.answerTimeout);
     session.Link().SetProfileApplied();
     const QString lineType = LineTypeName(session.SyncIndex());
     std::vector<double> times;
     int lost = 0;
     for (int ping = 0; ping < count && !Interrupted(); ++ping) {
-        const int answered = session.Host().PingsAnswered();
-        const int notAnswered = session.Host().PingsNotAnswered();
+        const int answered = session.Host().goodPings;
+        const int notAnswered = session.Host().pingsNotAnswered;
         const auto asked = std::chrono::steady_clock::now();
         session.Link().RequestPing();
         session.WaitUntil(
             [&] {
-                return session.Host().PingsAnswered() != answered ||
-                       session.Host().PingsNotAnswered() != notAnswered;
+                return session.Host().goodPings != answered ||
+                       session.Host().pingsNotAnswered != notAnswered;
             },
             context.answerTimeout);
-        if (session.Host().PingsAnswered() != answered) {
+        if (session.Host().goodPings != answered) {
             times.push_back(
-                std::chrono::duration<double, std::milli>(session.Host().LastPingAnswer() - asked)
+                std::chrono::duration<double, std::milli>(session.Host().lastPingAnswer - asked)
                     .count());
             if (!context.json)
                 context.Print(QStringLiteral("Отговор от %1: линия %2, време %3 ms")

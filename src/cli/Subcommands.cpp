@@ -67,7 +67,8 @@ std::vector<Subcommand> MakeSubcommands() {
          "zrt config --port ttyUSB0 backup site1.json\n"
          "zrt config --port ttyUSB0 diff site1.json --json\n"
          "zrt config --port ttyUSB0 restore site1.json --dry-run"},
-        {"archive", "Архивът на събитията: търсене на събития, списък на обектите.",
+        {"archive",
+         "Архивът на събитията: търсене на събития, списък на обектите.",
          "query|sites [--archive URL] [--site ОБЕКТ] [--key N | --holder ИМЕ] [--from ДАТА] "
          "[--to ДАТА] [--group Г] [--json|--csv]",
          ArchiveOptions,
@@ -76,7 +77,8 @@ std::vector<Subcommand> MakeSubcommands() {
          {ExitOk, ExitBadCommandLine, ExitFileError},
          "zrt archive sites\n"
          "zrt archive query --site \"Северен вход\" --key 42 --from 2026-03 --to 2026-03\n"
-         "zrt archive query --archive postgresql://tech@server/zrt --holder \"Иван Петров\" --json"},
+         "zrt archive query --archive postgresql://tech@server/zrt --holder \"Иван Петров\" "
+         "--json"},
     };
 }
 

@@ -126,16 +126,16 @@ link::DecoderRow WindowChain::GuardedRow(int replyBytes, Action update) {
                             })};
 }
 
-void WindowChain::Submit(std::uint8_t command, const protocol::Bytes& payload, Action action) {
-    SubmitFor(NoSetting, command, payload, std::move(action));
+bool WindowChain::Submit(std::uint8_t command, const protocol::Bytes& payload, Action action) {
+    return SubmitFor(NoSetting, command, payload, std::move(action));
 }
 
-void WindowChain::SubmitWriteStep(int setting, std::uint8_t command, const protocol::Bytes& payload,
+bool WindowChain::SubmitWriteStep(int setting, std::uint8_t command, const protocol::Bytes& payload,
                                   Action action) {
-    SubmitFor(setting, command, payload, std::move(action));
+    return SubmitFor(setting, command, payload, std::move(action));
 }
 
-void WindowChain::SubmitFor(int setting, std::uint8_t command, const protocol::Bytes& payload,
+bool WindowChain::SubmitFor(int setting, std::uint8_t command, const protocol::Bytes& payload,
                             Action action) {
     const int serial = nextSerial_++;
     const int run = run_;
@@ -159,8 +159,10 @@ void WindowChain::SubmitFor(int setting, std::uint8_t command, const protocol::B
                                 if (action)
                                     action(hex);
                             }));
-    if (slot >= 0)
-        sent_.push_back({serial, slot, run, link_.Slots().Slot(slot).frame});
+    if (slot < 0)
+        return false;
+    sent_.push_back({serial, slot, run, link_.Slots().Slot(slot).frame});
+    return true;
 }
 
 void WindowChain::CommandDropped(int serial, int run, int setting) {

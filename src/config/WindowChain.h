@@ -91,12 +91,13 @@ protected:
     // identified.
     bool LinkReady();
 
-    // SubmitCommand with the connection's address. The action runs only while this chain exists
-    // and the run that sent the command is still the chain's run.
-    void Submit(std::uint8_t command, const protocol::Bytes& payload, Action action);
+    // SubmitCommand with the connection's address; false when the link refused the command. The
+    // action runs only while this chain exists and the run that sent the command is still the
+    // chain's run.
+    bool Submit(std::uint8_t command, const protocol::Bytes& payload, Action action);
     // Submit for the command that writes setting `setting` (an index into BeginWrite's list):
     // its reply confirms the setting.
-    void SubmitWriteStep(int setting, std::uint8_t command, const protocol::Bytes& payload,
+    bool SubmitWriteStep(int setting, std::uint8_t command, const protocol::Bytes& payload,
                          Action action);
 
     // Decoder rows whose updates run only while this chain exists, and not for a reply to a
@@ -108,6 +109,10 @@ protected:
     // A row that another window reads from the same reply as well (register 04).
     void RegisterSharedRow(std::uint8_t command, std::uint8_t selector, int replyBytes,
                            Action update = {});
+
+    // Commands of the run are still waiting for their replies (inside a completion action: other
+    // than the one being answered).
+    bool HasCommandsOnLink() const;
 
     void OpenWait();
     // Closes the wait dialog this chain opened, if it is still up.
@@ -135,12 +140,11 @@ private:
     Action Guarded(Action action);
     // The reply being decoded answers a command of an earlier run of this chain.
     bool IsStaleReply() const;
-    void SubmitFor(int setting, std::uint8_t command, const protocol::Bytes& payload,
+    bool SubmitFor(int setting, std::uint8_t command, const protocol::Bytes& payload,
                    Action action);
     // The link let go of a command without its reply: the exchange failed, the connection
     // closed, or the command was never taken.
     void CommandDropped(int serial, int run, int setting);
-    bool HasCommandsOnLink() const;
     // Problems may still be shown: the window is open, or a write outlives it.
     bool CanTell() const;
     void ShowProblem(const QString& text);

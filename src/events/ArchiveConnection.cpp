@@ -4,6 +4,13 @@
 
 namespace zrt::events {
 
+void ArchiveConnection::RememberIn(const QString& path) {
+    remembered_.emplace(path, QStringLiteral("Archive"), QStringLiteral("Url"));
+    const QString url = remembered_->Read();
+    if (!url.isEmpty() && !archive_->IsOpen())
+        url_ = url;
+}
+
 QString ArchiveConnection::Url() const {
     return url_.isEmpty() ? archive::DefaultArchiveUrl() : url_;
 }
@@ -18,6 +25,9 @@ bool ArchiveConnection::OpenUrl(const QString& url, QString* error) {
         return false;
     archive_ = std::move(opened);
     url_ = archive_->DisplayUrl();
+    QString notKept;
+    if (remembered_ && !remembered_->Remember(url_, &notKept))
+        qWarning("ZRT_ZEVE: the archive in use is not remembered: %s", qPrintable(notKept));
     return true;
 }
 

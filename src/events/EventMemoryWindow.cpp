@@ -53,15 +53,18 @@ QToolButton* Button(QWidget* parent, const char* name, const QString& caption) {
 }
 
 // Keeps a field over the blanks of a button's caption wherever the layout puts the button. The
-// field is the button's sibling, not its child: a screen reader sees no child of a button.
+// field is the button's sibling, not its child: a screen reader sees no child of a button. It
+// hears the button's name with the field's value in place of the blanks.
 class FieldOverButton final : public QObject {
 public:
-    FieldOverButton(QWidget* field, QAbstractButton* button, const QString& captionBefore,
+    FieldOverButton(QLineEdit* field, QAbstractButton* button, const QString& captionBefore,
                     const QString& blanks)
         : QObject(field), field_(field), button_(button), captionBefore_(captionBefore),
           blanks_(blanks) {
         button->installEventFilter(this);
+        connect(field, &QLineEdit::textChanged, this, &FieldOverButton::Name);
         Place();
+        Name();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -86,7 +89,12 @@ private:
         field_->raise();
     }
 
-    QWidget* field_;
+    void Name() {
+        const QString captionAfter = button_->text().mid(captionBefore_.size()).trimmed();
+        button_->setAccessibleName(captionBefore_ + field_->text().trimmed() + u' ' + captionAfter);
+    }
+
+    QLineEdit* field_;
     QAbstractButton* button_;
     QString captionBefore_;
     QString blanks_;

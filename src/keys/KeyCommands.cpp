@@ -1,7 +1,5 @@
 #include "KeyCommands.h"
 
-#include "ReplyDecoder.h"
-
 namespace zrt::keys {
 
 namespace {
@@ -31,17 +29,6 @@ std::optional<int> Word(const std::string& replyHex, int k) {
 }
 
 } // namespace
-
-void RegisterKeyDecoderRows(link::ReplyDecoder& decoder) {
-    constexpr int FourBytes = 4;
-    decoder.RegisterRow(command::ReadKeyCounts, {FourBytes, {}});
-    decoder.RegisterRow(command::ReadKeyPosition, {FourBytes, {}});
-    decoder.RegisterRow(command::IdentifyPresentedKey, {FourBytes, {}});
-    for (const std::uint8_t acknowledged :
-         {command::EraseKey, command::EnrolAtPosition, command::SetKeyStatus, command::EnrolNewKey,
-          command::EraseAllKeys, command::EnrolMasterKey})
-        decoder.RegisterRow(acknowledged, {0, {}});
-}
 
 protocol::Bytes KeyPayload(int keyNumber, std::uint8_t last) {
     const int index = keyNumber - 1;

@@ -11,10 +11,6 @@
 #include <optional>
 #include <string>
 
-namespace zrt::link {
-class ReplyDecoder;
-}
-
 namespace zrt::keys {
 
 namespace command {
@@ -28,9 +24,6 @@ inline constexpr std::uint8_t EraseAllKeys = 0x52;
 inline constexpr std::uint8_t IdentifyPresentedKey = 0x6E;
 inline constexpr std::uint8_t EnrolMasterKey = 0x66;
 } // namespace command
-
-// The routing rows of the key commands; the owner of the key operations registers them once.
-void RegisterKeyDecoderRows(link::ReplyDecoder& decoder);
 
 // Key index (key number - 1) in two bytes, high byte first, then `last` (00, or a status).
 protocol::Bytes KeyPayload(int keyNumber, std::uint8_t last = 0x00);

@@ -3,69 +3,130 @@
 #include "CommLink.h"
 #include "SubmitRefusal.h"
 
+#include <QTimer>
+
 namespace zrt::keys {
 
-KeyOperations::KeyOperations(link::CommLink& link, KeyOperationsListener& listener)
-    : link_(link), listener_(listener) {}
-
-bool KeyOperations::Place(std::uint8_t command, const protocol::Bytes& payload,
-                          std::function<void(const std::string&)> action) {
-    return link_.SubmitCommand(link_.AddressBytes(), payload, command, std::move(action)) >= 0;
+KeyOperations::KeyOperations(link::CommLink& link, config::LinkGuard linkEstablished,
+                             KeyOperationsListener& listener, QObject* parent)
+    : WindowChain(link, std::move(linkEstablished), parent), listener_(listener) {
+    constexpr int FourBytes = 4;
+    for (const std::uint8_t read :
+         {command::ReadKeyCounts, command::ReadKeyPosition, command::IdentifyPresentedKey})
+        RegisterRow(read, FourBytes);
+    for (const std::uint8_t acknowledged :
+         {command::EraseKey, command::EnrolAtPosition, command::SetKeyStatus, command::EnrolNewKey,
+          command::EraseAllKeys, command::EnrolMasterKey})
+        RegisterRow(acknowledged, 0);
 }
 
-bool KeyOperations::Submit(std::uint8_t command, const protocol::Bytes& payload,
-                           std::function<void(const std::string&)> action) {
-    if (Place(command, payload, std::move(action)))
+bool KeyOperations::MayStart(const QString& question) {
+    if (!LinkReady()) {
+        listener_.FocusWindow();
+        return false;
+    }
+    return question.isEmpty() || Confirm(question);
+}
+
+bool KeyOperations::Join(RunKind kind) {
+    if (writing_ && IsRunning() && HasCommandsOnLink())
         return true;
-    listener_.CommandRefused(CommandRefusedMessage(link::SubmitRefusalText(link_)));
+    if (!BeginRun(kind))
+        return false;
+    writing_ = kind == RunKind::Write;
+    return true;
+}
+
+bool KeyOperations::Send(std::uint8_t command, const protocol::Bytes& payload, Action action,
+                         const std::function<QString(const QString&)>& refusal) {
+    if (Submit(command, payload, std::move(action)))
+        return true;
+    const QString problem = refusal(link::SubmitRefusalText(Link()));
+    if (IsAttached() && HasCommandsOnLink()) {
+        // The other commands of the run go on to their replies; the message still waits for the
+        // caller, or the reply's hand-off, to return.
+        QTimer::singleShot(0, this, [this, problem] { Problem(problem); });
+        return false;
+    }
+    FailRun(problem);
     return false;
+}
+
+bool KeyOperations::Read(std::uint8_t command, const protocol::Bytes& payload, Action action) {
+    return Join(RunKind::Read) &&
+           Send(
+               command, payload,
+               [this, action = std::move(action)](const std::string& replyHex) {
+                   action(replyHex);
+                   Answered();
+               },
+               CommandRefusedMessage);
 }
 
 // The notice is fixed when the command is placed, so that it names the key the command was for
 // even when the user has moved on to another key before the reply.
-bool KeyOperations::SubmitWithNotice(std::uint8_t command, const protocol::Bytes& payload,
-                                     QString notice) {
-    return Submit(command, payload, [this, notice = std::move(notice)](const std::string&) {
-        listener_.NoticeDue(notice);
-    });
+bool KeyOperations::Write(std::uint8_t command, const protocol::Bytes& payload, QString notice) {
+    return Join(RunKind::Write) && Send(
+                                       command, payload,
+                                       [this, notice = std::move(notice)](const std::string&) {
+                                           listener_.NoticeDue(notice);
+                                           Answered();
+                                       },
+                                       CommandRefusedMessage);
+}
+
+void KeyOperations::Answered() {
+    if (!HasCommandsOnLink())
+        EndRun();
 }
 
 bool KeyOperations::ReadKeyCounts() {
     // ReadKeyCount
-    return Submit(command::ReadKeyCounts, {0x00}, [this](const std::string& replyHex) {
-        if (const auto counts = DecodeKeyCounts(replyHex))
-            listener_.KeyCountRead(*counts);
-    });
+    return MayStart() && Read(command::ReadKeyCounts, {0x00}, [this](const std::string& replyHex) {
+               if (const auto counts = DecodeKeyCounts(replyHex))
+                   listener_.KeyCountRead(*counts);
+           });
 }
 
 bool KeyOperations::ReadKeyStatus(int keyNumber) {
     // ReadkeyStat
-    return Submit(command::ReadKeyPosition, KeyPayload(keyNumber),
-                  [this](const std::string& replyHex) {
-                      if (const auto position = DecodeKeyPosition(replyHex))
-                          listener_.KeyStatusRead(position->type, position->status);
-                  });
+    return MayStart() && Read(command::ReadKeyPosition, KeyPayload(keyNumber),
+                              [this](const std::string& replyHex) {
+                                  if (const auto position = DecodeKeyPosition(replyHex))
+                                      listener_.KeyStatusRead(position->type, position->status);
+                              });
 }
 
 bool KeyOperations::EraseKey(int keyNumber) {
-    return SubmitWithNotice(command::EraseKey, KeyPayload(keyNumber), ErasedNotice(keyNumber));
+    return MayStart(EraseQuestion(keyNumber)) &&
+           Write(command::EraseKey, KeyPayload(keyNumber), ErasedNotice(keyNumber));
 }
 
 bool KeyOperations::EraseRange(int first, int last) {
-    if (last < first)
+    if (!MayStart())
+        return false;
+    if (last < first) {
+        Problem(RangeBackwardsMessage(first, last));
+        return false;
+    }
+    if (!Confirm(EraseRangeQuestion(first, last)) || !Join(RunKind::Write))
         return false;
     range_ = std::make_shared<KeyRange>(KeyRange{first, last, first});
     return SendRangeStep(range_);
 }
 
-bool KeyOperations::SendRangeStep(std::shared_ptr<KeyRange> range) {
+// Each range keeps its own state, so that another operation started meanwhile leaves it alone.
+bool KeyOperations::SendRangeStep(const std::shared_ptr<KeyRange>& range) {
     const KeyRange at = *range;
-    if (Place(command::EraseKey, KeyPayload(at.next),
-              [this, range = std::move(range)](const std::string&) { EraseMultyKey(range); }))
-        return true;
-    listener_.CommandRefused(
-        RangeStoppedMessage(at.first, at.last, at.next, link::SubmitRefusalText(link_)));
-    return false;
+    return Send(
+        command::EraseKey, KeyPayload(at.next),
+        [this, range](const std::string&) {
+            EraseMultyKey(range);
+            Answered();
+        },
+        [at](const QString& reason) {
+            return RangeStoppedMessage(at.first, at.last, at.next, reason);
+        });
 }
 
 void KeyOperations::EraseMultyKey(const std::shared_ptr<KeyRange>& range) {
@@ -79,39 +140,44 @@ void KeyOperations::EraseMultyKey(const std::shared_ptr<KeyRange>& range) {
 
 bool KeyOperations::ReplaceKey(int keyNumber) {
     // ChangeKey
-    return SubmitWithNotice(command::EnrolAtPosition, KeyPayload(keyNumber), TouchNewKeyNotice());
+    return MayStart(ReplaceQuestion(keyNumber)) &&
+           Write(command::EnrolAtPosition, KeyPayload(keyNumber), TouchNewKeyNotice());
 }
 
 bool KeyOperations::ChangeStatus(int keyNumber, int choice) {
-    if (choice < 0 || choice >= static_cast<int>(KeyStatusChoices.size()))
+    if (choice < 0 || choice >= static_cast<int>(KeyStatusChoices.size()) ||
+        !MayStart(StatusQuestion(choice, keyNumber)))
         return false;
     const std::uint8_t status = KeyStatusChoices[static_cast<std::size_t>(choice)].statusByte;
-    return SubmitWithNotice(command::SetKeyStatus, KeyPayload(keyNumber, status),
-                            StatusNotice(choice, keyNumber));
+    return Write(command::SetKeyStatus, KeyPayload(keyNumber, status),
+                 StatusNotice(choice, keyNumber));
 }
 
 bool KeyOperations::AddKey() {
-    return SubmitWithNotice(command::EnrolNewKey, {0x00}, TouchNewKeyNotice());
+    return MayStart(AddQuestion()) && Write(command::EnrolNewKey, {0x00}, TouchNewKeyNotice());
 }
 
 bool KeyOperations::WriteKeyAt(int keyNumber) {
     // SaveKeyPos
-    return SubmitWithNotice(command::EnrolAtPosition, KeyPayload(keyNumber), TouchNewKeyNotice());
+    return MayStart(WriteQuestion(keyNumber)) &&
+           Write(command::EnrolAtPosition, KeyPayload(keyNumber), TouchNewKeyNotice());
 }
 
 bool KeyOperations::EraseAll() {
-    return SubmitWithNotice(command::EraseAllKeys, {0x00}, AllErasedNotice());
+    return MayStart(EraseAllQuestion()) && Write(command::EraseAllKeys, {0x00}, AllErasedNotice());
 }
 
 bool KeyOperations::CheckKey() {
-    return Submit(command::IdentifyPresentedKey, {0x00}, [this](const std::string& replyHex) {
-        if (const auto position = DecodeKeyPosition(replyHex))
-            listener_.PresentedKeyRead(*position);
-    });
+    return MayStart(CheckQuestion()) &&
+           Read(command::IdentifyPresentedKey, {0x00}, [this](const std::string& replyHex) {
+               if (const auto position = DecodeKeyPosition(replyHex))
+                   listener_.PresentedKeyRead(*position);
+           });
 }
 
 bool KeyOperations::AddMaster() {
-    return SubmitWithNotice(command::EnrolMasterKey, {0x00}, TouchMasterKeyNotice());
+    return MayStart(MasterQuestion()) &&
+           Write(command::EnrolMasterKey, {0x00}, TouchMasterKeyNotice());
 }
 
 } // namespace zrt::keys

@@ -1,19 +1,23 @@
-// The operations of the keys window on the controller's key table, without widgets: each places
-// its command and reacts in its completion action (ReadKeyCount, ReadkeyStat, EraseKey, ...),
-// which tells the listener what came back or which notice is due. The range erase sends one 68
-// at a time, the next after the previous reply, and carries on whether or not a window is shown.
-// The decoder rows are the owner's to register (RegisterKeyDecoderRows).
+// The operations of the keys window on the controller's key table, without widgets: each checks
+// the connection, asks the window's question where there is one, places its command and reacts
+// in its completion action (ReadKeyCount, ReadkeyStat, EraseKey, ...), which tells the listener
+// what came back or which notice is due. The range erase sends one 68 at a time, the next after
+// the previous reply.
+//
+// Nothing waits on a pending command, and nothing is refused because another is pending: an
+// operation started while a write is still on the link joins the write's run, so the slot table
+// queues it and every reply of the run is acted on. Otherwise an operation begins a run of its
+// own, and the replies to reads of earlier runs are ignored: a read shows what was asked last,
+// and closing the window stops it. A write runs to its end after the window has closed (a range
+// erase to its last key) and still tells its notice, or where it stopped.
 #pragma once
 
 #include "KeyCommands.h"
+#include "WindowChain.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
-
-namespace zrt::link {
-class CommLink;
-}
 
 namespace zrt::keys {
 
@@ -28,10 +32,8 @@ public:
     virtual void PresentedKeyRead(const KeyPosition& position) = 0;
     // An operation's reply came: show this notice.
     virtual void NoticeDue(const QString& notice) = 0;
-    // The link did not take a command (no connection, a full slot table): the operation did not
-    // go out, or a range erase stopped. The message says which and why. It may come from inside
-    // a completion action, so it is shown after the reply's hand-off.
-    virtual void CommandRefused(const QString& problem) = 0;
+    // The connection guard has shown its message: the focus goes back to the window.
+    virtual void FocusWindow() {}
 };
 
 // The state of a range erase: the first and last key numbers and the one whose erase is out.
@@ -41,20 +43,24 @@ struct KeyRange {
     int next = 0;
 };
 
-class KeyOperations {
+class KeyOperations : public config::WindowChain {
+    Q_OBJECT
 public:
-    KeyOperations(link::CommLink& link, KeyOperationsListener& listener);
+    // Registers the key commands' decoder rows. `linkEstablished` is the main window's flag.
+    KeyOperations(link::CommLink& link, config::LinkGuard linkEstablished,
+                  KeyOperationsListener& listener, QObject* parent = nullptr);
 
-    // Each returns false when the command could not be placed (no connection, full table), after
-    // telling the listener why.
+    // Each returns false when nothing was sent: no connection (after the guard's message), a
+    // question answered no, or a command the link refused (its message follows once the call
+    // has returned, as the refusal of a range erase's later step does inside a reply's hand-off).
     bool ReadKeyCounts();
     bool ReadKeyStatus(int keyNumber);
     bool EraseKey(int keyNumber);
     // The keys first to last, in ascending order, each once. A range ending before its start is
-    // not begun (false).
+    // not begun: the user is told so.
     bool EraseRange(int first, int last);
     bool ReplaceKey(int keyNumber);
-    // `choice` is an index of KeyStatusChoices.
+    // `choice` is an index of KeyStatusChoices; with none chosen nothing happens.
     bool ChangeStatus(int keyNumber, int choice);
     bool AddKey();
     bool WriteKeyAt(int keyNumber);
@@ -66,16 +72,22 @@ public:
     KeyRange Range() const { return range_ ? *range_ : KeyRange{}; }
 
 private:
-    bool Place(std::uint8_t command, const protocol::Bytes& payload,
-               std::function<void(const std::string&)> action);
-    bool Submit(std::uint8_t command, const protocol::Bytes& payload,
-                std::function<void(const std::string&)> action);
-    bool SubmitWithNotice(std::uint8_t command, const protocol::Bytes& payload, QString notice);
-    bool SendRangeStep(std::shared_ptr<KeyRange> range);
+    // The guard and, when there is one, the question; true when the operation may go on.
+    bool MayStart(const QString& question = {});
+    // Joins the write whose commands are still on the link, or begins a run of `kind`.
+    bool Join(RunKind kind);
+    // Places the command; a refusal ends the run with `refusal`'s message.
+    bool Send(std::uint8_t command, const protocol::Bytes& payload, Action action,
+              const std::function<QString(const QString& reason)>& refusal);
+    bool Read(std::uint8_t command, const protocol::Bytes& payload, Action action);
+    bool Write(std::uint8_t command, const protocol::Bytes& payload, QString notice);
+    // The run ends with the reply to its last command on the link.
+    void Answered();
+    bool SendRangeStep(const std::shared_ptr<KeyRange>& range);
     void EraseMultyKey(const std::shared_ptr<KeyRange>& range);
 
-    link::CommLink& link_;
     KeyOperationsListener& listener_;
+    bool writing_ = false;
     std::shared_ptr<KeyRange> range_;
 };
 

@@ -1,6 +1,5 @@
 #include "KeysWindow.h"
 
-#include "CommLink.h"
 #include "Dialogs.h"
 #include "KeyNumbers.h"
 #include "UsersList.h"
@@ -10,39 +9,55 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
+#include <array>
 
 namespace zrt::keys {
 
-namespace {
-
-const QString NoLinkMessage = QStringLiteral("Нямате изградена връзка към Устройството!");
-
-} // namespace
-
 TForm30::TForm30(link::CommLink& link, std::function<bool()> linkEstablished,
                  const UsersList& users, QWidget* parent)
-    : QDialog(parent), linkEstablished_(std::move(linkEstablished)), users_(users),
-      operations_(link, *this) {
+    : ChainWindow(parent), users_(users), operations_(link, std::move(linkEstablished), *this) {
     setObjectName(QStringLiteral("Form30"));
     setWindowTitle(QStringLiteral("-Ключове-"));
     controls_ = BuildKeysWindowControls(this);
-    RegisterKeyDecoderRows(link.Decoder());
+    SetChain(&operations_);
     ConnectControls();
     RefillNameLists();
 }
 
+// Each button hands its key numbers to its operation; nothing waits for the reply.
+void TForm30::ConnectButtons() {
+    const KeysWindowControls& c = controls_;
+    const std::pair<QToolButton*, std::function<void()>> buttons[] = {
+        {c.SpeedButton1,
+         [this, edits = std::array{c.Edit1, c.Edit4}] {
+             for (QLineEdit* edit : edits)
+                 edit->clear();
+             operations_.ReadKeyCounts();
+         }},
+        {c.SpeedButton2, [this, key = c.SpinEdit1] { operations_.ReadKeyStatus(key->value()); }},
+        {c.SpeedButton3, [this, key = c.SpinEdit2] { operations_.EraseKey(key->value()); }},
+        {c.SpeedButton12,
+         [this, first = c.SpinEdit7, last = c.SpinEdit8] {
+             operations_.EraseRange(first->value(), last->value());
+         }},
+        {c.SpeedButton4, [this, key = c.SpinEdit3] { operations_.ReplaceKey(key->value()); }},
+        {c.SpeedButton5,
+         [this, key = c.SpinEdit4, status = c.ComboBox4] {
+             operations_.ChangeStatus(key->value(), status->currentIndex());
+         }},
+        {c.SpeedButton6, [this] { operations_.AddKey(); }},
+        {c.SpeedButton7, [this, key = c.SpinEdit5] { operations_.WriteKeyAt(key->value()); }},
+        {c.SpeedButton8, [this] { operations_.EraseAll(); }},
+        {c.SpeedButton9, [this] { operations_.CheckKey(); }},
+        {c.SpeedButton10, [this] { operations_.AddMaster(); }},
+    };
+    for (const auto& [button, operation] : buttons)
+        connect(button, &QToolButton::clicked, this, operation);
+}
+
 void TForm30::ConnectControls() {
     const KeysWindowControls& c = controls_;
-    const std::pair<QToolButton*, void (TForm30::*)()> buttons[] = {
-        {c.SpeedButton1, &TForm30::CountsClicked},   {c.SpeedButton2, &TForm30::CheckClicked},
-        {c.SpeedButton3, &TForm30::EraseClicked},    {c.SpeedButton12, &TForm30::EraseRangeClicked},
-        {c.SpeedButton4, &TForm30::ReplaceClicked},  {c.SpeedButton5, &TForm30::StatusClicked},
-        {c.SpeedButton6, &TForm30::AddClicked},      {c.SpeedButton7, &TForm30::WriteClicked},
-        {c.SpeedButton8, &TForm30::EraseAllClicked}, {c.SpeedButton9, &TForm30::IdentifyClicked},
-        {c.SpeedButton10, &TForm30::MasterClicked},
-    };
-    for (const auto& [button, handler] : buttons)
-        connect(button, &QToolButton::clicked, this, handler);
+    ConnectButtons();
     connect(c.SpeedButton11, &QToolButton::clicked, this, &QDialog::reject);
     connect(c.Timer1, &QTimer::timeout, this, &TForm30::ShowNotice);
 
@@ -131,18 +146,10 @@ void TForm30::RefreshStatusCaption() {
         StatusCaption(controls_.ComboBox4->currentIndex(), controls_.SpinEdit4->value()));
 }
 
-// --- Guard, confirmation, notice ------------------------------------------------------------
+// --- Notice ---------------------------------------------------------------------------------
 
-bool TForm30::Connected() {
-    if (linkEstablished_ && linkEstablished_())
-        return true;
-    dialogs::dialogs().Problem(NoLinkMessage, this);
+void TForm30::FocusWindow() {
     activateWindow();
-    return false;
-}
-
-bool TForm30::ConnectedAndConfirmed(const QString& question) {
-    return Connected() && dialogs::dialogs().Confirm(question, this);
 }
 
 void TForm30::NoticeDue(const QString& notice) {
@@ -153,13 +160,6 @@ void TForm30::NoticeDue(const QString& notice) {
 void TForm30::ShowNotice() {
     controls_.Timer1->stop();
     dialogs::dialogs().Notice(noticeText_, isVisible() ? this : parentWidget());
-}
-
-// A range erase learns of a refusal inside a reply's hand-off, which must not wait on a dialog.
-void TForm30::CommandRefused(const QString& problem) {
-    QTimer::singleShot(1, this, [this, problem] {
-        dialogs::dialogs().Problem(problem, isVisible() ? this : parentWidget());
-    });
 }
 
 // --- Completion actions ---------------------------------------------------------------------
@@ -178,80 +178,6 @@ void TForm30::PresentedKeyRead(const KeyPosition& position) {
     controls_.SpinEdit6->setValue(position.keyNumber);
     controls_.Edit5->setText(KeyTypeText(position.type));
     controls_.Edit6->setText(KeyStatusText(position.status));
-}
-
-// --- Buttons --------------------------------------------------------------------------------
-
-void TForm30::CountsClicked() {
-    controls_.Edit1->clear();
-    controls_.Edit4->clear();
-    if (Connected())
-        operations_.ReadKeyCounts();
-}
-
-void TForm30::CheckClicked() {
-    if (Connected())
-        operations_.ReadKeyStatus(controls_.SpinEdit1->value());
-}
-
-void TForm30::EraseClicked() {
-    const int key = controls_.SpinEdit2->value();
-    if (ConnectedAndConfirmed(EraseQuestion(key)))
-        operations_.EraseKey(key);
-}
-
-void TForm30::EraseRangeClicked() {
-    if (!Connected())
-        return;
-    const int first = controls_.SpinEdit7->value();
-    const int last = controls_.SpinEdit8->value();
-    if (last < first) {
-        dialogs::dialogs().Problem(RangeBackwardsMessage(first, last), this);
-        return;
-    }
-    if (dialogs::dialogs().Confirm(EraseRangeQuestion(first, last), this))
-        operations_.EraseRange(first, last);
-}
-
-void TForm30::ReplaceClicked() {
-    const int key = controls_.SpinEdit3->value();
-    if (ConnectedAndConfirmed(ReplaceQuestion(key)))
-        operations_.ReplaceKey(key);
-}
-
-void TForm30::StatusClicked() {
-    const int choice = controls_.ComboBox4->currentIndex();
-    if (choice < 0)
-        return;
-    const int key = controls_.SpinEdit4->value();
-    if (ConnectedAndConfirmed(StatusQuestion(choice, key)))
-        operations_.ChangeStatus(key, choice);
-}
-
-void TForm30::AddClicked() {
-    if (ConnectedAndConfirmed(AddQuestion()))
-        operations_.AddKey();
-}
-
-void TForm30::WriteClicked() {
-    const int key = controls_.SpinEdit5->value();
-    if (ConnectedAndConfirmed(WriteQuestion(key)))
-        operations_.WriteKeyAt(key);
-}
-
-void TForm30::EraseAllClicked() {
-    if (ConnectedAndConfirmed(EraseAllQuestion()))
-        operations_.EraseAll();
-}
-
-void TForm30::IdentifyClicked() {
-    if (ConnectedAndConfirmed(CheckQuestion()))
-        operations_.CheckKey();
-}
-
-void TForm30::MasterClicked() {
-    if (ConnectedAndConfirmed(MasterQuestion()))
-        operations_.AddMaster();
 }
 
 } // namespace zrt::keys

@@ -1,14 +1,14 @@
 // TForm30, the keys window: counts, checks, erases (one key, a range, all), replaces, changes the
 // status of, enrols and identifies the controller's keys one at a time, with the names of the
-// users list beside the key numbers. It checks the connection and asks before it sends; the
-// operations and their completion actions live in KeyOperations, and their notices come from
-// the one-shot 1 ms timer, after the reply's hand-off has returned.
+// users list beside the key numbers. A view over KeyOperations, which checks the connection,
+// asks before it sends and holds the completion actions; their notices come from the one-shot
+// 1 ms timer, after the reply's hand-off has returned.
 #pragma once
 
+#include "ChainWindow.h"
 #include "KeyOperations.h"
 #include "KeysWindowControls.h"
 
-#include <QDialog>
 #include <functional>
 
 namespace zrt::link {
@@ -19,7 +19,7 @@ namespace zrt::keys {
 
 class UsersList;
 
-class TForm30 final : public QDialog, private KeyOperationsListener {
+class TForm30 final : public config::ChainWindow, private KeyOperationsListener {
     Q_OBJECT
 public:
     // Registers the key commands' decoder rows. `linkEstablished` is the main window's flag.
@@ -41,26 +41,11 @@ private:
     void KeyStatusRead(std::uint8_t type, std::uint8_t status) override;
     void PresentedKeyRead(const KeyPosition& position) override;
     void NoticeDue(const QString& notice) override;
-    void CommandRefused(const QString& problem) override;
+    void FocusWindow() override;
 
     void ConnectControls();
-    // The connection guard; false (after the problem message) without a connection.
-    bool Connected();
-    // Guard, then confirmation; true when the operation may go on.
-    bool ConnectedAndConfirmed(const QString& question);
+    void ConnectButtons();
     void ShowNotice();
-
-    void CountsClicked();
-    void CheckClicked();
-    void EraseClicked();
-    void EraseRangeClicked();
-    void ReplaceClicked();
-    void StatusClicked();
-    void AddClicked();
-    void WriteClicked();
-    void EraseAllClicked();
-    void IdentifyClicked();
-    void MasterClicked();
 
     void RefillNameLists();
     // Selects the name of the first user holding the key number of the coupled spin edit.
@@ -69,7 +54,6 @@ private:
     void RefreshStatusCaption();
 
     KeysWindowControls controls_;
-    std::function<bool()> linkEstablished_;
     const UsersList& users_;
     KeyOperations operations_;
     QString noticeText_;

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <initializer_list>
+#include <variant>
 
 namespace zrt::keys {
 
@@ -23,6 +25,14 @@ QString Text(const char* utf8) {
 }
 
 constexpr int ButtonWidth = 230;
+
+// A control of a panel: where the controls keep it, its objectName, and its caption: a button's
+// text, or the label before any other control.
+struct PanelControl {
+    std::variant<QToolButton**, QSpinBox**, QLineEdit**, QComboBox**> control;
+    const char* name;
+    QString caption;
+};
 
 // A numbered panel: its number at the left edge, its bold centred title, then a row of controls.
 class Panel {
@@ -53,50 +63,56 @@ public:
         column->addWidget(frame_);
     }
 
-    QToolButton* Button(const char* name, const QString& caption) {
-        auto* button = new QToolButton(frame_);
+    void Add(const PanelControl& control) {
+        std::visit([&](auto* slot) { Place(*slot, control.name, control.caption); },
+                   control.control);
+    }
+
+    // A row without a name or status list ends in free space; a list takes the rest itself.
+    void End() {
+        if (!hasList_)
+            row_->addStretch(1);
+    }
+
+private:
+    void Place(QToolButton*& button, const char* name, const QString& caption) {
+        button = new QToolButton(frame_);
         button->setObjectName(Text(name));
         button->setText(caption);
         button->setFixedWidth(ButtonWidth);
         row_->addWidget(button);
-        return button;
     }
 
-    QSpinBox* Spin(const char* name, const char* caption) {
-        auto* spin = new QSpinBox(frame_);
+    void Place(QSpinBox*& spin, const char* name, const QString& caption) {
+        spin = new QSpinBox(frame_);
         spin->setObjectName(Text(name));
         spin->setRange(FirstKeyNumber, LastKeyNumber);
         spin->setValue(FirstKeyNumber);
         Caption(caption, spin);
         row_->addWidget(spin);
-        return spin;
     }
 
-    QLineEdit* Edit(const char* name, const char* caption) {
-        auto* edit = new QLineEdit(frame_);
+    void Place(QLineEdit*& edit, const char* name, const QString& caption) {
+        edit = new QLineEdit(frame_);
         edit->setObjectName(Text(name));
         edit->setReadOnly(true);
         edit->setFixedWidth(120);
         Caption(caption, edit);
         row_->addWidget(edit);
-        return edit;
     }
 
-    QComboBox* Combo(const char* name, const char* caption) {
-        auto* combo = new QComboBox(frame_);
+    void Place(QComboBox*& combo, const char* name, const QString& caption) {
+        combo = new QComboBox(frame_);
         combo->setObjectName(Text(name));
         combo->setMinimumWidth(180);
         Caption(caption, combo);
         row_->addWidget(combo, 1);
-        return combo;
+        hasList_ = true;
     }
 
-    void Stretch() { row_->addStretch(1); }
-
-private:
     // The caption stands before its control and names it for a screen reader.
-    void Caption(const char* caption, QWidget* control) {
-        auto* label = new QLabel(Text(caption), frame_);
+    void Caption(const QString& caption, QWidget* control) {
+        auto* label = new QLabel(caption, frame_);
         label->setBuddy(control);
         control->setAccessibleName(label->text().trimmed());
         row_->addWidget(label);
@@ -104,7 +120,16 @@ private:
 
     QFrame* frame_ = nullptr;
     QHBoxLayout* row_ = nullptr;
+    bool hasList_ = false;
 };
+
+void AddPanel(QWidget* form, QVBoxLayout* column, const char* number, const char* title,
+              std::initializer_list<PanelControl> controls) {
+    Panel panel(number, title, form, column);
+    for (const PanelControl& control : controls)
+        panel.Add(control);
+    panel.End();
+}
 
 } // namespace
 
@@ -113,69 +138,55 @@ KeysWindowControls BuildKeysWindowControls(QWidget* form) {
     auto* column = new QVBoxLayout(form);
     column->setSpacing(3);
     column->setContentsMargins(6, 6, 6, 6);
+    const QString keyNumber = Text("Ключ Ном:");
+    const QString name = Text("Име:");
+    const QString type = Text("Тип:");
+    const QString status = Text("Статус:");
 
-    Panel counts("1:", "Проверка на общият брой ключове", form, column);
-    c.SpeedButton1 = counts.Button("SpeedButton1", Text("Провери общият бр. кл-ве"));
-    c.Edit1 = counts.Edit("Edit1", "Бр. Кл-ве:");
-    c.Edit4 = counts.Edit("Edit4", "Бр. акт. кл-ве");
-    counts.Stretch();
-
-    Panel check("2:", "Проверка Позиция на ключ", form, column);
-    c.SpeedButton2 = check.Button("SpeedButton2", CheckCaption(FirstKeyNumber));
-    c.SpinEdit1 = check.Spin("SpinEdit1", "Ключ Ном:");
-    c.Edit2 = check.Edit("Edit2", "Тип:");
-    c.Edit3 = check.Edit("Edit3", "Статус:");
-    check.Stretch();
-
-    Panel erase("3:", "Изтриване на ключ", form, column);
-    c.SpeedButton3 = erase.Button("SpeedButton3", EraseCaption(FirstKeyNumber));
-    c.SpinEdit2 = erase.Spin("SpinEdit2", "Ключ Ном:");
-    c.ComboBox1 = erase.Combo("ComboBox1", "Име:");
-
-    Panel range("3:", "Изтриване на ключ", form, column);
-    c.SpeedButton12 = range.Button("SpeedButton12", Text("Изтрии диапазон от ключове"));
-    c.SpinEdit7 = range.Spin("SpinEdit7", "От Ключ  :");
-    c.SpinEdit8 = range.Spin("SpinEdit8", "До Ключ  :");
-    range.Stretch();
-
-    Panel replace("4:", "Замяна на ключ", form, column);
-    c.SpeedButton4 = replace.Button("SpeedButton4", ReplaceCaption(FirstKeyNumber));
-    c.SpinEdit3 = replace.Spin("SpinEdit3", "Ключ Ном:");
-    c.ComboBox2 = replace.Combo("ComboBox2", "Име:");
-
-    Panel status("5:", "Смяна статус на ключ", form, column);
-    c.SpeedButton5 = status.Button("SpeedButton5", StatusCaption(0, FirstKeyNumber));
-    c.SpinEdit4 = status.Spin("SpinEdit4", "Ключ Ном:");
-    c.ComboBox3 = status.Combo("ComboBox3", "Име:");
-    c.ComboBox4 = status.Combo("ComboBox4", "Статус:");
+    AddPanel(form, column, "1:", "Проверка на общият брой ключове",
+             {{&c.SpeedButton1, "SpeedButton1", Text("Провери общият бр. кл-ве")},
+              {&c.Edit1, "Edit1", Text("Бр. Кл-ве:")},
+              {&c.Edit4, "Edit4", Text("Бр. акт. кл-ве")}});
+    AddPanel(form, column, "2:", "Проверка Позиция на ключ",
+             {{&c.SpeedButton2, "SpeedButton2", CheckCaption(FirstKeyNumber)},
+              {&c.SpinEdit1, "SpinEdit1", keyNumber},
+              {&c.Edit2, "Edit2", type},
+              {&c.Edit3, "Edit3", status}});
+    AddPanel(form, column, "3:", "Изтриване на ключ",
+             {{&c.SpeedButton3, "SpeedButton3", EraseCaption(FirstKeyNumber)},
+              {&c.SpinEdit2, "SpinEdit2", keyNumber},
+              {&c.ComboBox1, "ComboBox1", name}});
+    AddPanel(form, column, "3:", "Изтриване на ключ",
+             {{&c.SpeedButton12, "SpeedButton12", Text("Изтрии диапазон от ключове")},
+              {&c.SpinEdit7, "SpinEdit7", Text("От Ключ  :")},
+              {&c.SpinEdit8, "SpinEdit8", Text("До Ключ  :")}});
+    AddPanel(form, column, "4:", "Замяна на ключ",
+             {{&c.SpeedButton4, "SpeedButton4", ReplaceCaption(FirstKeyNumber)},
+              {&c.SpinEdit3, "SpinEdit3", keyNumber},
+              {&c.ComboBox2, "ComboBox2", name}});
+    AddPanel(form, column, "5:", "Смяна статус на ключ",
+             {{&c.SpeedButton5, "SpeedButton5", StatusCaption(0, FirstKeyNumber)},
+              {&c.SpinEdit4, "SpinEdit4", keyNumber},
+              {&c.ComboBox3, "ComboBox3", name},
+              {&c.ComboBox4, "ComboBox4", status}});
     for (const KeyStatusChoice& choice : KeyStatusChoices)
         c.ComboBox4->addItem(Text(choice.shown));
-
-    Panel add("6:", "Добавяне на ключ", form, column);
-    c.SpeedButton6 = add.Button("SpeedButton6", Text("Добави ключ"));
-    add.Stretch();
-
-    Panel write("7:", "Запис на ключ в позиция", form, column);
-    c.SpeedButton7 = write.Button("SpeedButton7", WriteCaption(FirstKeyNumber));
-    c.SpinEdit5 = write.Spin("SpinEdit5", "Ключ Ном:");
-    write.Stretch();
-
-    Panel eraseAll("8:", "Изтриване на всички ключове", form, column);
-    c.SpeedButton8 = eraseAll.Button("SpeedButton8", Text("Изтрии ВСИЧКИ ключове"));
-    eraseAll.Stretch();
-
-    Panel identify("9:", "Проверка номер на ключ", form, column);
-    c.SpeedButton9 = identify.Button("SpeedButton9", Text("Провери ключ"));
-    c.SpinEdit6 = identify.Spin("SpinEdit6", "Ключ Ном:");
+    AddPanel(form, column, "6:", "Добавяне на ключ",
+             {{&c.SpeedButton6, "SpeedButton6", Text("Добави ключ")}});
+    AddPanel(form, column, "7:", "Запис на ключ в позиция",
+             {{&c.SpeedButton7, "SpeedButton7", WriteCaption(FirstKeyNumber)},
+              {&c.SpinEdit5, "SpinEdit5", keyNumber}});
+    AddPanel(form, column, "8:", "Изтриване на всички ключове",
+             {{&c.SpeedButton8, "SpeedButton8", Text("Изтрии ВСИЧКИ ключове")}});
+    AddPanel(form, column, "9:", "Проверка номер на ключ",
+             {{&c.SpeedButton9, "SpeedButton9", Text("Провери ключ")},
+              {&c.SpinEdit6, "SpinEdit6", keyNumber},
+              {&c.Edit5, "Edit5", type},
+              {&c.Edit6, "Edit6", status}});
     c.SpinEdit6->setReadOnly(true);
     c.SpinEdit6->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    c.Edit5 = identify.Edit("Edit5", "Тип:");
-    c.Edit6 = identify.Edit("Edit6", "Статус:");
-    identify.Stretch();
-
-    Panel master("10:", "Запис на Мастер Ключ", form, column);
-    c.SpeedButton10 = master.Button("SpeedButton10", Text("Запиши Мастер Ключ"));
-    master.Stretch();
+    AddPanel(form, column, "10:", "Запис на Мастер Ключ",
+             {{&c.SpeedButton10, "SpeedButton10", Text("Запиши Мастер Ключ")}});
 
     c.SpeedButton11 = new QToolButton(form);
     c.SpeedButton11->setObjectName(QStringLiteral("SpeedButton11"));

@@ -1,33 +1,11 @@
 #include "LastPort.h"
 
-#include "RegistryStore.h"
-
 #include <QFileInfo>
 
 namespace zrt::platform {
 
-namespace {
-
-const QStringList PortKey{QStringLiteral("LastPort")};
-const QString PortValue = QStringLiteral("Port");
-
-} // namespace
-
-LastPort::LastPort(QString path) : path_(std::move(path)) {}
-
-QString LastPort::Read() const {
-    RegistryStore store(path_);
-    QString error;
-    if (!store.load(&error))
-        return {};
-    return store.readString(PortKey, PortValue).value_or(QString()).trimmed();
-}
-
-bool LastPort::Remember(const QString& port, QString* error) const {
-    RegistryStore store(path_);
-    store.writeString(PortKey, PortValue, port);
-    return store.save(error);
-}
+LastPort::LastPort(QString path)
+    : port_(std::move(path), QStringLiteral("LastPort"), QStringLiteral("Port")) {}
 
 QString PortAtStart(const QString& commandLinePort, const QString& remembered,
                     const QList<PortEntry>& ports) {

@@ -1,9 +1,9 @@
-// The serial port a program used last, so that the next start offers it again. It lives in a
-// small file of its own: remembering a port never saves the profiles or other settings with it,
-// and saving those never forgets the port.
+// The serial port a program used last, so that the next start offers it again, in a file of its
+// own.
 #pragma once
 
 #include "PortList.h"
+#include "RememberedText.h"
 
 #include <QList>
 #include <QString>
@@ -14,16 +14,16 @@ class LastPort {
 public:
     explicit LastPort(QString path);
 
-    const QString& path() const { return path_; }
+    const QString& path() const { return port_.path(); }
 
     // The port remembered; empty when there is none or the file cannot be read.
-    QString Read() const;
+    QString Read() const { return port_.Read(); }
     // Remembers `port` (a name from the list or a path); false with `error` set when the file
     // cannot be written.
-    bool Remember(const QString& port, QString* error) const;
+    bool Remember(const QString& port, QString* error) const { return port_.Remember(port, error); }
 
 private:
-    QString path_;
+    RememberedText port_;
 };
 
 // The port to select at start: the one the command line names; else the remembered one while it

@@ -30,10 +30,12 @@ TEST(CommandLineTest, OptionsReachTheStart) {
 }
 
 TEST(CommandLineTest, HelpAndVersionAreTexts) {
-    const CommandLineResult help = Parse({"--help"});
-    EXPECT_EQ(help.outcome, Outcome::ShowText);
-    for (const char* option : {"--port", "--data-dir", "--settings", "--version"})
-        EXPECT_TRUE(help.text.contains(QString::fromLatin1(option))) << option;
+    for (const char* asked : {"--help", "-h", "--help-all"}) {
+        const CommandLineResult help = Parse({asked});
+        EXPECT_EQ(help.outcome, Outcome::ShowText) << asked;
+        for (const char* option : {"--port", "--data-dir", "--settings", "--version"})
+            EXPECT_TRUE(help.text.contains(QString::fromLatin1(option))) << asked << option;
+    }
     EXPECT_EQ(Parse({"--version"}).outcome, Outcome::ShowText);
 
     EXPECT_TRUE(AsksForText({"ZRT_ZEVE", "--port", "x", "-h"}));

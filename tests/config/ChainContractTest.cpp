@@ -4,6 +4,7 @@
 // a newer run of the chain has started.
 #include "ClockChain.h"
 #include "FunctionsChain.h"
+#include "KeyOperations.h"
 #include "LinkedChainFixture.h"
 #include "MaintenanceChain.h"
 #include "ParametersChain.h"
@@ -82,6 +83,36 @@ QStringList KeyPositions() {
     return items;
 }
 
+// --- Key operations ------------------------------------------------------------------------
+// The operations and the window they tell, in one object: the count reads it saw and the notices
+// it was asked for.
+class ListenedKeyOperations final : public keys::KeyOperationsListener, public keys::KeyOperations {
+public:
+    ListenedKeyOperations(link::CommLink& link, LinkGuard guard)
+        : KeyOperations(link, std::move(guard), *this) {}
+
+    void KeyCountRead(const keys::KeyCounts&) override { ++countReads; }
+    void KeyStatusRead(std::uint8_t, std::uint8_t) override {}
+    void PresentedKeyRead(const keys::KeyPosition&) override {}
+    void NoticeDue(const QString& notice) override { notices << notice; }
+
+    int countReads = 0;
+    QStringList notices;
+};
+
+const ChainCase KeyOperationsCase{
+    "KeyOperations",
+    [](link::CommLink& link, LinkGuard guard) {
+        return std::make_unique<ListenedKeyOperations>(link, std::move(guard));
+    },
+    [](WindowChain& chain) { As<ListenedKeyOperations>(chain).ReadKeyCounts(); },
+    [](WindowChain& chain) { return As<ListenedKeyOperations>(chain).countReads == 1; },
+    1,
+    [](WindowChain& chain) { As<ListenedKeyOperations>(chain).EraseRange(3, 6); },
+    QStringLiteral("680005"),
+    std::nullopt};
+// --- End of key operations ---------------------------------------------------------------
+
 const ChainCase Chains[] = {
     {"Functions",
      [](link::CommLink& link, LinkGuard guard) {
@@ -157,6 +188,8 @@ const ChainCase Chains[] = {
      },
      2, [](WindowChain& chain) { As<MaintenanceChain>(chain).RequestService(ClearErrorsFlag); },
      QStringLiteral("F204"), Stepper{ReadRegisters, {0x10}}},
+    // --- Key operations ---
+    KeyOperationsCase,
 };
 
 class ChainContractTest : public LinkedChainFixture,

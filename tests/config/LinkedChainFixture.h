@@ -8,8 +8,8 @@
 #include "CommHistory.h"
 #include "CommLink.h"
 #include "FrameCodec.h"
+#include "HeadlessHost.h"
 #include "InProcessSimulator.h"
-#include "LinkHost.h"
 #include "PosixSerialPort.h"
 #include "ScriptedDialogs.h"
 #include "SimProcess.h"
@@ -49,31 +49,15 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000) 
     return true;
 }
 
-// The main window's part of the link: LinkEstablished, and the wait dialog that a failed
-// exchange closes.
-class MainWindowStandIn final : public link::LinkHost {
-public:
-    bool LinkEstablished() const override { return established; }
-    void SetLinkEstablished(bool value) override { established = value; }
-    void ShowLinkState(link::LinkState) override {}
-    void ClearIdentificationPanels() override {}
-    void EnableIdentificationTimer() override {}
-    void DisableIdentificationTimer() override {}
-    // The controller counts as identified as soon as the link is up.
-    void RunIdentificationStep() override { established = true; }
-    void EnableConnectButton() override {}
-    void PingAnswered() override {}
-    void DisablePingNoticeTimer() override {}
-    void CloseWaitDialog() override { dialogs::dialogs().CloseWait(); }
-    void SyncIndexDetected(int) override {}
-    void ConnectionClosed(const QString&) override {}
-
-    bool established = false;
-};
-
 class LinkedChainFixture : public ::testing::Test {
 protected:
-    LinkedChainFixture() { link.SetHost(&host); }
+    // The main window's part of the link: the controller counts as identified as soon as the
+    // link is up, and a failed exchange closes the wait dialog.
+    LinkedChainFixture() {
+        host.identificationStep = [this] { host.established = true; };
+        host.failedExchange = [] { dialogs::dialogs().CloseWait(); };
+        link.SetHost(&host);
+    }
 
     // Before the windows of a test go: their decoder rows must not run after them.
     void TearDown() override {
@@ -183,7 +167,7 @@ protected:
     dialogs::ScopedDialogs scopedDialogs{dialogs};
     link::CommHistory history;
     link::CommLink link{history};
-    MainWindowStandIn host;
+    link::HeadlessHost host;
     const LinkGuard linkEstablished = [this] { return host.established; };
     std::unique_ptr<testsim::InProcessSimulator> simulator;
     QTemporaryDir dumpFolder;

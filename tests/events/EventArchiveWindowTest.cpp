@@ -10,6 +10,7 @@
 #include "ScriptedDialogs.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -267,17 +268,24 @@ TEST_F(ArchiveWindowTest, RefusesWhatIsNoDateOrKeyAndOpensAnotherArchive) {
                            "Номерът на ключа трябва да е цяло число от 0 до 65535, а е \"4x\"."}));
     dialogs.clear();
 
-    // Another archive; a URL it cannot open leaves the one in use.
+    // Another archive; a URL it cannot open leaves the one in use, and is not remembered.
+    const QString remembered = folder.filePath(QStringLiteral("config/archive.ini"));
+    connection.RememberIn(remembered);
     window.UrlEdit->clear();
     Type(window.UrlEdit, QStringLiteral("mysql://host/db"));
     window.OpenButton->click();
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_EQ(connection.Url(), url);
+    EXPECT_FALSE(QFile::exists(remembered));
     window.UrlEdit->clear();
     const QString other = QStringLiteral("sqlite:") + folder.filePath(QStringLiteral("b.sqlite"));
     Type(window.UrlEdit, other);
     QTest::keyClick(window.UrlEdit, Qt::Key_Return);
     EXPECT_EQ(connection.Url(), other);
+    // The next start opens the archive opened last.
+    ArchiveConnection nextStart;
+    nextStart.RememberIn(remembered);
+    EXPECT_EQ(nextStart.Url(), other);
     EXPECT_EQ(window.SiteBox->count(), 1);
     window.KeyEdit->clear();
     window.SearchButton->click();

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 namespace zrt::events::test {
@@ -63,6 +64,14 @@ TEST_F(EventMemoryWindowTest, ControlsAndTheirCaptions) {
     EXPECT_GT(window.Edit1->width(), 0);
     EXPECT_EQ(window.childAt(window.Edit1->geometry().center()), window.Edit1) << "drawn over";
     EXPECT_EQ(window.Edit1->accessibleName(), QStringLiteral("Брой последни събития"));
+    // A screen reader hears the count the button reads, not the blanks under the field.
+    EXPECT_EQ(window.SpeedButton6->accessibleName(),
+              QStringLiteral("Четене на последните: 10 Събитя"));
+    window.Edit1->selectAll();
+    QTest::keyClicks(window.Edit1, QStringLiteral("250"));
+    EXPECT_EQ(window.SpeedButton6->accessibleName(),
+              QStringLiteral("Четене на последните: 250 Събитя"));
+    window.Edit1->setText(QStringLiteral("10"));
     const QHeaderView* header = window.StringGrid1->horizontalHeader();
     EXPECT_EQ(header->objectName(), QStringLiteral("HeaderControl1"));
     QStringList captions;

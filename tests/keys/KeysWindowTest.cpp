@@ -228,5 +228,51 @@ TEST_F(KeysWindowTest, ARangeEraseGoesOnAfterTheWindowClosesAndItsNoticeStillCom
     ASSERT_TRUE(WaitForNotice("Диапазон от ключове от №1 до №25 е изтрит!"));
 }
 
+TEST_F(KeysWindowTest, ACountAnsweredAfterTheWindowClosedLeavesTheNextOpeningEmpty) {
+    Start({"--keys", "300", "--turnaround", "300"});
+    window->show();
+    C().SpeedButton1->click();
+    C().SpeedButton11->click();
+    // Opened again, as Execute does it, before the reply to the closed window's count.
+    window->Reset();
+    window->show();
+    ASSERT_TRUE(WaitUntil([&] { return Replies().size() == 1; }));
+    WaitUntil([] { return false; }, 300);
+    EXPECT_TRUE(C().Edit1->text().isEmpty()) << C().Edit1->text().toStdString();
+
+    C().SpeedButton1->click();
+    ASSERT_TRUE(WaitUntil([&] { return !C().Edit1->text().isEmpty(); }));
+    EXPECT_EQ(C().Edit1->text(), "300");
+}
+
+TEST_F(KeysWindowTest, RepliesToAWindowThatIsGoneReachNothing) {
+    Start({"--keys", "20", "--turnaround", "200"});
+    C().SpeedButton1->click();
+    C().SpeedButton8->click();
+    window.reset();
+    ASSERT_TRUE(WaitUntil([&] { return Replies().size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return link.Slots().PendingCount() == 0; }));
+    WaitUntil([] { return false; }, 300);
+    EXPECT_FALSE(dialogs.texts().contains(AllErasedNotice()));
+}
+
+// Nothing waits for a pending reply: commands placed meanwhile are queued, and each reply tells
+// what it confirms.
+TEST_F(KeysWindowTest, CommandsPlacedWhileOthersWaitAreQueuedAndEachIsTold) {
+    Start({"--keys", "20", "--key-statuses", "A0", "--turnaround", "100"});
+    for (const int key : {5, 6}) {
+        C().SpinEdit2->setValue(key);
+        C().SpeedButton3->click();
+    }
+    C().SpeedButton1->click();
+    ASSERT_TRUE(WaitUntil([&] { return !C().Edit1->text().isEmpty(); }));
+    EXPECT_EQ(C().Edit1->text(), "18");
+    ASSERT_TRUE(WaitForNotice("Ключ № 6 е изтрит!"));
+    EXPECT_TRUE(dialogs.texts().contains("Ключ № 5 е изтрит!"));
+    EXPECT_EQ(dialogs.texts().filter(QStringLiteral("Ключ №")).size(), 2)
+        << dialogs.texts().join(u'|').toStdString();
+    EXPECT_FALSE(window->Operations().IsRunning());
+}
+
 } // namespace
 } // namespace zrt::keys::test

@@ -13,7 +13,7 @@
 
 #include "CommHistory.h"
 #include "CommLink.h"
-#include "LinkHost.h"
+#include "HeadlessHost.h"
 
 #include <ostream>
 
@@ -23,45 +23,6 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace zrt::link::test {
-
-class RecordingHost : public LinkHost {
-public:
-    bool LinkEstablished() const override { return established; }
-    void SetLinkEstablished(bool value) override { established = value; }
-    void ShowLinkState(LinkState state) override { shownStates.push_back(state); }
-    void ClearIdentificationPanels() override { ++panelsCleared; }
-    void EnableIdentificationTimer() override { identificationTimer = true; }
-    void DisableIdentificationTimer() override { identificationTimer = false; }
-    void RunIdentificationStep() override {
-        ++identificationSteps;
-        if (identificationStep) {
-            identificationStep();
-        }
-    }
-    void EnableConnectButton() override { ++connectButtonEnabled; }
-    void PingAnswered() override { ++goodPings; }
-    void DisablePingNoticeTimer() override { ++pingNoticeDisabled; }
-    void CloseWaitDialog() override { ++waitDialogClosed; }
-    void SyncIndexDetected(int syncIndex) override { detected.push_back(syncIndex); }
-    void ConnectionClosed(const QString& reason) override {
-        ++closed;
-        lostReason = reason;
-    }
-
-    bool established = false;
-    bool identificationTimer = false;
-    std::vector<LinkState> shownStates;
-    std::vector<int> detected;
-    int panelsCleared = 0;
-    int identificationSteps = 0;
-    int connectButtonEnabled = 0;
-    int goodPings = 0;
-    int pingNoticeDisabled = 0;
-    int waitDialogClosed = 0;
-    int closed = 0;
-    QString lostReason;
-    std::function<void()> identificationStep;
-};
 
 // Serves the main thread's events until the condition holds or the time is up.
 inline bool WaitUntil(const std::function<bool()>& condition,

@@ -84,7 +84,7 @@ protected:
     }
 
     CommHistory history;
-    RecordingHost host;
+    HeadlessHost host;
     CommLink link{history};
     FakeSerialLine* line = nullptr;
 };

@@ -131,7 +131,7 @@ TEST(CommLinkLifetime, DestroyedWhileConnectedEndsTheThread) {
     CommHistory history;
     {
         CommLink link(history);
-        RecordingHost host;
+        HeadlessHost host;
         link.SetHost(&host);
         auto fake = std::make_unique<FakeSerialLine>();
         fake->SetIdlePattern({0xF0});

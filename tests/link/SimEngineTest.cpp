@@ -64,7 +64,7 @@ public:
     }
 
     CommHistory history;
-    RecordingHost host;
+    HeadlessHost host;
     CommLink link{history};
     // What the connect-time detection found, when Connect() ran it.
     SyncDetectionResult detection;
@@ -206,7 +206,7 @@ TEST_P(LineLossTest, EndsTheConnection) {
     auto simulator = std::make_unique<InProcessSimulator>(Options(sync.first));
     ASSERT_TRUE(simulator->IsReady()) << simulator->ErrorText();
     CommHistory history;
-    RecordingHost host;
+    HeadlessHost host;
     CommLink link(history);
     link.SetHost(&host);
     auto port = std::make_unique<platform::PosixSerialPort>();

@@ -2,10 +2,10 @@
 // and activated, a new function table and a new model saved with the settings, and after a new
 // start the new model applied to a simulated controller of that model.
 #include "ApplicationSettings.h"
-#include "FunctionTableEditor.h"
+#include "FunctionTableEditorWindow.h"
 #include "GridView.h"
 #include "MainWindow.h"
-#include "ModelEditor.h"
+#include "ModelEditorWindow.h"
 #include "ModelsDatabase.h"
 #include "ModelsList.h"
 #include "ProgramStart.h"

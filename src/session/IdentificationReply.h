@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace zrt::app {
+namespace zrt::session {
 
 struct ProductionDate {
     QString date;   // year-month-day, e.g. "2007-03-28"
@@ -28,4 +28,4 @@ std::optional<ModelVersion> DecodeModelVersion(std::string_view replyHex);
 // The key under which the models database knows a controller: model + "-" + version.
 QString ModelKey(const QString& model, const QString& version);
 
-} // namespace zrt::app
+} // namespace zrt::session

@@ -2,7 +2,7 @@
 
 #include "PosixSerialPort.h"
 
-namespace zrt::app {
+namespace zrt::session {
 
 OpenedPort OpenControllerPort(const QString& nameOrPath) {
     auto port = std::make_unique<platform::PosixSerialPort>();
@@ -27,4 +27,4 @@ QString PortProblemLine(const QString& stamp, const QString& port, const QString
            QStringLiteral(": ") + reason;
 }
 
-} // namespace zrt::app
+} // namespace zrt::session

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Grid.h"
-#include "ModelEdit.h"
+#include "ModelEditRules.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "FunctionTableEditor.h"
+#include "FunctionTableEditorWindow.h"
 
 #include "FormParts.h"
 #include "GridTableModel.h"

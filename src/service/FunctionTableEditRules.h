@@ -14,7 +14,7 @@ enum class TableEditMode { Change = 1, Copy = 2, New = 3 };
 
 inline constexpr int FunctionPositions = 24;
 
-class FunctionTableEdit {
+class FunctionTableEditRules {
 public:
     // Starts an edit of `grid`, whose cursor is on `cursorColumn`. Change and Copy take the
     // table at the cursor and refuse column 0 with a problem message (false); New shows the

@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-namespace zrt::app {
+namespace zrt::session {
 
 struct OpenedPort {
     // Open and set up, or null when the system refused the port.
@@ -28,4 +28,4 @@ OpenedPort OpenControllerPort(const QString& nameOrPath);
 // The history line that records why a port could not be opened or set up.
 QString PortProblemLine(const QString& stamp, const QString& port, const QString& reason);
 
-} // namespace zrt::app
+} // namespace zrt::session

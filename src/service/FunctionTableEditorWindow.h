@@ -4,7 +4,7 @@
 // grid only.
 #pragma once
 
-#include "FunctionTableEdit.h"
+#include "FunctionTableEditRules.h"
 
 #include <QDialog>
 
@@ -44,7 +44,7 @@ public:
     bool Execute(TableEditMode mode, settings::Grid& grid, int cursorColumn);
 
     const TableEditorControls& Controls() const { return controls_; }
-    const FunctionTableEdit& Edit() const { return edit_; }
+    const FunctionTableEditRules& Edit() const { return edit_; }
 
 public slots:
     // "Затвори" and Escape: leaves after the question.
@@ -60,7 +60,7 @@ private:
     void ConfirmClicked();
 
     TableEditorControls controls_;
-    FunctionTableEdit edit_;
+    FunctionTableEditRules edit_;
     GridTableModel* tableModel_;
     const settings::Grid* grid_ = nullptr;
     bool showing_ = false;

@@ -1,4 +1,4 @@
-#include "ModelEditor.h"
+#include "ModelEditorWindow.h"
 
 #include "Dialogs.h"
 #include "FormParts.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zrt::app {
+namespace zrt::session {
 namespace {
 
 // Replies as the link holds them: header 55 A5 2x, four data bytes, sum (not checked here).
@@ -49,4 +49,4 @@ TEST(IdentificationReplyTest, ShortOrMalformedRepliesFillNothing) {
 }
 
 } // namespace
-} // namespace zrt::app
+} // namespace zrt::session

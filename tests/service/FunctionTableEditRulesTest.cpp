@@ -1,6 +1,6 @@
-#include "FunctionTableEdit.h"
+#include "FunctionTableEditRules.h"
 #include "ApplicationSettings.h"
-#include "SettingsFixtures.h"
+#include "ShippedModelsFixture.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -8,24 +8,17 @@
 using namespace zrt::service;
 using zrt::dialogs::ResultNo;
 using zrt::dialogs::ResultYes;
-using zrt::dialogs::ScopedDialogs;
-using zrt::dialogs::ScriptedDialogs;
 using zrt::settings::Grid;
-using zrt::settings::ModelsDatabase;
-using zrt::settings::test::ShippedModels;
 
 namespace {
 
-class FunctionTableEditTest : public ::testing::Test {
+class FunctionTableEditRulesTest : public zrt::service::test::ShippedModelsFixture {
 protected:
-    ModelsDatabase database = ShippedModels();
     Grid& grid = database.ProgramFunctions;
-    ScriptedDialogs scripted;
-    ScopedDialogs installed{scripted};
-    FunctionTableEdit edit;
+    FunctionTableEditRules edit;
 };
 
-TEST_F(FunctionTableEditTest, TheCursorOnEitherColumnOfATableOpensThatTable) {
+TEST_F(FunctionTableEditRulesTest, TheCursorOnEitherColumnOfATableOpensThatTable) {
     const struct {
         int cursorColumn;
         QString name;
@@ -53,7 +46,7 @@ TEST_F(FunctionTableEditTest, TheCursorOnEitherColumnOfATableOpensThatTable) {
     EXPECT_TRUE(scripted.requests.isEmpty());
 }
 
-TEST_F(FunctionTableEditTest, ColumnZeroIsNoTable) {
+TEST_F(FunctionTableEditRulesTest, ColumnZeroIsNoTable) {
     for (const TableEditMode mode : {TableEditMode::Change, TableEditMode::Copy}) {
         scripted.clear();
         EXPECT_FALSE(edit.Open(mode, grid, 0));
@@ -63,7 +56,7 @@ TEST_F(FunctionTableEditTest, ColumnZeroIsNoTable) {
     }
 }
 
-TEST_F(FunctionTableEditTest, NewOffersTheNumberAfterTheHighestTitleAndAddsAtTheRightEnd) {
+TEST_F(FunctionTableEditRulesTest, NewOffersTheNumberAfterTheHighestTitleAndAddsAtTheRightEnd) {
     ASSERT_TRUE(edit.Open(TableEditMode::New, grid, 0));
     EXPECT_EQ(scripted.plainMessages, QStringList({"T5T"}));
     EXPECT_EQ(edit.Name(), "T6");
@@ -87,7 +80,7 @@ TEST_F(FunctionTableEditTest, NewOffersTheNumberAfterTheHighestTitleAndAddsAtThe
     EXPECT_EQ(grid.at(1, 10), "Автоматичен режим"); // T5 untouched
 }
 
-TEST_F(FunctionTableEditTest, ACopyNeedsANameNotYetTaken) {
+TEST_F(FunctionTableEditRulesTest, ACopyNeedsANameNotYetTaken) {
     ASSERT_TRUE(edit.Open(TableEditMode::Copy, grid, 4)); // T2
     EXPECT_FALSE(edit.MayConfirm(grid));
     EXPECT_EQ(scripted.texts(), QStringList({"Профил с име T2 вече съществува!"}));
@@ -105,7 +98,7 @@ TEST_F(FunctionTableEditTest, ACopyNeedsANameNotYetTaken) {
     }
 }
 
-TEST_F(FunctionTableEditTest, AChangeReplacesTheTableInPlace) {
+TEST_F(FunctionTableEditRulesTest, AChangeReplacesTheTableInPlace) {
     const Grid before = grid;
     ASSERT_TRUE(edit.Open(TableEditMode::Change, grid, 6)); // T3
     ASSERT_TRUE(edit.Put(17, "PF", "Нова функция"));
@@ -125,7 +118,7 @@ TEST_F(FunctionTableEditTest, AChangeReplacesTheTableInPlace) {
     EXPECT_EQ(grid.at(1, 4), before.at(1, 4));
 }
 
-TEST_F(FunctionTableEditTest, PositionsOutsideOneTo24AndUnstorableNamesChangeNothing) {
+TEST_F(FunctionTableEditRulesTest, PositionsOutsideOneTo24AndUnstorableNamesChangeNothing) {
     ASSERT_TRUE(edit.Open(TableEditMode::Change, grid, 2));
     const Grid before = edit.Table();
     EXPECT_FALSE(edit.Put(25, "PF", "x"));
@@ -143,7 +136,7 @@ TEST_F(FunctionTableEditTest, PositionsOutsideOneTo24AndUnstorableNamesChangeNot
         EXPECT_EQ(edit.Table().row(row), QStringList({QString::number(row), "", ""}));
 }
 
-TEST_F(FunctionTableEditTest, ANewTableIsShownSearchedAndAppliedAfterTheNextStart) {
+TEST_F(FunctionTableEditRulesTest, ANewTableIsShownSearchedAndAppliedAfterTheNextStart) {
     ASSERT_TRUE(edit.Open(TableEditMode::New, grid, 0));
     for (int position = 1; position <= 3; ++position)
         ASSERT_TRUE(edit.Put(position, "PF", QStringLiteral("Нова %1").arg(position)));
@@ -168,7 +161,7 @@ TEST_F(FunctionTableEditTest, ANewTableIsShownSearchedAndAppliedAfterTheNextStar
     QTemporaryDir dir;
     const QString path = dir.filePath("ZRT.ini");
     ASSERT_TRUE(database.WriteSettingsToIniFile(path));
-    ModelsDatabase next;
+    zrt::settings::ModelsDatabase next;
     ASSERT_TRUE(next.ReadSettingsFromIniFile(path));
     EXPECT_EQ(next.ProgramFunctions, grid);
     EXPECT_EQ(next.Models, database.Models);

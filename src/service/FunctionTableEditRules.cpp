@@ -1,4 +1,4 @@
-#include "FunctionTableEdit.h"
+#include "FunctionTableEditRules.h"
 
 #include "Dialogs.h"
 #include "ModelsDatabase.h"
@@ -49,7 +49,7 @@ void MakeRoomForPositions(Grid& grid) {
 
 } // namespace
 
-bool FunctionTableEdit::Open(TableEditMode mode, const Grid& grid, int cursorColumn) {
+bool FunctionTableEditRules::Open(TableEditMode mode, const Grid& grid, int cursorColumn) {
     mode_ = mode;
     typeColumn_ = -1;
     cursorOnTypeColumn_ = false;
@@ -79,11 +79,11 @@ bool FunctionTableEdit::Open(TableEditMode mode, const Grid& grid, int cursorCol
     return true;
 }
 
-QString FunctionTableEdit::Name() const {
+QString FunctionTableEditRules::Name() const {
     return NameTitle(number_);
 }
 
-QString FunctionTableEdit::Caption() const {
+QString FunctionTableEditRules::Caption() const {
     switch (mode_) {
     case TableEditMode::Change:
         return QStringLiteral("-Промяна профил програмируеми функции-");
@@ -95,19 +95,19 @@ QString FunctionTableEdit::Caption() const {
     return QStringLiteral("-Създаване профил програмируеми функции-");
 }
 
-QString FunctionTableEdit::ConfirmCaption() const {
+QString FunctionTableEditRules::ConfirmCaption() const {
     const bool save =
         mode_ == TableEditMode::Change || (mode_ == TableEditMode::Copy && cursorOnTypeColumn_);
     return save ? QStringLiteral("Запази") : QStringLiteral("Добави");
 }
 
-void FunctionTableEdit::SetNumber(int number) {
+void FunctionTableEditRules::SetNumber(int number) {
     number_ = number;
     table_.set(0, 1, TypeTitle(number));
     table_.set(0, 2, NameTitle(number));
 }
 
-bool FunctionTableEdit::Put(int position, const QString& type, const QString& name) {
+bool FunctionTableEditRules::Put(int position, const QString& type, const QString& name) {
     if (position < 1 || position > FunctionPositions)
         return false;
     const QString problem = settings::StoredCellProblem(name);
@@ -122,19 +122,19 @@ bool FunctionTableEdit::Put(int position, const QString& type, const QString& na
     return true;
 }
 
-void FunctionTableEdit::Erase(int position) {
+void FunctionTableEditRules::Erase(int position) {
     if (position < 1 || position > FunctionPositions)
         return;
     table_.set(position, 1, QString());
     table_.set(position, 2, QString());
 }
 
-void FunctionTableEdit::Clear() {
+void FunctionTableEditRules::Clear() {
     for (int position = 1; position <= FunctionPositions; ++position)
         Erase(position);
 }
 
-bool FunctionTableEdit::MayConfirm(const Grid& grid) const {
+bool FunctionTableEditRules::MayConfirm(const Grid& grid) const {
     if (mode_ == TableEditMode::Change || grid.columnTitled(Name()) < 0)
         return true;
     dialogs::dialogs().Notice(QStringLiteral("Профил с име ") + Name() +
@@ -142,12 +142,12 @@ bool FunctionTableEdit::MayConfirm(const Grid& grid) const {
     return false;
 }
 
-bool FunctionTableEdit::AskLeave() const {
+bool FunctionTableEditRules::AskLeave() const {
     return dialogs::dialogs().Confirm(
         QStringLiteral("Желаете ли изход от менюто за промяна на профили програмируеми функции?"));
 }
 
-bool FunctionTableEdit::Commit(Grid& grid) const {
+bool FunctionTableEditRules::Commit(Grid& grid) const {
     dialogs::Dialogs& ask = dialogs::dialogs();
     int typeColumn = typeColumn_;
     if (mode_ == TableEditMode::Change) {

@@ -1,4 +1,4 @@
-#include "ModelEdit.h"
+#include "ModelEditRules.h"
 
 #include "Dialogs.h"
 #include "ModelsDatabase.h"

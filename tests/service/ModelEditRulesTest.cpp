@@ -1,21 +1,17 @@
-#include "ModelEdit.h"
+#include "ModelEditRules.h"
 #include "ModelsList.h"
-#include "SettingsFixtures.h"
+#include "ShippedModelsFixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace zrt::service;
 using zrt::dialogs::ResultNo;
 using zrt::dialogs::ResultYes;
-using zrt::dialogs::ScopedDialogs;
-using zrt::dialogs::ScriptedDialogs;
 using zrt::settings::Grid;
-using zrt::settings::ModelsDatabase;
-using zrt::settings::test::ShippedModels;
 
 namespace {
 
-class ModelEditTest : public ::testing::Test {
+class ModelEditRulesTest : public zrt::service::test::ShippedModelsFixture {
 protected:
     ModelFields Fields(const QString& model, const QString& version) {
         ModelFields fields = FieldsFromRow(database.Models, 1);
@@ -23,20 +19,16 @@ protected:
         fields[1] = version;
         return fields;
     }
-
-    ModelsDatabase database = ShippedModels();
-    ScriptedDialogs scripted;
-    ScopedDialogs installed{scripted};
 };
 
-TEST_F(ModelEditTest, TheBoxesOfferTheTablesOfTheDatabase) {
+TEST_F(ModelEditRulesTest, TheBoxesOfferTheTablesOfTheDatabase) {
     const ModelChoices choices = ChoicesFrom(database);
     EXPECT_EQ(choices.memoryLayouts, QStringList({"MEM128", "MEM999", "не"}));
     EXPECT_EQ(choices.functionTables, QStringList({"T1", "T2", "T3", "T4", "T5", "не"}));
     EXPECT_EQ(choices.prophylaxisTypes, QStringList({"1", "2", "3", "4", "5", "не"}));
 }
 
-TEST_F(ModelEditTest, PreviewsShowColumnZeroBesideTheChosenTable) {
+TEST_F(ModelEditRulesTest, PreviewsShowColumnZeroBesideTheChosenTable) {
     const Grid functions = FunctionTablePreview(database.ProgramFunctions, "T3");
     EXPECT_EQ(functions.row(0), QStringList({"NF", "T3T", "T3"}));
     EXPECT_EQ(functions.row(14), QStringList({"14", "PF", "Функция 13"}));
@@ -61,7 +53,7 @@ TEST_F(ModelEditTest, PreviewsShowColumnZeroBesideTheChosenTable) {
     }
 }
 
-TEST_F(ModelEditTest, ChangingARowToTheCodeOfAnotherIsAccepted) {
+TEST_F(ModelEditRulesTest, ChangingARowToTheCodeOfAnotherIsAccepted) {
     scripted.answers = {ResultYes};
     const int rows = database.Models.rowCount();
     ModelFields fields = FieldsFromRow(database.Models, 2);
@@ -76,7 +68,7 @@ TEST_F(ModelEditTest, ChangingARowToTheCodeOfAnotherIsAccepted) {
     EXPECT_EQ(database.Models.at(2, 0), "2");
 }
 
-TEST_F(ModelEditTest, CopyingWithoutAChangeOfCodeIsRefused) {
+TEST_F(ModelEditRulesTest, CopyingWithoutAChangeOfCodeIsRefused) {
     scripted.answers = {ResultYes};
     const Grid before = database.Models;
     EXPECT_EQ(CommitModelEdit(ModelEditMode::Copy, database.Models, 3, FieldsFromRow(before, 3)),
@@ -87,7 +79,7 @@ TEST_F(ModelEditTest, CopyingWithoutAChangeOfCodeIsRefused) {
     EXPECT_EQ(database.Models, before);
 }
 
-TEST_F(ModelEditTest, ANewModelIsAppendedWithItsNumberCellEmpty) {
+TEST_F(ModelEditRulesTest, ANewModelIsAppendedWithItsNumberCellEmpty) {
     scripted.answers = {ResultYes};
     const int rows = database.Models.rowCount();
     const ModelFields fields = Fields("D400", "0100");
@@ -97,7 +89,7 @@ TEST_F(ModelEditTest, ANewModelIsAppendedWithItsNumberCellEmpty) {
     EXPECT_EQ(FieldsFromRow(database.Models, rows), fields);
 }
 
-TEST_F(ModelEditTest, DecliningTheQuestionChangesNothing) {
+TEST_F(ModelEditRulesTest, DecliningTheQuestionChangesNothing) {
     const Grid before = database.Models;
     for (const ModelEditMode mode :
          {ModelEditMode::Change, ModelEditMode::Copy, ModelEditMode::Add}) {
@@ -107,7 +99,7 @@ TEST_F(ModelEditTest, DecliningTheQuestionChangesNothing) {
     EXPECT_EQ(database.Models, before);
 }
 
-TEST_F(ModelEditTest, CodesAreFourLatinCapitalsOrDigitsOnEachSide) {
+TEST_F(ModelEditRulesTest, CodesAreFourLatinCapitalsOrDigitsOnEachSide) {
     const struct {
         int field;
         QString text;
@@ -147,7 +139,7 @@ TEST_F(ModelEditTest, CodesAreFourLatinCapitalsOrDigitsOnEachSide) {
         EXPECT_EQ(ModelFieldsRefusal(FieldsFromRow(database.Models, row)), "") << row;
 }
 
-TEST_F(ModelEditTest, ARowKeepsACodeTheEditorWouldRefuseWhileTheCodeIsNotChanged) {
+TEST_F(ModelEditRulesTest, ARowKeepsACodeTheEditorWouldRefuseWhileTheCodeIsNotChanged) {
     const QString cyrillic = QStringLiteral("А100"); // typed with the Bulgarian layout
     ModelFields fields = Fields(cyrillic, "0100");
     fields[11] = "Net";
@@ -160,7 +152,7 @@ TEST_F(ModelEditTest, ARowKeepsACodeTheEditorWouldRefuseWhileTheCodeIsNotChanged
         << "what breaks the file is refused all the same";
 }
 
-TEST_F(ModelEditTest, ACopyKeepsTheCellsOfItsSourceBeyondTheFields) {
+TEST_F(ModelEditRulesTest, ACopyKeepsTheCellsOfItsSourceBeyondTheFields) {
     Grid& models = database.Models;
     models.setColumnCount(15);
     models.set(5, 13, "EXTRA");

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace zrt::app {
+namespace zrt::session {
 
 namespace {
 
@@ -56,4 +56,4 @@ QString ModelKey(const QString& model, const QString& version) {
     return model + "-" + version;
 }
 
-} // namespace zrt::app
+} // namespace zrt::session
