@@ -52,11 +52,11 @@ QString ChainRunner::Problem() const {
 }
 
 QString ChainRunner::ExchangeProblem() const {
-    if (session_.Host().Closed())
+    const link::HeadlessHost& host = session_.Host();
+    if (host.closed > 0)
         return QStringLiteral("връзката с контролера се прекъсна") +
-               (session_.Host().LostReason().isEmpty()
-                    ? QString()
-                    : QStringLiteral(" (") + session_.Host().LostReason() + u')') +
+               (host.lostReason.isEmpty() ? QString()
+                                          : QStringLiteral(" (") + host.lostReason + u')') +
                u'.';
     const QString check = session_.LastExchangeError();
     return QStringLiteral("контролерът не отговори на команда") +
