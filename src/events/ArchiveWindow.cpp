@@ -6,6 +6,7 @@
 #include "DayCounts.h"
 #include "Dialogs.h"
 #include "EventTexts.h"
+#include "ReadOnlyGrid.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -85,14 +86,8 @@ void ArchiveWindow::BuildControls() {
     filterRow->addWidget(SearchButton);
     filterRow->addStretch();
 
-    ResultsGrid = new QTableView(this);
-    ResultsGrid->setObjectName(QStringLiteral("ResultsGrid"));
-    ResultsGrid->setAccessibleName(QStringLiteral("Намерени събития"));
-    ResultsGrid->setModel(&results_);
-    ResultsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ResultsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    ResultsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ResultsGrid->setWordWrap(false);
+    ResultsGrid = ReadOnlyGrid(this, QStringLiteral("ResultsGrid"),
+                               QStringLiteral("Намерени събития"), &results_);
     ResultsGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ResultsGrid->verticalHeader()->hide();
     ResultsGrid->horizontalHeader()->setStretchLastSection(true);

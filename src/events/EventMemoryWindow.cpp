@@ -6,6 +6,7 @@
 #include "DialogPlacement.h"
 #include "Dialogs.h"
 #include "EventLogFile.h"
+#include "ReadOnlyGrid.h"
 #include "ReadProgress.h"
 
 #include <QAbstractButton>
@@ -167,14 +168,8 @@ void TForm25::BuildControls() {
     new FieldOverButton(Edit1, SpeedButton6, QStringLiteral("Четене на последните: "),
                         QStringLiteral("          "));
 
-    StringGrid1 = new QTableView(this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setAccessibleName(QStringLiteral("Събития"));
-    StringGrid1->setModel(&shown_);
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setWordWrap(false);
+    StringGrid1 =
+        ReadOnlyGrid(this, QStringLiteral("StringGrid1"), QStringLiteral("Събития"), &shown_);
     StringGrid1->setCornerButtonEnabled(false);
     // Fixed widths and a fixed row height: nothing measures the rows as they come.
     QHeaderView* header = StringGrid1->horizontalHeader();
