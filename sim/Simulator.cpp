@@ -29,6 +29,13 @@ constexpr std::chrono::milliseconds LongestWait{20};
 // busily from there, so that the exchange ends on time.
 constexpr std::chrono::microseconds FinalByteSpin{100};
 
+// The commands that change the controller's configuration or clock.
+bool IsWrite(const Bytes& request) {
+    constexpr std::size_t CommandByte = 3;
+    return request.size() > CommandByte &&
+           (request[CommandByte] == 0xF2 || request[CommandByte] == 0xF9);
+}
+
 std::string Hex(const Bytes& bytes) {
     return protocol::BytesToHex(bytes);
 }
@@ -96,6 +103,8 @@ void Simulator::Run() {
 }
 
 void Simulator::OnByte(std::uint8_t byte, TimePoint now) {
+    if (LineDead())
+        return;
     if (!framer_.InFrame())
         BeginExchange(now);
     Echo(byte, now);
@@ -144,6 +153,8 @@ void Simulator::EndFrame(TimePoint now) {
     if (!reply || exchange_.fault == FaultKind::NoEcho || exchange_.fault == FaultKind::Silence)
         return;
     ApplyReplyFault(*reply);
+    if (IsWrite(request))
+        ++writesAnswered_;
     Log(tag + "-> " + Hex(*reply));
     const TimePoint readyAt = std::max(now, transmitter_.LineFreeAt()) + options_.turnaround;
     transmitter_.Send(*reply, readyAt, exchangeByteTime_, Traffic::Exchange);
@@ -186,8 +197,8 @@ void Simulator::CloseFinishedExchange(TimePoint now) {
 }
 
 void Simulator::QueueIdleTraffic(TimePoint now) {
-    if (!idle_.Present() || exchange_.open || !transmitter_.Empty() || !unwritten_.empty() ||
-        pty_->UnreadByProgram() > IdleBacklogLimit)
+    if (!idle_.Present() || LineDead() || exchange_.open || !transmitter_.Empty() ||
+        !unwritten_.empty() || pty_->UnreadByProgram() > IdleBacklogLimit)
         return;
     const TimePoint readyAt = std::max({nextIdleAt_, idleResumeAt_, now - idle_.Period()});
     transmitter_.Send(idle_.NextUnit(), readyAt, WireByteTime, Traffic::Idle, idle_.IsBurst());
@@ -262,6 +273,10 @@ void Simulator::UpdateRegisterDump(bool always) {
                  : registerDump_.Update(configuration, &error)) &&
         log_)
         log_(error);
+}
+
+bool Simulator::LineDead() const {
+    return options_.silentAfterWrites && writesAnswered_ >= *options_.silentAfterWrites;
 }
 
 void Simulator::Log(const std::string& line) const {

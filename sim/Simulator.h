@@ -72,6 +72,8 @@ private:
     // Keeps the --dump-registers file up to date; a failure is always logged, the run goes on.
     void UpdateRegisterDump(bool always);
     void Log(const std::string& line) const;
+    // The writes answered have reached --silent-after-writes: the line carries nothing more.
+    bool LineDead() const;
 
     SimulatorOptions options_;
     LogSink log_;
@@ -89,6 +91,7 @@ private:
 
     Exchange exchange_;
     int exchangeCount_ = 0;
+    int writesAnswered_ = 0;
     TimePoint lastByteAt_{};
     TimePoint idleResumeAt_{};
     TimePoint nextIdleAt_{};

@@ -118,6 +118,11 @@ void AddSimulatorOptions(QCommandLineParser& parser) {
          "Spoil each exchange with probability P (0-1) with a --fault kind "
          "given without @N, or any kind.",
          "P"},
+        {"silent-after-writes",
+         "Answer K writes (F2, F9), then nothing at all: no echo, no reply, no idle traffic, "
+         "and nothing sent from then on reaches the controller, as a cable pulled in the middle "
+         "of a write.",
+         "K"},
         {"seed", "Seed of the random faults and noise. Default: a fresh one, shown by --log.", "N"},
         {"log", "Print every frame in and out as hex on standard error."},
     });
@@ -160,6 +165,12 @@ std::optional<SimulatorOptions> OptionsFromCommandLine(const QCommandLineParser&
             return std::nullopt;
         }
         options.faultRate = rate;
+    }
+    if (parser.isSet("silent-after-writes")) {
+        if (!ReadInteger("silent-after-writes", parser.value("silent-after-writes"), 1,
+                         1'000'000'000, &number, error))
+            return std::nullopt;
+        options.silentAfterWrites = static_cast<int>(number);
     }
     if (parser.isSet("seed")) {
         bool ok = false;

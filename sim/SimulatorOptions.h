@@ -30,6 +30,10 @@ struct SimulatorOptions {
     std::vector<FaultRule> faults;
     // When set, each exchange is faulted with this probability instead of always.
     std::optional<double> faultRate;
+    // When set, the line goes dead once this many writes (F2, F9) have been answered: no echo,
+    // no reply and no idle traffic from then on, and nothing sent reaches the controller, as
+    // when the cable is pulled in the middle of a write.
+    std::optional<int> silentAfterWrites;
     std::uint64_t seed = 1;
     bool log = false;
     // When set, the configuration is kept in this file while the simulator runs.

@@ -118,8 +118,10 @@ public:
 
 private:
     // Runs a write or a read until it has completed or a fault stopped it, and counts it.
-    StepEnd RunStep(ChainCounts& counts, bool write, const std::function<void()>& start,
-                    const std::function<bool()>& done);
+    // A write that the link cuts short tells what it wrote: that message is the chain's answer
+    // to the fault, not a violation.
+    StepEnd RunStep(ChainCounts& counts, const config::WindowChain& chain, bool write,
+                    const std::function<void()>& start, const std::function<bool()>& done);
     void Count(ChainCounts& counts, StepEnd end, bool write);
     std::optional<SimRegisters> Dump(ChainCounts& counts);
     bool AllSlotsFree() const;
@@ -180,7 +182,8 @@ bool ChainRounds::AllSlotsFree() const {
     return true;
 }
 
-StepEnd ChainRounds::RunStep(ChainCounts& counts, bool write, const std::function<void()>& start,
+StepEnd ChainRounds::RunStep(ChainCounts& counts, const config::WindowChain& chain, bool write,
+                             const std::function<void()>& start,
                              const std::function<bool()>& done) {
     const int failures = session_.Host().waitDialogClosed;
     const auto problems = session_.Messages().Problems().size();
@@ -194,11 +197,16 @@ StepEnd ChainRounds::RunStep(ChainCounts& counts, bool write, const std::functio
     // Whatever the chain still had queued is served before its state is looked at.
     const bool settled = session_.WaitUntil([this] { return AllSlotsFree(); }, StepBound);
     Serve(20ms);
-    for (auto problem = problems; problem < session_.Messages().Problems().size(); ++problem)
-        counts.violations.Add(QString("%1, round %2: the problem message \"%3\"")
-                                  .arg(counts.name)
-                                  .arg(rounds_)
-                                  .arg(session_.Messages().Problems()[qsizetype(problem)]));
+    const QString cutMessage =
+        chain.CutWrite() ? config::WriteCutMessage(*chain.CutWrite()) : QString();
+    for (auto problem = problems; problem < session_.Messages().Problems().size(); ++problem) {
+        const QString& text = session_.Messages().Problems()[qsizetype(problem)];
+        if (text != cutMessage)
+            counts.violations.Add(QString("%1, round %2: the problem message \"%3\"")
+                                      .arg(counts.name)
+                                      .arg(rounds_)
+                                      .arg(text));
+    }
     if (!ended || !settled || !session_.Link().IsConnected()) {
         counts.violations.Add(QString("%1, round %2: the chain did not end within %3 s%4")
                                   .arg(counts.name)
@@ -243,14 +251,14 @@ void ChainRounds::WriteFunctions() {
             functions_.SetFunction(n, std::bernoulli_distribution(0.5)(random_));
     }
     RunStep(
-        functionCounts_, true, [this] { functions_.Write(); },
+        functionCounts_, functions_, true, [this] { functions_.Write(); },
         [this] { return functions_.Status() == CurrentSettingsStatus::Written; });
     CheckFunctions("write");
 }
 
 void ChainRounds::ReadFunctions() {
     RunStep(
-        functionCounts_, false, [this] { functions_.Read(); },
+        functionCounts_, functions_, false, [this] { functions_.Read(); },
         [this] {
             return functions_.ReadStep() == FunctionsReadEnd &&
                    functions_.Status() == CurrentSettingsStatus::Read;
@@ -293,14 +301,14 @@ void ChainRounds::WriteParameters() {
             parameters_.SetEvent(k, draw(0, 1) == 1);
     } while (parameters_.Status() != ParametersStatus::Changed);
     RunStep(
-        parameterCounts_, true, [this] { parameters_.Write(); },
+        parameterCounts_, parameters_, true, [this] { parameters_.Write(); },
         [this] { return parameters_.Status() == ParametersStatus::Written; });
     CheckParameters("write");
 }
 
 void ChainRounds::ReadParameters() {
     RunStep(
-        parameterCounts_, false, [this] { parameters_.Read(); },
+        parameterCounts_, parameters_, false, [this] { parameters_.Read(); },
         [this] {
             return parameters_.ReadCounter() == ParametersReadEnd &&
                    parameters_.Status() == ParametersStatus::Read;
@@ -343,7 +351,7 @@ void ChainRounds::WriteClock() {
                                    QTime(draw(0, 23), draw(0, 59), draw(0, 59))};
     const auto notices = session_.Messages().Notices().size();
     const StepEnd end = RunStep(
-        clockCounts_, true, [&] { clock_.Write(value); },
+        clockCounts_, clock_, true, [&] { clock_.Write(value); },
         [&] { return session_.Messages().Notices().size() != notices; });
     if (end != StepEnd::Completed)
         return;
@@ -361,7 +369,8 @@ void ChainRounds::ReadClock() {
     const std::optional<SimRegisters> dump = Dump(clockCounts_);
     const int reads = clockReads_;
     const StepEnd end = RunStep(
-        clockCounts_, false, [this] { clock_.Read(); }, [&] { return clockReads_ != reads; });
+        clockCounts_, clock_, false, [this] { clock_.Read(); },
+        [&] { return clockReads_ != reads; });
     if (end != StepEnd::Completed || !dump)
         return;
     const QDateTime expected = dump->ClockAt(clockReadAt_);

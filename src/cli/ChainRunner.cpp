@@ -48,6 +48,16 @@ QString ChainRunner::Problem() const {
         return problems.constLast();
     if (Interrupted())
         return QStringLiteral("прекъснато.");
+    return ExchangeProblem();
+}
+
+QString ChainRunner::ExchangeProblem() const {
+    const link::HeadlessHost& host = session_.Host();
+    if (host.closed > 0)
+        return QStringLiteral("връзката с контролера се прекъсна") +
+               (host.lostReason.isEmpty() ? QString()
+                                          : QStringLiteral(" (") + host.lostReason + u')') +
+               u'.';
     const QString check = session_.LastExchangeError();
     return QStringLiteral("контролерът не отговори на команда") +
            (check.isEmpty() ? QString() : QStringLiteral(" (") + check + u')') + u'.';

@@ -23,6 +23,9 @@ public:
     // Why the chains run since this object was made did not end: the chain's last problem
     // message, the interruption, or the last failed check of an exchange.
     QString Problem() const;
+    // Why the link gave up on a command: the connection lost, or the last failed check of an
+    // exchange.
+    QString ExchangeProblem() const;
 
 private:
     ControllerSession& session_;

@@ -32,21 +32,19 @@ std::vector<SettingSpec> MakeSpecs() {
         specs.push_back({FunctionId(n),
                          QString::fromUtf8(config::FunctionRows[n].caption).trimmed(),
                          SettingKind::Switch});
-    specs.push_back({DoorOpenId,
-                     QStringLiteral("Максимално време за  отворена врата (5-1250 сек.)"),
-                     SettingKind::DoorOpenTime});
-    specs.push_back({BuzzerId, QStringLiteral("Време за свирене на Зумера (1 - 250 сек.)"),
-                     SettingKind::Seconds});
     specs.push_back(
-        {RelockId, QStringLiteral("Време за презаключване (1-250 сек.)"), SettingKind::Seconds});
-    specs.push_back({UnlockId, QStringLiteral("Бутон Отключване"), SettingKind::Switch});
+        {DoorOpenId, QString::fromUtf8(config::DoorOpenTimeCaption), SettingKind::DoorOpenTime});
+    specs.push_back({BuzzerId, QString::fromUtf8(config::BuzzerTimeCaption), SettingKind::Seconds});
+    specs.push_back({RelockId, QString::fromUtf8(config::RelockTimeCaption), SettingKind::Seconds});
     specs.push_back(
-        {KeyPositionId, QStringLiteral("Позиция на ключовете"), SettingKind::KeyPosition});
+        {UnlockId, QString::fromUtf8(config::UnlockButtonCaption), SettingKind::Switch});
+    specs.push_back(
+        {KeyPositionId, QString::fromUtf8(config::KeyPositionCaption), SettingKind::KeyPosition});
     for (int k = 1; k <= config::EventCount; ++k)
-        specs.push_back(
-            {EventId(k),
-             QStringLiteral("Събития за Памет: Събитие %1").arg(k, 2, 10, QLatin1Char('0')),
-             SettingKind::Switch});
+        specs.push_back({EventId(k),
+                         QString::fromUtf8(config::EventsCaption) + QStringLiteral(": ") +
+                             config::EventCaption(k),
+                         SettingKind::Switch});
     for (int row = 1; row <= config::CriteriaCount; ++row)
         specs.push_back({CriterionId(row),
                          QString::fromUtf8(config::CriterionCaptions[row - 1]).trimmed(),

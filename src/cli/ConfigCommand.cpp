@@ -93,6 +93,14 @@ ExitStatus Diff(const CommandContext& context, ControllerConfig& config,
     return differences.empty() ? ExitOk : ExitDiffers;
 }
 
+// An error of several lines (what a cut write did and did not write), each told as zrt tells one.
+ExitStatus FailLines(const CommandContext& context, ExitStatus status, const QString& error) {
+    const QStringList lines = error.split(u'\n');
+    for (qsizetype line = 0; line + 1 < lines.size(); ++line)
+        context.Warn(lines.at(line));
+    return context.Fail(status, lines.constLast());
+}
+
 // Every problem of the file on its own line, then what it means: nothing was written.
 ExitStatus RefuseBackup(const CommandContext& context, const QString& path,
                         const QStringList& problems) {
@@ -142,7 +150,7 @@ ExitStatus Restore(const CommandContext& context, ControllerSession& session,
         return ExitOk;
     }
     if (const ExitStatus status = config.Write(saved.settings, current, &error); status != ExitOk)
-        return context.Fail(status, error);
+        return FailLines(context, status, error);
     ConfigSettings after;
     if (const ExitStatus status = config.Read(&after, &error); status != ExitOk)
         return context.Fail(status, QStringLiteral("Проверката след записа: ") + error);

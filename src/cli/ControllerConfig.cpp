@@ -27,6 +27,33 @@ QString NumberText(const QJsonValue& value) {
     return QString::number(value.toInteger());
 }
 
+// One write chain run to its end; false with `error` when it did not end written. A write that
+// the link cut short names every setting of the restore that the controller has, the one it may
+// have, and those it has not: `before` were written by the chains run before it, `after` are
+// those of the chains that were to follow.
+bool WriteChain(ChainRunner& runner, const config::WindowChain& chain,
+                const std::function<void()>& start, const std::function<bool()>& written,
+                const QString& failed, const QStringList& before, const QStringList& after,
+                QString* error) {
+    if (runner.Run(
+            start, [&] { return written() || chain.CutWrite(); }, false) &&
+        !chain.CutWrite())
+        return true;
+    if (const std::optional<config::WriteCut>& cut = chain.CutWrite()) {
+        config::WriteCut whole = *cut;
+        whole.written = before + whole.written;
+        whole.notWritten += after;
+        *error = (QStringList{failed + runner.ExchangeProblem()} + config::WriteCutLines(whole))
+                     .join(u'\n');
+    } else {
+        *error = failed + runner.Problem() +
+                 (before.isEmpty()
+                      ? QString()
+                      : QStringLiteral("\n") + config::WriteCutLines({before, {}, {}}).join(u'\n'));
+    }
+    return false;
+}
+
 } // namespace
 
 ControllerConfig::ControllerConfig(ControllerSession& session)
@@ -136,25 +163,23 @@ ExitStatus ControllerConfig::Write(const ConfigSettings& saved, const ConfigSett
         return ExitWriteFailed;
     }
 
-    const bool functionsWritten = functions_.Status() == config::CurrentSettingsStatus::Changed;
-    if (functionsWritten && !runner.Run([this] { functions_.Write(); },
-                                        [this] {
-                                            return functions_.Status() ==
-                                                   config::CurrentSettingsStatus::Written;
-                                        },
-                                        false)) {
-        *error = QStringLiteral("Програмируемите функции не се записаха: ") + runner.Problem();
+    const bool functionsChanged = functions_.Status() == config::CurrentSettingsStatus::Changed;
+    const QStringList functionsPlan =
+        functionsChanged ? config::FunctionsChain::WriteSettings() : QStringList();
+    const QStringList parametersPlan =
+        parametersChanged ? config::ParametersChain::WriteSettings() : QStringList();
+    if (functionsChanged &&
+        !WriteChain(
+            runner, functions_, [this] { functions_.Write(); },
+            [this] { return functions_.Status() == config::CurrentSettingsStatus::Written; },
+            QStringLiteral("Програмируемите функции не се записаха: "), {}, parametersPlan, error))
         return ExitWriteFailed;
-    }
     if (parametersChanged &&
-        !runner.Run([this] { parameters_.Write(); },
-                    [this] { return parameters_.Status() == config::ParametersStatus::Written; },
-                    false)) {
-        *error = QStringLiteral("Параметрите не се записаха: ") + runner.Problem() +
-                 (functionsWritten ? QStringLiteral(" Програмируемите функции вече са записани.")
-                                   : QString());
+        !WriteChain(
+            runner, parameters_, [this] { parameters_.Write(); },
+            [this] { return parameters_.Status() == config::ParametersStatus::Written; },
+            QStringLiteral("Параметрите не се записаха: "), functionsPlan, {}, error))
         return ExitWriteFailed;
-    }
     return ExitOk;
 }
 

@@ -27,7 +27,8 @@ public:
     // Writes the writable settings of `saved` (checked by CheckBackup) that differ from `current`
     // (the controller's, as just read). ExitWriteFailed with `error` when a chain refused or a
     // write was not confirmed; a write that started runs to its end even when zrt is asked to
-    // stop, and `error` says what was written before a failure.
+    // stop. `error` is one line saying why, then lines naming the settings written, the one
+    // without a confirmation and those not written.
     ExitStatus Write(const ConfigSettings& saved, const ConfigSettings& current, QString* error);
 
     const KeyPositionList& KeyPositions() const { return positions_; }

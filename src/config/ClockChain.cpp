@@ -30,10 +30,10 @@ bool ClockChain::Read() {
 }
 
 bool ClockChain::Write(const ClockValue& value) {
-    if (!LinkReady() || !BeginRun(RunKind::Write))
+    if (!LinkReady() || !BeginWrite({QString::fromUtf8(ControllerClockCaption)}))
         return false;
-    Submit(WriteClock, ClockRecordOf(value),
-           [this, value](const std::string&) { WriteTime(value); });
+    SubmitWriteStep(0, WriteClock, ClockRecordOf(value),
+                    [this, value](const std::string&) { WriteTime(value); });
     return true;
 }
 

@@ -11,6 +11,9 @@ class QTimer;
 
 namespace zrt::config {
 
+// The window's group of the controller's date and time pickers.
+inline constexpr char ControllerClockCaption[] = "Дата/Час Контролер";
+
 class ClockChain final : public WindowChain {
     Q_OBJECT
 public:

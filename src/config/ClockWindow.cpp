@@ -69,7 +69,7 @@ TForm29::TForm29(link::CommLink& link, LinkGuard linkEstablished, QWidget* paren
     computerRow->addWidget(DateTimePicker1);
     computerRow->addWidget(DateTimePicker2);
 
-    auto* controller = new QGroupBox(QStringLiteral("Дата/Час Контролер"), this);
+    auto* controller = new QGroupBox(QString::fromUtf8(ControllerClockCaption), this);
     controller->setObjectName(QStringLiteral("GroupBox2"));
     CheckBox1 = new QCheckBox(QStringLiteral("Синхронизирай с компютъра"), controller);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));

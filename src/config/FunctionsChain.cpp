@@ -9,6 +9,7 @@ namespace {
 constexpr int BitsPerRegister = 8;
 constexpr std::uint8_t FirstFunctionRegister = 0x02;
 constexpr std::uint8_t LastFunctionRegister = 0x04;
+constexpr int FunctionRegisters = FunctionCount / BitsPerRegister;
 
 const QString ReadErrorMessage = QStringLiteral("Грешка При четенето!");
 
@@ -122,7 +123,7 @@ void FunctionsChain::Write() {
         Problem(QStringLiteral("Няма Въведени Промени в настроките!"));
         return;
     }
-    if (!BeginRun(RunKind::Write))
+    if (!BeginWrite(WriteSettings()))
         return;
     readStep_ = 1;
     writeStep_ = 1;
@@ -130,11 +131,21 @@ void FunctionsChain::Write() {
     OpenWait();
 }
 
+QStringList FunctionsChain::WriteSettings() {
+    QStringList settings;
+    for (int index = 0; index < FunctionRegisters; ++index)
+        settings << QStringLiteral("%1 %2-%3")
+                        .arg(QString::fromUtf8(FunctionsCaption))
+                        .arg(index * BitsPerRegister)
+                        .arg(index * BitsPerRegister + BitsPerRegister - 1);
+    return settings;
+}
+
 void FunctionsChain::SubmitWrite(int index, void (FunctionsChain::*action)(const std::string&)) {
     valueByte_ = FunctionRegisterValue(functions_, index);
     const auto reg = static_cast<std::uint8_t>(FirstFunctionRegister + index);
-    Submit(WriteRegister, {reg, valueByte_, 0x00},
-           [this, action](const std::string& replyHex) { (this->*action)(replyHex); });
+    SubmitWriteStep(index, WriteRegister, {reg, valueByte_, 0x00},
+                    [this, action](const std::string& replyHex) { (this->*action)(replyHex); });
 }
 
 void FunctionsChain::WriteAction1(const std::string&) {

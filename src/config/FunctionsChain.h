@@ -16,6 +16,8 @@
 namespace zrt::config {
 
 inline constexpr int FunctionCount = 24;
+// The window's group of function boxes.
+inline constexpr char FunctionsCaption[] = "Програмируеми Функции";
 using FunctionBits = std::bitset<FunctionCount>;
 
 // The value of configuration register 02 + index (index 0 to 2) from functions 8 * index to
@@ -43,6 +45,9 @@ public:
     void Read();
     // The write chain, only in the state "Променени": F2/02, F2/03, F2/04, under the wait dialog.
     void Write();
+
+    // What a write sets, in the order it writes it: the functions of each register.
+    static QStringList WriteSettings();
 
     int ReadStep() const { return readStep_; }
     int WriteStep() const { return writeStep_; }

@@ -43,7 +43,7 @@ TForm20::~TForm20() {
 }
 
 void TForm20::BuildControls() {
-    auto* group = new QGroupBox(QStringLiteral("Програмируеми Функции"), this);
+    auto* group = new QGroupBox(QString::fromUtf8(FunctionsCaption), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
     auto* columns = new QHBoxLayout(group);
     QVBoxLayout* column = nullptr;

@@ -117,7 +117,7 @@ void MaintenanceChain::RequestService(std::uint8_t flag) {
         Focus();
         return;
     }
-    if (!BeginRun(RunKind::Write))
+    if (!BeginWrite({QString::fromUtf8(request->button).trimmed()}))
         return;
     readCounter_ = ServiceStart;
     writeCounter_ = ServiceStart;
@@ -133,8 +133,8 @@ void MaintenanceChain::ClearErrors(const std::string& replyHex) {
         // The other bits of register 04 go back as they were read.
         register04_ = ReplyByte(replyHex, 0);
         const auto value = static_cast<std::uint8_t>(register04_ | serviceFlag_);
-        Submit(WriteRegister, {ServiceRegister, value, 0x00},
-               [this](const std::string& reply) { ClearErrors(reply); });
+        SubmitWriteStep(0, WriteRegister, {ServiceRegister, value, 0x00},
+                        [this](const std::string& reply) { ClearErrors(reply); });
         return;
     }
     EndRun();

@@ -130,11 +130,13 @@ QString MaxCyclesText(std::uint8_t d0, std::uint8_t d1);
 // The text unchanged when "year-month-day" is a valid date, else "Грешна".
 QString ChekDate(const QString& text);
 
-// The three service requests: the bit of register 04, the question and the notice.
+// The three service requests: the bit of register 04, the question, the notice and the caption
+// of the button that sends it.
 struct ServiceRequest {
     std::uint8_t flag;
     const char* question;
     const char* notice;
+    const char* button;
 };
 inline constexpr std::uint8_t ClearErrorsFlag = 0x20;
 inline constexpr std::uint8_t BatteryChangedFlag = 0x40;

@@ -108,11 +108,12 @@ void TForm23::BuildControls() {
     auto* buttons = new QHBoxLayout;
     auto* readAll = Button("SpeedButton1", QStringLiteral("Прочети Критерии и Броячи"), this);
     auto* readCounters = Button("SpeedButton2", QStringLiteral("Прочети Броячите"), this);
-    auto* clearErrors = Button("SpeedButton4", QStringLiteral("Изчистване на текущи грешки"), this);
-    auto* battery =
-        Button("SpeedButton5", QStringLiteral("Сменен Акумулатор                "), this);
-    auto* maintenance =
-        Button("SpeedButton6", QStringLiteral("Направена профилактика       "), this);
+    const auto serviceButton = [this](const char* name, std::uint8_t flag) {
+        return Button(name, QString::fromUtf8(ServiceRequestFor(flag)->button), this);
+    };
+    auto* clearErrors = serviceButton("SpeedButton4", ClearErrorsFlag);
+    auto* battery = serviceButton("SpeedButton5", BatteryChangedFlag);
+    auto* maintenance = serviceButton("SpeedButton6", MaintenanceDoneFlag);
     auto* close = Button("SpeedButton3", QStringLiteral("Затвори"), this);
     for (QToolButton* button : {readAll, readCounters, clearErrors, battery, maintenance, close})
         buttons->addWidget(button);

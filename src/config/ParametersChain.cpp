@@ -1,6 +1,7 @@
 #include "ParametersChain.h"
 
 #include <array>
+#include <utility>
 
 namespace zrt::config {
 
@@ -37,7 +38,33 @@ int Moved(int counter, const Step& step) {
 
 const QString ReadError = QStringLiteral("Грешка При четенето!");
 
+// "Събития за Памет: Събитие 01 - 08": the event kinds of one register.
+QString EventsRangeCaption(int first, int last) {
+    return QString::fromUtf8(EventsCaption) + QStringLiteral(": ") + EventCaption(first) +
+           QStringLiteral(" - ") + QStringLiteral("%1").arg(last, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace
+
+QStringList ParametersChain::WriteSettings() {
+    const std::pair<std::uint8_t, QString> captions[] = {
+        {0x07, QString::fromUtf8(DoorOpenTimeCaption)},
+        {0x08, QString::fromUtf8(BuzzerTimeCaption)},
+        {0x09, QString::fromUtf8(UnlockButtonCaption)},
+        {0x01, QString::fromUtf8(KeyPositionCaption)},
+        {0x0A, QString::fromUtf8(RelockTimeCaption)},
+        {0x0C, EventsRangeCaption(1, 8)},
+        {0x0D, EventsRangeCaption(9, EventCount)},
+    };
+    QStringList settings;
+    for (const Step& step : Steps) {
+        for (const auto& [reg, caption] : captions) {
+            if (reg == step.reg)
+                settings << caption;
+        }
+    }
+    return settings;
+}
 
 ParametersChain::ParametersChain(link::CommLink& link, LinkGuard linkEstablished, QObject* parent)
     : WindowChain(link, std::move(linkEstablished), parent) {
@@ -165,7 +192,7 @@ void ParametersChain::Write() {
             return;
         }
     }
-    if (!BeginRun(RunKind::Write))
+    if (!BeginWrite(WriteSettings()))
         return;
     readCounter_ = ChainStart;
     writeCounter_ = ChainStart;
@@ -206,8 +233,8 @@ void ParametersChain::SubmitWrite(int step) {
     const std::optional<std::uint8_t> value = WriteValue(step);
     if (!value)
         return;
-    Submit(WriteRegister, {Steps[static_cast<std::size_t>(step)].reg, *value, 0x00},
-           [this, step](const std::string&) { WriteAction(step); });
+    SubmitWriteStep(step, WriteRegister, {Steps[static_cast<std::size_t>(step)].reg, *value, 0x00},
+                    [this, step](const std::string&) { WriteAction(step); });
 }
 
 void ParametersChain::WriteRow(int step) {

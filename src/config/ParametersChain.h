@@ -55,6 +55,9 @@ public:
     void SetEvent(int index, bool on);
     void SetKeyPosition(int position);
 
+    // What a write sets, in the order it writes it, by the window's captions.
+    static QStringList WriteSettings();
+
     const ParametersEntries& Entries() const { return entries_; }
     const QStringList& KeyPositions() const { return keyPositions_; }
     ParametersStatus Status() const { return status_; }

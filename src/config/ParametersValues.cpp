@@ -34,6 +34,10 @@ EntryValue SecondsValue(const QString& entry, const QString& field) {
 
 } // namespace
 
+QString EventCaption(int k) {
+    return QStringLiteral("Събитие %1").arg(k, 2, 10, QLatin1Char('0'));
+}
+
 QString ParametersStatusText(ParametersStatus status) {
     switch (status) {
     case ParametersStatus::NotRead:

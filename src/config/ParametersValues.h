@@ -28,6 +28,16 @@ struct ParametersEntries {
 };
 
 inline constexpr int EventCount = 16;
+
+// The captions the window gives its entries; the command-line tool names them so as well.
+inline constexpr char DoorOpenTimeCaption[] = "Максимално време за  отворена врата (5-1250 сек.)";
+inline constexpr char BuzzerTimeCaption[] = "Време за свирене на Зумера (1 - 250 сек.)";
+inline constexpr char RelockTimeCaption[] = "Време за презаключване (1-250 сек.)";
+inline constexpr char UnlockButtonCaption[] = "Бутон Отключване";
+inline constexpr char KeyPositionCaption[] = "Позиция на ключовете";
+inline constexpr char EventsCaption[] = "Събития за Памет";
+// "Събитие 01" … "Събитие 16": the box of event kind k (1 to 16).
+QString EventCaption(int k);
 inline constexpr std::uint8_t UnlockButtonOn = 0xA5;
 
 // Register 07 in units of 5 s; 0 stands for 256 units.

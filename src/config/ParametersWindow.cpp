@@ -59,7 +59,7 @@ void TForm22::BuildControls() {
     auto* grid = new QGridLayout;
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setAccessibleDescription(QStringLiteral("Позиция на ключовете"));
+    ComboBox1->setAccessibleDescription(QString::fromUtf8(KeyPositionCaption));
     ComboBox1->addItems({
         QStringLiteral("Поз.1 -   16  кл.  (96/4064 памет)"),
         QStringLiteral("Поз.2 -   32  кл.  (192/4064 памет)"),
@@ -71,23 +71,19 @@ void TForm22::BuildControls() {
         QStringLiteral("Поз.8 -    32 кл.  (  --/4064 памет)"),
     });
     grid->addWidget(ComboBox1, 0, 0, 1, 2);
-    DBEditEh2 =
-        Entry("DBEditEh2", QStringLiteral("Максимално време за  отворена врата (5-1250 сек.)"),
-              this, grid, 1);
-    DBEditEh1 = Entry("DBEditEh1", QStringLiteral("Време за свирене на Зумера (1 - 250 сек.)"),
-                      this, grid, 2);
-    Edit1 = Entry("Edit1", QStringLiteral("Време за презаключване (1-250 сек.)"), this, grid, 3);
-    DBCheckBoxEh28 = new QCheckBox(QStringLiteral("Бутон Отключване"), this);
+    DBEditEh2 = Entry("DBEditEh2", QString::fromUtf8(DoorOpenTimeCaption), this, grid, 1);
+    DBEditEh1 = Entry("DBEditEh1", QString::fromUtf8(BuzzerTimeCaption), this, grid, 2);
+    Edit1 = Entry("Edit1", QString::fromUtf8(RelockTimeCaption), this, grid, 3);
+    DBCheckBoxEh28 = new QCheckBox(QString::fromUtf8(UnlockButtonCaption), this);
     DBCheckBoxEh28->setObjectName(QStringLiteral("DBCheckBoxEh28"));
     grid->addWidget(DBCheckBoxEh28, 4, 0, 1, 2);
 
-    auto* events = new QGroupBox(QStringLiteral("Събития за Памет"), this);
+    auto* events = new QGroupBox(QString::fromUtf8(EventsCaption), this);
     events->setObjectName(QStringLiteral("GroupBox1"));
     auto* eventGrid = new QGridLayout(events);
     constexpr int RowsOfEvents = 4;
     for (int k = 0; k < EventCount; ++k) {
-        auto* box =
-            new QCheckBox(QStringLiteral("Събитие %1").arg(k + 1, 2, 10, QLatin1Char('0')), events);
+        auto* box = new QCheckBox(EventCaption(k + 1), events);
         box->setObjectName(QStringLiteral("CheckBox%1").arg(k + 1));
         eventGrid->addWidget(box, k % RowsOfEvents, k / RowsOfEvents);
         eventBoxes_[static_cast<std::size_t>(k)] = box;

@@ -5,9 +5,42 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace zrt::config {
+
+namespace {
+
+// Rides in a completion action: the slot table destroys the action without running it when the
+// link gives up on the command (a failed exchange, the connection closed), and this tells.
+class DropWatch {
+public:
+    explicit DropWatch(std::function<void()> dropped) : dropped_(std::move(dropped)) {}
+    ~DropWatch() {
+        if (!answered_)
+            dropped_();
+    }
+    DropWatch(const DropWatch&) = delete;
+    DropWatch& operator=(const DropWatch&) = delete;
+
+    void Answered() { answered_ = true; }
+
+private:
+    std::function<void()> dropped_;
+    bool answered_ = false;
+};
+
+// The action of a command whose reply matters only to the run that sent it.
+std::function<void(const std::string&, bool)>
+ForCurrentRun(std::function<void(const std::string&)> action) {
+    return [action = std::move(action)](const std::string& hex, bool currentRun) {
+        if (currentRun && action)
+            action(hex);
+    };
+}
+
+} // namespace
 
 QString NoLinkMessage() {
     return QStringLiteral("Нямате изградена връзка към Устройството!");
@@ -38,6 +71,17 @@ bool WindowChain::BeginRun(RunKind kind) {
     ++run_;
     running_ = true;
     runKind_ = kind;
+    writePlan_.clear();
+    confirmed_.clear();
+    cut_.reset();
+    return true;
+}
+
+bool WindowChain::BeginWrite(QStringList settings) {
+    if (!BeginRun(RunKind::Write))
+        return false;
+    confirmed_.assign(static_cast<std::size_t>(settings.size()), false);
+    writePlan_ = std::move(settings);
     return true;
 }
 
@@ -92,30 +136,63 @@ link::DecoderRow WindowChain::GuardedRow(int replyBytes, Action update) {
 }
 
 bool WindowChain::Submit(std::uint8_t command, const protocol::Bytes& payload, Action action) {
-    return SubmitDelivered(command, payload,
-                           [action = std::move(action)](const std::string& hex, bool currentRun) {
-                               if (currentRun && action)
-                                   action(hex);
-                           });
+    return SubmitFor(NoSetting, command, payload, ForCurrentRun(std::move(action)));
+}
+
+bool WindowChain::SubmitWriteStep(int setting, std::uint8_t command, const protocol::Bytes& payload,
+                                  Action action) {
+    return SubmitFor(setting, command, payload, ForCurrentRun(std::move(action)));
 }
 
 bool WindowChain::SubmitDelivered(std::uint8_t command, const protocol::Bytes& payload,
                                   DeliveredAction action) {
-    ForgetServedCommands();
+    return SubmitFor(NoSetting, command, payload, std::move(action));
+}
+
+bool WindowChain::SubmitFor(int setting, std::uint8_t command, const protocol::Bytes& payload,
+                            DeliveredAction action) {
     const int serial = nextSerial_++;
     const int run = run_;
+    auto watch =
+        std::make_shared<DropWatch>([chain = QPointer<WindowChain>(this), serial, run, setting] {
+            if (chain)
+                chain->CommandDropped(serial, run, setting);
+        });
     const int slot = link_.SubmitCommand(
         link_.AddressBytes(), payload, command,
-        Guarded([this, serial, run, action = std::move(action)](const std::string& hex) {
+        Guarded([this, serial, run, setting, watch = std::move(watch),
+                 action = std::move(action)](const std::string& hex) {
+            watch->Answered();
             std::erase_if(sent_,
                           [serial](const SentCommand& sent) { return sent.serial == serial; });
+            const bool currentRun = run == run_;
+            if (currentRun && setting >= 0 && setting < static_cast<int>(confirmed_.size()))
+                confirmed_[static_cast<std::size_t>(setting)] = true;
             if (action)
-                action(hex, run == run_);
+                action(hex, currentRun);
         }));
     if (slot < 0)
         return false;
     sent_.push_back({serial, slot, run, link_.Slots().Slot(slot).frame});
     return true;
+}
+
+void WindowChain::CommandDropped(int serial, int run, int setting) {
+    std::erase_if(sent_, [serial](const SentCommand& sent) { return sent.serial == serial; });
+    if (run != run_ || !running_ || runKind_ != RunKind::Write || writePlan_.isEmpty())
+        return;
+    WriteCut cut;
+    for (int index = 0; index < writePlan_.size(); ++index) {
+        const QString& caption = writePlan_.at(index);
+        if (confirmed_[static_cast<std::size_t>(index)])
+            cut.written << caption;
+        else if (index == setting)
+            cut.unconfirmed << caption;
+        else
+            cut.notWritten << caption;
+    }
+    cut_ = cut;
+    FailRun(WriteCutMessage(cut));
 }
 
 bool WindowChain::IsStaleReply() const {
@@ -126,16 +203,7 @@ bool WindowChain::IsStaleReply() const {
     });
 }
 
-void WindowChain::ForgetServedCommands() {
-    // A failed exchange frees its slot without a completion action.
-    std::erase_if(sent_, [this](const SentCommand& sent) {
-        const link::CommandSlot& slot = link_.Slots().Slot(sent.slot);
-        return slot.status == link::SlotStatus::Free || slot.frame != sent.frame;
-    });
-}
-
-bool WindowChain::HasCommandsOnLink() {
-    ForgetServedCommands();
+bool WindowChain::HasCommandsOnLink() const {
     return std::any_of(sent_.begin(), sent_.end(),
                        [this](const SentCommand& sent) { return sent.run == run_; });
 }

@@ -13,15 +13,20 @@
 //   attached;
 // - closing the window stops a read quietly; a write that has started runs to its end, and a
 //   problem that ends it early is still told, over the screen;
+// - a write that the link cuts short (no reply or a bad one to one of its commands, or the
+//   connection lost) ends, and the user is told which of its settings were written and which
+//   were not, over the window or, once it has closed, over the screen (BeginWrite);
 // - an unexpected step ends the run and closes the wait dialog before its message (FailRun).
 #pragma once
 
 #include "CommLink.h"
+#include "WriteCut.h"
 
 #include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +62,9 @@ public:
     void Detach();
     bool IsAttached() const { return attached_; }
     bool IsRunning() const { return running_; }
+    // What the last write that the link cut short had and had not written; nothing once another
+    // run has started, and after a write that ended any other way.
+    const std::optional<WriteCut>& CutWrite() const { return cut_; }
 
 protected:
     using Action = std::function<void(const std::string& replyHex)>;
@@ -66,6 +74,10 @@ protected:
     // after a problem message, while a write of an earlier run still has commands on the link:
     // a write is never cut off halfway.
     bool BeginRun(RunKind kind);
+    // BeginRun for a write of `settings`, by the captions the window gives them, in the order
+    // its commands write them. When the link gives up on one of its commands the run ends (the
+    // wait dialog first) and the user is told which settings were and were not written.
+    bool BeginWrite(QStringList settings);
     // The run is done: replies still on their way are ignored.
     void EndRun();
     // An unexpected step or a refused value: the run ends, the wait dialog closes, and the
@@ -84,6 +96,10 @@ protected:
     // action runs only while this chain exists and the run that sent the command is still the
     // chain's run.
     bool Submit(std::uint8_t command, const protocol::Bytes& payload, Action action);
+    // Submit for the command that writes setting `setting` (an index into BeginWrite's list):
+    // its reply confirms the setting.
+    bool SubmitWriteStep(int setting, std::uint8_t command, const protocol::Bytes& payload,
+                         Action action);
     // A command whose records the controller counts as delivered once it has answered: dropping
     // its reply would lose them. Its action runs while this chain exists, for a reply to an
     // earlier run as well, and is told whether the reply belongs to the chain's run.
@@ -103,7 +119,7 @@ protected:
 
     // Commands of the run are still waiting for their replies (inside a completion action: other
     // than the one being answered).
-    bool HasCommandsOnLink();
+    bool HasCommandsOnLink() const;
 
     void OpenWait();
     // Closes the wait dialog this chain opened, if it is still up.
@@ -124,13 +140,18 @@ private:
         int run;
         protocol::Bytes frame;
     };
+    // The setting index of a command that writes none.
+    static constexpr int NoSetting = -1;
 
     link::DecoderRow GuardedRow(int replyBytes, Action update);
     Action Guarded(Action action);
     // The reply being decoded answers a command of an earlier run of this chain.
     bool IsStaleReply() const;
-    // Drops the commands that the link has answered or given up on.
-    void ForgetServedCommands();
+    bool SubmitFor(int setting, std::uint8_t command, const protocol::Bytes& payload,
+                   DeliveredAction action);
+    // The link let go of a command without its reply: the exchange failed, the connection
+    // closed, or the command was never taken.
+    void CommandDropped(int serial, int run, int setting);
     // Problems may still be shown: the window is open, or a write outlives it.
     bool CanTell() const;
     void ShowProblem(const QString& text);
@@ -145,6 +166,10 @@ private:
     RunKind runKind_ = RunKind::Read;
     int nextSerial_ = 0;
     std::vector<SentCommand> sent_;
+    // The settings of the write in progress, and which of them the controller confirmed.
+    QStringList writePlan_;
+    std::vector<bool> confirmed_;
+    std::optional<WriteCut> cut_;
 };
 
 } // namespace zrt::config

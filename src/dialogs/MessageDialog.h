@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -26,8 +27,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void setUpKind(MessageKind kind);
+    // `grown`: how much wider and taller than designed the dialog is for its text.
+    void setUpKind(MessageKind kind, QSize grown);
+    // Sizes the dialog for the label's text; returns how much it grew.
+    QSize fitText();
 
+    QFrame* panel_;
     QPushButton* okButton_;
     QPushButton* cancelButton_;
     QLabel* messageLabel_;

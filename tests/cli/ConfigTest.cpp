@@ -101,6 +101,42 @@ TEST(Config, RestoreRefusesAnotherModelUnlessForced) {
     EXPECT_EQ(Zrt({"config", "--port", sim.Port(), "restore", backup, "--force"}).status, ExitOk);
 }
 
+TEST(Config, ARestoreThatTheLineCutsShortNamesWhatWasAndWasNotWritten) {
+    QTemporaryDir folder;
+    const QString backup = MakeBackup(folder);
+    QTemporaryDir dumps;
+    const QString dump = dumps.filePath("registers.txt");
+    // Function 2 switched on, door-open and buzzer times changed since the backup; the cable is
+    // pulled once the functions' three registers and the door-open time are written.
+    Simulator changed({"--register", "02=07", "--register", "07=18", "--register", "08=14",
+                       "--dump-registers", dump, "--silent-after-writes", "4"});
+    const ZrtRun restore = Zrt({"config", "--port", changed.Port(), "restore", backup});
+    EXPECT_EQ(restore.status, ExitWriteFailed) << restore.err.toStdString();
+    const QStringList lines = restore.err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 4) << restore.err.toStdString();
+    const qsizetype first = lines.size() - 4;
+    EXPECT_TRUE(lines.at(first).startsWith(
+        QStringLiteral("zrt: Параметрите не се записаха: контролерът не отговори на команда")))
+        << restore.err.toStdString();
+    EXPECT_EQ(lines.at(first + 1),
+              QStringLiteral("zrt: Записани: Програмируеми Функции 0-7, Програмируеми Функции "
+                             "8-15, Програмируеми Функции 16-23, Максимално време за  отворена "
+                             "врата (5-1250 сек.)."));
+    EXPECT_EQ(lines.at(first + 2),
+              QStringLiteral("zrt: Без потвърждение: Време за свирене на Зумера (1 - 250 сек.)."));
+    EXPECT_EQ(lines.at(first + 3),
+              QStringLiteral("zrt: Незаписани: Бутон Отключване, Позиция на ключовете, Време за "
+                             "презаключване (1-250 сек.), Събития за Памет: Събитие 01 - 08, "
+                             "Събития за Памет: Събитие 09 - 16."));
+    EXPECT_TRUE(restore.out.isEmpty()) << restore.out.toStdString();
+    // What the lines say is what the controller holds.
+    const QStringList registers = Registers(dump);
+    for (const char* held : {"02 03", "07 06", "08 14"})
+        EXPECT_TRUE(registers.contains(QString::fromLatin1(held)))
+            << held << "\n"
+            << registers.join(u' ').toStdString();
+}
+
 TEST(Config, RestoreChecksTheWholeFileAndWritesNothingWhenAnySettingIsWrong) {
     QTemporaryDir folder;
     const QString backup = MakeBackup(folder);

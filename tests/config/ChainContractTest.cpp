@@ -10,6 +10,7 @@
 #include "MaintenanceChain.h"
 #include "ParametersChain.h"
 #include "ProblemsChain.h"
+#include "RecordedDialogs.h"
 
 #include <QDate>
 #include <QTime>
@@ -20,44 +21,24 @@ namespace {
 
 const QString ReadError = QStringLiteral("Грешка При четенето!");
 
-// The dialogs in the order they were asked for, answering yes to every question. A problem
-// message notes whether the slot `watchedSlot` was still taken: the link frees a reply's slot
-// only once its hand-off has returned.
-class OrderedDialogs final : public dialogs::Dialogs {
+// RecordedDialogs that also notes whether a problem message came while the slot `watchedSlot` was
+// still taken: the link frees a reply's slot only once its hand-off has returned.
+class OrderedDialogs final : public RecordedDialogs {
 public:
     explicit OrderedDialogs(const link::CommLink& link) : link_(link) {}
 
-    int Execute(const dialogs::MessageRequest& request, QWidget*) override {
-        events << request.text;
-        if (request.kind == dialogs::MessageKind::Problem) {
-            problems << request.text;
+    int Execute(const dialogs::MessageRequest& request, QWidget* owner) override {
+        if (request.kind == dialogs::MessageKind::Problem)
             problemInHandOff = problemInHandOff ||
                                link_.Slots().Slot(watchedSlot).status != link::SlotStatus::Free;
-        }
-        return dialogs::ResultYes;
+        return RecordedDialogs::Execute(request, owner);
     }
-    void ShowMessage(const QString& text, QWidget*) override { events << text; }
-    void ShowWait(QWidget*) override {
-        waitShown_ = true;
-        events << QStringLiteral("wait");
-    }
-    void CloseWait() override {
-        ++closeRequests;
-        if (waitShown_)
-            events << QStringLiteral("wait closed");
-        waitShown_ = false;
-    }
-    bool IsWaitShown() const override { return waitShown_; }
 
-    QStringList events;
-    QStringList problems;
-    int closeRequests = 0;
     int watchedSlot = 0;
     bool problemInHandOff = false;
 
 private:
     const link::CommLink& link_;
-    bool waitShown_ = false;
 };
 
 // A foreign command whose reply the chain's decoder row reads: it moves the chain's step counter

@@ -102,3 +102,32 @@ TEST_F(MessageDialogTest, IsCentredOnItsOwner) {
 }
 
 } // namespace
+
+TEST_F(MessageDialogTest,
+       ALongTextGrowsTheDialogToShowItWholeAndTheNextShortOneHasTheDesignedSize) {
+    QString longText = QStringLiteral("Записът в Устройството е прекъснат!\nЗаписани:");
+    for (int k = 1; k <= 12; ++k)
+        longText += QStringLiteral(" Време за свирене на Зумера (1 - 250 сек.),");
+    const auto shown = [this](const QString& text) {
+        QSize size;
+        bool whole = false;
+        QRect button;
+        whenShown(dialog, [&] {
+            auto* label = dialog.findChild<QLabel*>("Label1");
+            size = dialog.size();
+            whole = label->heightForWidth(label->width()) <= label->height();
+            button = cancel()->geometry();
+            dialog.reject();
+        });
+        dialog.Execute({MessageKind::Problem, {}, {}, {}, text}, nullptr);
+        EXPECT_TRUE(whole) << "the text is cut off at " << size.width() << "x" << size.height();
+        EXPECT_TRUE(QRect(QPoint(), size).contains(button)) << "the button is outside";
+        return size;
+    };
+    const QSize grown = shown(longText);
+    EXPECT_GT(grown.height(), 153);
+    EXPECT_LE(grown.width(), 1366);
+    EXPECT_LE(grown.height(), 700);
+    EXPECT_EQ(shown(QStringLiteral("Грешка При четенето!")), QSize(313, 153));
+    EXPECT_EQ(cancel()->x(), 125);
+}

@@ -1,5 +1,6 @@
 // The simulator on its pseudo-terminal, spoken to byte by byte: echo and reply, the line between
 // frames for each sync type, the faults, pacing and the log.
+#include "FrameCodec.h"
 #include "InProcessSimulator.h"
 #include "RawLine.h"
 
@@ -131,6 +132,28 @@ TEST(LineBehaviour, IdleTrafficPausesForTheExchange) {
             EXPECT_EQ(received, Join(ReadDate, DateReply)) << "round " << round;
         }
     }
+}
+
+TEST(LineBehaviour, SilentAfterWritesAnswersThatManyWritesThenCarriesNothing) {
+    SimulatorOptions options = Options();
+    options.silentAfterWrites = 2;
+    Bench bench(options);
+    ASSERT_TRUE(bench.Connect()) << bench.simulator.ErrorText();
+    const auto write = [](std::uint8_t reg, std::uint8_t value) {
+        return protocol::BuildFrame(0xF2, {0xA5, 0xA5}, {reg, value, 0x00});
+    };
+    // Reads count for nothing: only the writes bring the silence nearer.
+    EXPECT_EQ(bench.Exchange(ReadDate, 14), Join(ReadDate, DateReply));
+    for (const std::uint8_t reg : {0x07, 0x08})
+        EXPECT_EQ(bench.Exchange(write(reg, 0x11), 14).size(), 14u) << "write " << int(reg);
+
+    bench.line->Discard();
+    bench.line->Write(write(0x09, 0x11));
+    EXPECT_TRUE(bench.line->ReadFor(300ms).empty()) << "no echo, no reply";
+    EXPECT_TRUE(bench.Exchange(Ping, 8).empty());
+    const std::string deadWrite = protocol::BytesToHex(write(0x09, 0x11));
+    for (const std::string& line : bench.simulator.LogLines())
+        EXPECT_EQ(line.find(deadWrite), std::string::npos) << "reached the controller: " << line;
 }
 
 struct FaultCase {

@@ -38,11 +38,30 @@ TEST(SimulatorCommandLine, DefaultsServeTheDefaultModelPacedOnASilentLine) {
 }
 
 TEST(SimulatorCommandLine, ReadsEveryOption) {
-    const Parsed parsed =
-        Parse({"--link", "/tmp/x",     "--sync",  "rfid",    "--model",     "b123-00af",
-               "--date", "2019-02-03", "--qc",    "255",     "--no-pacing", "--turnaround",
-               "15",     "--fault",    "noise@3", "--fault", "silence",     "--fault-rate",
-               "0.25",   "--seed",     "9",       "--log"});
+    const Parsed parsed = Parse({"--link",
+                                 "/tmp/x",
+                                 "--sync",
+                                 "rfid",
+                                 "--model",
+                                 "b123-00af",
+                                 "--date",
+                                 "2019-02-03",
+                                 "--qc",
+                                 "255",
+                                 "--no-pacing",
+                                 "--turnaround",
+                                 "15",
+                                 "--fault",
+                                 "noise@3",
+                                 "--fault",
+                                 "silence",
+                                 "--fault-rate",
+                                 "0.25",
+                                 "--seed",
+                                 "9",
+                                 "--log",
+                                 "--silent-after-writes",
+                                 "3"});
     ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
     const SimulatorOptions& options = *parsed.options;
     const Identification& id = options.state.identification;
@@ -60,6 +79,7 @@ TEST(SimulatorCommandLine, ReadsEveryOption) {
     EXPECT_EQ(options.faults[1].kind, FaultKind::Silence);
     EXPECT_FALSE(options.faults[1].exchange);
     EXPECT_EQ(options.faultRate, 0.25);
+    EXPECT_EQ(options.silentAfterWrites, 3);
     EXPECT_EQ(options.seed, 9u);
     EXPECT_TRUE(options.log);
 }
@@ -104,6 +124,7 @@ TEST(SimulatorCommandLine, WrongValuesAreRefusedNamingTheOption) {
         {"--fault", "noise@2@3"},
         {"--fault-rate", "1.5"},
         {"--seed", "abc"},
+        {"--silent-after-writes", "0"},
         {"--link", ""},
         {"--register", "00=01"},
         {"--register", "40=01"},
