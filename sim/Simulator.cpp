@@ -30,10 +30,12 @@ constexpr std::chrono::milliseconds LongestWait{20};
 constexpr std::chrono::microseconds FinalByteSpin{100};
 
 // The commands that change the controller's configuration or clock.
+// Configuration and clock writes, and the key commands that erase, enrol or change a key.
 bool IsWrite(const Bytes& request) {
     constexpr std::size_t CommandByte = 3;
-    return request.size() > CommandByte &&
-           (request[CommandByte] == 0xF2 || request[CommandByte] == 0xF9);
+    static constexpr std::uint8_t Writes[] = {0xF2, 0xF9, 0x68, 0x64, 0x69, 0x63, 0x52, 0x66};
+    return request.size() > CommandByte && std::find(std::begin(Writes), std::end(Writes),
+                                                     request[CommandByte]) != std::end(Writes);
 }
 
 std::string Hex(const Bytes& bytes) {

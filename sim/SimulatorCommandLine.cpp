@@ -119,7 +119,8 @@ void AddSimulatorOptions(QCommandLineParser& parser) {
          "given without @N, or any kind.",
          "P"},
         {"silent-after-writes",
-         "Answer K writes (F2, F9), then nothing at all: no echo, no reply, no idle traffic, "
+         "Answer K writes (F2, F9, and the key commands 52, 63, 64, 66, 68, 69), then nothing at "
+         "all: no echo, no reply, no idle traffic, "
          "and nothing sent from then on reaches the controller, as a cable pulled in the middle "
          "of a write.",
          "K"},

@@ -85,6 +85,16 @@ bool WindowChain::BeginWrite(QStringList settings) {
     return true;
 }
 
+int WindowChain::PlanWriteStep(const QString& setting) {
+    writePlan_ << setting;
+    confirmed_.push_back(false);
+    return static_cast<int>(writePlan_.size()) - 1;
+}
+
+QString WindowChain::CutShortMessage(const WriteCut& cut, int) const {
+    return WriteCutMessage(cut);
+}
+
 void WindowChain::EndRun() {
     ++run_;
     running_ = false;
@@ -149,6 +159,14 @@ bool WindowChain::SubmitDelivered(std::uint8_t command, const protocol::Bytes& p
     return SubmitFor(NoSetting, command, payload, std::move(action));
 }
 
+bool WindowChain::SubmitWriteStepTellingRefusal(int setting, std::uint8_t command,
+                                                const protocol::Bytes& payload, Action action) {
+    callerTellsRefusal_ = true;
+    const bool placed = SubmitFor(setting, command, payload, ForCurrentRun(std::move(action)));
+    callerTellsRefusal_ = false;
+    return placed;
+}
+
 bool WindowChain::SubmitFor(int setting, std::uint8_t command, const protocol::Bytes& payload,
                             DeliveredAction action) {
     const int serial = nextSerial_++;
@@ -179,7 +197,8 @@ bool WindowChain::SubmitFor(int setting, std::uint8_t command, const protocol::B
 
 void WindowChain::CommandDropped(int serial, int run, int setting) {
     std::erase_if(sent_, [serial](const SentCommand& sent) { return sent.serial == serial; });
-    if (run != run_ || !running_ || runKind_ != RunKind::Write || writePlan_.isEmpty())
+    if (callerTellsRefusal_ || run != run_ || !running_ || runKind_ != RunKind::Write ||
+        writePlan_.isEmpty())
         return;
     WriteCut cut;
     for (int index = 0; index < writePlan_.size(); ++index) {
@@ -192,7 +211,7 @@ void WindowChain::CommandDropped(int serial, int run, int setting) {
             cut.notWritten << caption;
     }
     cut_ = cut;
-    FailRun(WriteCutMessage(cut));
+    FailRun(CutShortMessage(cut, setting));
 }
 
 bool WindowChain::IsStaleReply() const {

@@ -78,6 +78,13 @@ protected:
     // its commands write them. When the link gives up on one of its commands the run ends (the
     // wait dialog first) and the user is told which settings were and were not written.
     bool BeginWrite(QStringList settings);
+    // Adds a setting to the write in progress (an operation that joins it); its index for
+    // SubmitWriteStep.
+    int PlanWriteStep(const QString& setting);
+    // The message of a write the link cut short at setting `dropped` (-1: a command of the run
+    // that writes none): by default which settings were and were not written. A chain whose
+    // write is a long run of one command (a range of keys) says it in its own words.
+    virtual QString CutShortMessage(const WriteCut& cut, int dropped) const;
     // The run is done: replies still on their way are ignored.
     void EndRun();
     // An unexpected step or a refused value: the run ends, the wait dialog closes, and the
@@ -100,6 +107,11 @@ protected:
     // its reply confirms the setting.
     bool SubmitWriteStep(int setting, std::uint8_t command, const protocol::Bytes& payload,
                          Action action);
+    // SubmitWriteStep for a chain that tells a command the link refuses in its own words (with
+    // the link's reason): a refusal only returns false, and the cut is told for a command that
+    // the link took and then lost.
+    bool SubmitWriteStepTellingRefusal(int setting, std::uint8_t command,
+                                       const protocol::Bytes& payload, Action action);
     // A command whose records the controller counts as delivered once it has answered: dropping
     // its reply would lose them. Its action runs while this chain exists, for a reply to an
     // earlier run as well, and is told whether the reply belongs to the chain's run.
@@ -170,6 +182,8 @@ private:
     QStringList writePlan_;
     std::vector<bool> confirmed_;
     std::optional<WriteCut> cut_;
+    // A command is being placed whose refusal its caller tells.
+    bool callerTellsRefusal_ = false;
 };
 
 } // namespace zrt::config

@@ -83,6 +83,22 @@ QString StatusCaption(int choice, int keyNumber) {
     return U(KeyStatusChoices[static_cast<std::size_t>(choice)].verb) + Number(keyNumber);
 }
 
+QString RangeCaption() {
+    return QStringLiteral("Изтрии диапазон от ключове");
+}
+
+QString AddKeyCaption() {
+    return QStringLiteral("Добави ключ");
+}
+
+QString EraseAllCaption() {
+    return QStringLiteral("Изтрии ВСИЧКИ ключове");
+}
+
+QString MasterCaption() {
+    return QStringLiteral("Запиши Мастер Ключ");
+}
+
 QString EraseQuestion(int keyNumber) {
     return QStringLiteral("Желаете ли ключ №") + Number(keyNumber) + Break() +
            QStringLiteral("да бъде изтрит?");
@@ -146,15 +162,32 @@ QString RangeBackwardsMessage(int first, int last) {
 QString CommandRefusedMessage(const QString& reason) {
     return QStringLiteral("Командата не е изпратена: ") + reason + u'.';
 }
-QString RangeStoppedMessage(int first, int last, int next, const QString& reason) {
-    const QString erased = next > first
-                               ? QStringLiteral("Изтрити са ключовете от №") + Number(first) +
-                                     QStringLiteral(" до №") + Number(next - 1) + u'.'
-                               : QStringLiteral("Нито един ключ не е изтрит.");
+namespace {
+
+QString ErasedBefore(int first, int next) {
+    return next > first ? QStringLiteral("Изтрити са ключовете от №") + Number(first) +
+                              QStringLiteral(" до №") + Number(next - 1) + u'.'
+                        : QStringLiteral("Нито един ключ не е изтрит.");
+}
+
+QString RangeName(int first, int last) {
     return QStringLiteral("Изтриването на диапазона от №") + Number(first) +
-           QStringLiteral(" до №") + Number(last) + QStringLiteral(" спря преди ключ №") +
-           Number(next) + QStringLiteral(": командата не е изпратена, ") + reason +
-           QStringLiteral(". ") + erased;
+           QStringLiteral(" до №") + Number(last);
+}
+
+} // namespace
+
+QString RangeStoppedMessage(int first, int last, int next, const QString& reason) {
+    return RangeName(first, last) + QStringLiteral(" спря преди ключ №") + Number(next) +
+           QStringLiteral(": командата не е изпратена, ") + reason + QStringLiteral(". ") +
+           ErasedBefore(first, next);
+}
+
+QString RangeCutMessage(int first, int last, int next) {
+    return RangeName(first, last) + QStringLiteral(" е прекъснато при ключ №") + Number(next) +
+           QStringLiteral(": контролерът не потвърди изтриването му. ") +
+           ErasedBefore(first, next) +
+           QStringLiteral(" Проверете връзката и изтрийте останалите отново.");
 }
 
 } // namespace zrt::keys

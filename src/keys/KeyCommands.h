@@ -77,6 +77,10 @@ QString ReplaceCaption(int keyNumber); // SpeedButton4
 QString WriteCaption(int keyNumber);   // SpeedButton7
 // SpeedButton5: the verb of the chosen status and N; "Промени" when none is chosen.
 QString StatusCaption(int choice, int keyNumber);
+QString RangeCaption();    // SpeedButton12
+QString AddKeyCaption();   // SpeedButton6
+QString EraseAllCaption(); // SpeedButton8
+QString MasterCaption();   // SpeedButton10
 
 QString EraseQuestion(int keyNumber);
 QString EraseRangeQuestion(int first, int last);
@@ -100,5 +104,8 @@ QString RangeBackwardsMessage(int first, int last);
 QString CommandRefusedMessage(const QString& reason);
 // A range erase whose erase of key `next` the link refused: the keys before it are erased.
 QString RangeStoppedMessage(int first, int last, int next, const QString& reason);
+// A range erase whose erase of key `next` the link got no confirmation of (no reply, or the
+// connection lost): the keys before it are erased, and that one may be.
+QString RangeCutMessage(int first, int last, int next);
 
 } // namespace zrt::keys

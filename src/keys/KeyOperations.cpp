@@ -33,13 +33,19 @@ bool KeyOperations::Join(RunKind kind) {
         return true;
     if (!BeginRun(kind))
         return false;
+    // The write plan starts anew: an earlier range is no step of it.
+    if (range_)
+        range_->step = -1;
     writing_ = kind == RunKind::Write;
     return true;
 }
 
-bool KeyOperations::Send(std::uint8_t command, const protocol::Bytes& payload, Action action,
-                         const std::function<QString(const QString&)>& refusal) {
-    if (Submit(command, payload, std::move(action)))
+bool KeyOperations::Send(int step, std::uint8_t command, const protocol::Bytes& payload,
+                         Action action, const std::function<QString(const QString&)>& refusal) {
+    const bool placed =
+        step < 0 ? Submit(command, payload, std::move(action))
+                 : SubmitWriteStepTellingRefusal(step, command, payload, std::move(action));
+    if (placed)
         return true;
     const QString problem = refusal(link::SubmitRefusalText(Link()));
     if (IsAttached() && HasCommandsOnLink()) {
@@ -55,7 +61,7 @@ bool KeyOperations::Send(std::uint8_t command, const protocol::Bytes& payload, A
 bool KeyOperations::Read(std::uint8_t command, const protocol::Bytes& payload, Action action) {
     return Join(RunKind::Read) &&
            Send(
-               command, payload,
+               -1, command, payload,
                [this, action = std::move(action)](const std::string& replyHex) {
                    action(replyHex);
                    Answered();
@@ -65,9 +71,10 @@ bool KeyOperations::Read(std::uint8_t command, const protocol::Bytes& payload, A
 
 // The notice is fixed when the command is placed, so that it names the key the command was for
 // even when the user has moved on to another key before the reply.
-bool KeyOperations::Write(std::uint8_t command, const protocol::Bytes& payload, QString notice) {
+bool KeyOperations::Write(const QString& caption, std::uint8_t command,
+                          const protocol::Bytes& payload, QString notice) {
     return Join(RunKind::Write) && Send(
-                                       command, payload,
+                                       PlanWriteStep(caption), command, payload,
                                        [this, notice = std::move(notice)](const std::string&) {
                                            listener_.NoticeDue(notice);
                                            Answered();
@@ -99,7 +106,8 @@ bool KeyOperations::ReadKeyStatus(int keyNumber) {
 
 bool KeyOperations::EraseKey(int keyNumber) {
     return MayStart(EraseQuestion(keyNumber)) &&
-           Write(command::EraseKey, KeyPayload(keyNumber), ErasedNotice(keyNumber));
+           Write(EraseCaption(keyNumber), command::EraseKey, KeyPayload(keyNumber),
+                 ErasedNotice(keyNumber));
 }
 
 bool KeyOperations::EraseRange(int first, int last) {
@@ -111,7 +119,8 @@ bool KeyOperations::EraseRange(int first, int last) {
     }
     if (!Confirm(EraseRangeQuestion(first, last)) || !Join(RunKind::Write))
         return false;
-    range_ = std::make_shared<KeyRange>(KeyRange{first, last, first});
+    range_ =
+        std::make_shared<KeyRange>(KeyRange{first, last, first, PlanWriteStep(RangeCaption())});
     return SendRangeStep(range_);
 }
 
@@ -119,7 +128,7 @@ bool KeyOperations::EraseRange(int first, int last) {
 bool KeyOperations::SendRangeStep(const std::shared_ptr<KeyRange>& range) {
     const KeyRange at = *range;
     return Send(
-        command::EraseKey, KeyPayload(at.next),
+        at.step, command::EraseKey, KeyPayload(at.next),
         [this, range](const std::string&) {
             EraseMultyKey(range);
             Answered();
@@ -141,7 +150,8 @@ void KeyOperations::EraseMultyKey(const std::shared_ptr<KeyRange>& range) {
 bool KeyOperations::ReplaceKey(int keyNumber) {
     // ChangeKey
     return MayStart(ReplaceQuestion(keyNumber)) &&
-           Write(command::EnrolAtPosition, KeyPayload(keyNumber), TouchNewKeyNotice());
+           Write(ReplaceCaption(keyNumber), command::EnrolAtPosition, KeyPayload(keyNumber),
+                 TouchNewKeyNotice());
 }
 
 bool KeyOperations::ChangeStatus(int keyNumber, int choice) {
@@ -149,22 +159,25 @@ bool KeyOperations::ChangeStatus(int keyNumber, int choice) {
         !MayStart(StatusQuestion(choice, keyNumber)))
         return false;
     const std::uint8_t status = KeyStatusChoices[static_cast<std::size_t>(choice)].statusByte;
-    return Write(command::SetKeyStatus, KeyPayload(keyNumber, status),
-                 StatusNotice(choice, keyNumber));
+    return Write(StatusCaption(choice, keyNumber), command::SetKeyStatus,
+                 KeyPayload(keyNumber, status), StatusNotice(choice, keyNumber));
 }
 
 bool KeyOperations::AddKey() {
-    return MayStart(AddQuestion()) && Write(command::EnrolNewKey, {0x00}, TouchNewKeyNotice());
+    return MayStart(AddQuestion()) &&
+           Write(AddKeyCaption(), command::EnrolNewKey, {0x00}, TouchNewKeyNotice());
 }
 
 bool KeyOperations::WriteKeyAt(int keyNumber) {
     // SaveKeyPos
     return MayStart(WriteQuestion(keyNumber)) &&
-           Write(command::EnrolAtPosition, KeyPayload(keyNumber), TouchNewKeyNotice());
+           Write(WriteCaption(keyNumber), command::EnrolAtPosition, KeyPayload(keyNumber),
+                 TouchNewKeyNotice());
 }
 
 bool KeyOperations::EraseAll() {
-    return MayStart(EraseAllQuestion()) && Write(command::EraseAllKeys, {0x00}, AllErasedNotice());
+    return MayStart(EraseAllQuestion()) &&
+           Write(EraseAllCaption(), command::EraseAllKeys, {0x00}, AllErasedNotice());
 }
 
 bool KeyOperations::CheckKey() {
@@ -177,7 +190,13 @@ bool KeyOperations::CheckKey() {
 
 bool KeyOperations::AddMaster() {
     return MayStart(MasterQuestion()) &&
-           Write(command::EnrolMasterKey, {0x00}, TouchMasterKeyNotice());
+           Write(MasterCaption(), command::EnrolMasterKey, {0x00}, TouchMasterKeyNotice());
+}
+
+QString KeyOperations::CutShortMessage(const config::WriteCut& cut, int dropped) const {
+    if (range_ && dropped == range_->step)
+        return RangeCutMessage(range_->first, range_->last, range_->next);
+    return WindowChain::CutShortMessage(cut, dropped);
 }
 
 } // namespace zrt::keys

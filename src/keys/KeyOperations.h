@@ -41,6 +41,8 @@ struct KeyRange {
     int first = 0;
     int last = 0;
     int next = 0;
+    // The range's setting in the write's plan.
+    int step = -1;
 };
 
 class KeyOperations : public config::WindowChain {
@@ -76,11 +78,17 @@ private:
     bool MayStart(const QString& question = {});
     // Joins the write whose commands are still on the link, or begins a run of `kind`.
     bool Join(RunKind kind);
-    // Places the command; a refusal ends the run with `refusal`'s message.
-    bool Send(std::uint8_t command, const protocol::Bytes& payload, Action action,
+    // Places the command (a write as the step `step` of the write's plan, a read with -1); a
+    // refusal ends the run with `refusal`'s message.
+    bool Send(int step, std::uint8_t command, const protocol::Bytes& payload, Action action,
               const std::function<QString(const QString& reason)>& refusal);
     bool Read(std::uint8_t command, const protocol::Bytes& payload, Action action);
-    bool Write(std::uint8_t command, const protocol::Bytes& payload, QString notice);
+    // A write of one command, named by the window's caption of its button should the link cut
+    // it short.
+    bool Write(const QString& caption, std::uint8_t command, const protocol::Bytes& payload,
+               QString notice);
+    // A range erase cut short says which keys it erased.
+    QString CutShortMessage(const config::WriteCut& cut, int dropped) const override;
     // The run ends with the reply to its last command on the link.
     void Answered();
     bool SendRangeStep(const std::shared_ptr<KeyRange>& range);

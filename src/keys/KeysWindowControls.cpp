@@ -157,7 +157,7 @@ KeysWindowControls BuildKeysWindowControls(QWidget* form) {
               {&c.SpinEdit2, "SpinEdit2", keyNumber},
               {&c.ComboBox1, "ComboBox1", name}});
     AddPanel(form, column, "3:", "Изтриване на ключ",
-             {{&c.SpeedButton12, "SpeedButton12", Text("Изтрии диапазон от ключове")},
+             {{&c.SpeedButton12, "SpeedButton12", RangeCaption()},
               {&c.SpinEdit7, "SpinEdit7", Text("От Ключ  :")},
               {&c.SpinEdit8, "SpinEdit8", Text("До Ключ  :")}});
     AddPanel(form, column, "4:", "Замяна на ключ",
@@ -172,12 +172,12 @@ KeysWindowControls BuildKeysWindowControls(QWidget* form) {
     for (const KeyStatusChoice& choice : KeyStatusChoices)
         c.ComboBox4->addItem(Text(choice.shown));
     AddPanel(form, column, "6:", "Добавяне на ключ",
-             {{&c.SpeedButton6, "SpeedButton6", Text("Добави ключ")}});
+             {{&c.SpeedButton6, "SpeedButton6", AddKeyCaption()}});
     AddPanel(form, column, "7:", "Запис на ключ в позиция",
              {{&c.SpeedButton7, "SpeedButton7", WriteCaption(FirstKeyNumber)},
               {&c.SpinEdit5, "SpinEdit5", keyNumber}});
     AddPanel(form, column, "8:", "Изтриване на всички ключове",
-             {{&c.SpeedButton8, "SpeedButton8", Text("Изтрии ВСИЧКИ ключове")}});
+             {{&c.SpeedButton8, "SpeedButton8", EraseAllCaption()}});
     AddPanel(form, column, "9:", "Проверка номер на ключ",
              {{&c.SpeedButton9, "SpeedButton9", Text("Провери ключ")},
               {&c.SpinEdit6, "SpinEdit6", keyNumber},
@@ -186,7 +186,7 @@ KeysWindowControls BuildKeysWindowControls(QWidget* form) {
     c.SpinEdit6->setReadOnly(true);
     c.SpinEdit6->setButtonSymbols(QAbstractSpinBox::NoButtons);
     AddPanel(form, column, "10:", "Запис на Мастер Ключ",
-             {{&c.SpeedButton10, "SpeedButton10", Text("Запиши Мастер Ключ")}});
+             {{&c.SpeedButton10, "SpeedButton10", MasterCaption()}});
 
     c.SpeedButton11 = new QToolButton(form);
     c.SpeedButton11->setObjectName(QStringLiteral("SpeedButton11"));

@@ -3,6 +3,7 @@
 // the settings by the window's captions, and the controller's registers agree with it.
 #include "ClockChain.h"
 #include "FunctionsChain.h"
+#include "KeyOperations.h"
 #include "LinkedChainFixture.h"
 #include "MaintenanceChain.h"
 #include "ParametersChain.h"
@@ -239,6 +240,41 @@ TEST_F(WriteCutFixture, ALinkClosedInTheMiddleOfAWriteTellsWhereItStopped) {
     EXPECT_EQ(recorded.problems.constFirst(), WriteCutMessage(cut));
     EXPECT_TRUE(WaitClosedBefore(recorded.problems.constFirst()));
     EXPECT_FALSE(chain->IsRunning());
+}
+
+// The keys window's side of its operations: only the notices matter here.
+class KeyNotices final : public keys::KeyOperationsListener {
+public:
+    void KeyCountRead(const keys::KeyCounts&) override {}
+    void KeyStatusRead(std::uint8_t, std::uint8_t) override {}
+    void PresentedKeyRead(const keys::KeyPosition&) override {}
+    void NoticeDue(const QString& notice) override { notices << notice; }
+
+    QStringList notices;
+};
+
+TEST_F(WriteCutFixture, AKeyRangeEraseCutShortSaysWhichKeysItErasedAndAKeyWriteNamesItsButton) {
+    ConnectToProgram({"--silent-after-writes", "3"});
+    KeyNotices listener;
+    keys::KeyOperations operations(link, linkEstablished, listener);
+    operations.Attach(&window);
+    ASSERT_TRUE(operations.EraseRange(1, 6));
+    ASSERT_TRUE(WaitForProblems(1));
+    Settle();
+    EXPECT_EQ(recorded.problems,
+              QStringList{QStringLiteral(
+                  "Изтриването на диапазона от №1 до №6 е прекъснато при ключ №4: контролерът не "
+                  "потвърди изтриването му. Изтрити са ключовете от №1 до №3. Проверете връзката "
+                  "и изтрийте останалите отново.")});
+    EXPECT_EQ(recorded.problemOwners.value(0), &window);
+    EXPECT_TRUE(listener.notices.isEmpty()) << "no notice of a range erased whole";
+    EXPECT_FALSE(operations.IsRunning());
+
+    ASSERT_TRUE(operations.EraseKey(9));
+    ASSERT_TRUE(WaitForProblems(2));
+    Settle();
+    EXPECT_EQ(recorded.problems.constLast(), WriteCutMessage({{}, {keys::EraseCaption(9)}, {}}));
+    EXPECT_EQ(recorded.problems.size(), 2);
 }
 
 TEST(WriteCutMessage, NamesTheWrittenTheUnconfirmedAndTheUnwrittenAndWhatToDo) {
