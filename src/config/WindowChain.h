@@ -1,7 +1,7 @@
-// What every configuration window's chain stands on: the connection guard, commands and decoder
-// rows that can never reach a chain that is gone, runs, and the wait dialog and messages of the
-// window that shows the chain. A chain holds no widget: a window attaches itself while it is
-// open, and a command-line tool can run the same chain with no window at all.
+// What every chain stands on (the configuration windows', the key operations, the event reads):
+// the connection guard, commands and decoder rows that can never reach a chain that is gone,
+// runs, and the wait dialog and messages of the window that shows the chain. A chain holds no
+// widget: a window attaches itself while it is open, and zrt runs the same chain with no window.
 //
 // Every chain keeps these promises:
 // - a problem message found in a completion action is shown after the reply hand-off returns, so

@@ -1,7 +1,7 @@
-// What every configuration chain promises, run against each of them through the real link and
-// the simulated controller: a line that loses a reply, a reply whose step the chain did not
-// expect, a window closed in the middle of a read or of a write, and replies that arrive after
-// a newer run of the chain has started.
+// What every chain promises (the configuration windows', the key operations and the event reads),
+// run against each of them through the real link and the simulated controller: a line that loses
+// a reply, a reply whose step the chain did not expect, a window closed in the middle of a read or
+// of a write, and replies that arrive after a newer run of the chain has started.
 #include "ClockChain.h"
 #include "EventReadChain.h"
 #include "FunctionsChain.h"
@@ -343,7 +343,7 @@ TEST_P(ChainContractTest, RepliesToAnEarlierRunAreIgnored) {
     EXPECT_FALSE(ordered.IsWaitShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryConfigurationChain, ChainContractTest, ::testing::ValuesIn(Chains),
+INSTANTIATE_TEST_SUITE_P(EveryChain, ChainContractTest, ::testing::ValuesIn(Chains),
                          [](const ::testing::TestParamInfo<ChainCase>& info) {
                              return std::string(info.param.name);
                          });
