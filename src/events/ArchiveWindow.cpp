@@ -6,7 +6,7 @@
 #include "DayCounts.h"
 #include "Dialogs.h"
 #include "EventTexts.h"
-#include "ReadOnlyGrid.h"
+#include "EventWindowParts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -26,14 +26,6 @@ namespace {
 // The event groups as the decoding names them, by the high digit of their codes.
 constexpr std::uint8_t GroupCodes[] = {0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0xF0};
 constexpr int LargestKeyNumber = 65535;
-
-QToolButton* Button(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
 
 template <typename Field>
 Field* Labelled(QWidget* parent, QHBoxLayout* row, const char* name, const QString& caption,
@@ -64,7 +56,7 @@ void ArchiveWindow::BuildControls() {
     UrlEdit = Labelled<QLineEdit>(this, archiveRow, "UrlEdit", QStringLiteral("&Архив:"), 0);
     UrlEdit->setToolTip(QStringLiteral("sqlite:ПЪТ или postgresql://потребител@сървър/база; "
                                        "паролата е по-добре в ~/.pgpass"));
-    OpenButton = Button(this, "OpenButton", QStringLiteral("Отвори"));
+    OpenButton = TextButton(this, "OpenButton", QStringLiteral("Отвори"));
     archiveRow->addWidget(OpenButton);
 
     auto* filterRow = new QHBoxLayout;
@@ -82,7 +74,7 @@ void ArchiveWindow::BuildControls() {
     GroupBox->addItem(QStringLiteral("(всички)"), QString());
     for (const std::uint8_t code : GroupCodes)
         GroupBox->addItem(EventGroupText(code), EventGroupText(code));
-    SearchButton = Button(this, "SearchButton", QStringLiteral("Търси"));
+    SearchButton = TextButton(this, "SearchButton", QStringLiteral("Търси"));
     filterRow->addWidget(SearchButton);
     filterRow->addStretch();
 
@@ -98,7 +90,7 @@ void ArchiveWindow::BuildControls() {
     ResultLabel = new QLabel(this);
     ResultLabel->setObjectName(QStringLiteral("ResultLabel"));
     ResultLabel->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    HistoryButton = Button(this, "HistoryButton", QStringLiteral("История на притежателя"));
+    HistoryButton = TextButton(this, "HistoryButton", QStringLiteral("История на притежателя"));
     HistoryButton->setToolTip(QStringLiteral("Всички събития на притежателя на избрания ред"));
     auto* resultRow = new QHBoxLayout;
     resultRow->addWidget(ResultLabel, 1);
@@ -110,7 +102,7 @@ void ArchiveWindow::BuildControls() {
     ChartLabel->setBuddy(Chart);
     ShowChart({});
 
-    CloseButton = Button(this, "CloseButton", QStringLiteral("Затвори"));
+    CloseButton = TextButton(this, "CloseButton", QStringLiteral("Затвори"));
     CloseButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* layout = new QVBoxLayout(this);

@@ -6,7 +6,7 @@
 #include "DialogPlacement.h"
 #include "Dialogs.h"
 #include "EventLogFile.h"
-#include "ReadOnlyGrid.h"
+#include "EventWindowParts.h"
 #include "ReadProgress.h"
 
 #include <QAbstractButton>
@@ -44,14 +44,6 @@ constexpr int ProgressIntervalMs = 400;
 constexpr int LateRowsMs = 300;
 
 const QString FileFilter = QStringLiteral("Text Files (*.csv);;All (*.*)");
-
-QToolButton* Button(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
 
 // Keeps a field over the blanks of a button's caption wherever the layout puts the button. The
 // field is the button's sibling, not its child: a screen reader sees no child of a button. It
@@ -149,15 +141,15 @@ TForm25::TForm25(link::CommLink& link, config::LinkGuard linkEstablished, QWidge
 }
 
 void TForm25::BuildControls() {
-    SpeedButton1 = Button(this, "SpeedButton1", QStringLiteral("Четене на цялата Памет"));
-    SpeedButton5 = Button(this, "SpeedButton5", QStringLiteral("Четене на нови Събитя"));
+    SpeedButton1 = TextButton(this, "SpeedButton1", QStringLiteral("Четене на цялата Памет"));
+    SpeedButton5 = TextButton(this, "SpeedButton5", QStringLiteral("Четене на нови Събитя"));
     SpeedButton6 =
-        Button(this, "SpeedButton6", QStringLiteral("Четене на последните:           Събитя"));
-    SpeedButton7 = Button(this, "SpeedButton7", QStringLiteral("Стоп"));
-    SpeedButton8 = Button(this, "SpeedButton8", QStringLiteral("Изчистване"));
-    SpeedButton3 = Button(this, "SpeedButton3", QStringLiteral("Зареждане на записана Памет"));
-    SpeedButton2 = Button(this, "SpeedButton2", QStringLiteral("Запис на Памет"));
-    SpeedButton4 = Button(this, "SpeedButton4", QStringLiteral("Затвори"));
+        TextButton(this, "SpeedButton6", QStringLiteral("Четене на последните:           Събитя"));
+    SpeedButton7 = TextButton(this, "SpeedButton7", QStringLiteral("Стоп"));
+    SpeedButton8 = TextButton(this, "SpeedButton8", QStringLiteral("Изчистване"));
+    SpeedButton3 = TextButton(this, "SpeedButton3", QStringLiteral("Зареждане на записана Памет"));
+    SpeedButton2 = TextButton(this, "SpeedButton2", QStringLiteral("Запис на Памет"));
+    SpeedButton4 = TextButton(this, "SpeedButton4", QStringLiteral("Затвори"));
     SpeedButton4->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     // N is drawn over the blanks of the button's caption.
@@ -211,9 +203,9 @@ void TForm25::BuildControls() {
     ProgressBar1->setMaximumWidth(220);
     ProgressLabel->setBuddy(ProgressBar1);
 
-    ArchiveButton = Button(this, "ArchiveButton", QStringLiteral("Архив"));
+    ArchiveButton = TextButton(this, "ArchiveButton", QStringLiteral("Архив"));
     ArchiveButton->setToolTip(QStringLiteral("Търсене в архива на събитията"));
-    ArchiveSaveButton = Button(this, "ArchiveSaveButton", QStringLiteral("Запис в архива"));
+    ArchiveSaveButton = TextButton(this, "ArchiveSaveButton", QStringLiteral("Запис в архива"));
     ArchiveSaveButton->setToolTip(
         QStringLiteral("Записва прочетените събития в архива, към обекта отдолу"));
     auto* siteLabel = new QLabel(QStringLiteral("Обект в архива:"), this);
