@@ -77,11 +77,11 @@ bool WindowChain::BeginRun(RunKind kind) {
     return true;
 }
 
-bool WindowChain::BeginWrite(QStringList settings) {
+bool WindowChain::BeginWrite(const QStringList& settings) {
     if (!BeginRun(RunKind::Write))
         return false;
-    confirmed_.assign(static_cast<std::size_t>(settings.size()), false);
-    writePlan_ = std::move(settings);
+    for (const QString& setting : settings)
+        PlanWriteStep(setting);
     return true;
 }
 

@@ -77,7 +77,7 @@ protected:
     // BeginRun for a write of `settings`, by the captions the window gives them, in the order
     // its commands write them. When the link gives up on one of its commands the run ends (the
     // wait dialog first) and the user is told which settings were and were not written.
-    bool BeginWrite(QStringList settings);
+    bool BeginWrite(const QStringList& settings);
     // Adds a setting to the write in progress (an operation that joins it); its index for
     // SubmitWriteStep.
     int PlanWriteStep(const QString& setting);
