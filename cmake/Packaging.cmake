@@ -13,6 +13,16 @@ install(FILES ${packaging_dir}/icons/zrt-zeve.svg ${packaging_dir}/icons/zrt-key
 # Under the prefix, not the multiarch library folder: udev reads /usr/lib/udev/rules.d.
 install(FILES ${packaging_dir}/60-zrt-serial-adapters.rules
         DESTINATION lib/udev/rules.d)
+# Unattended downloads on a site PC: a template service and timer per site, the generator that
+# gives each site's timer the schedule of its file under /etc/zrt, the system user they run as,
+# and an example site file. The package's postinst creates the user.
+set(systemd_dir ${packaging_dir}/systemd)
+install(FILES ${systemd_dir}/zrt-download@.service ${systemd_dir}/zrt-download@.timer
+        DESTINATION lib/systemd/system)
+install(PROGRAMS ${systemd_dir}/zrt-download-generator DESTINATION lib/systemd/system-generators)
+install(FILES ${systemd_dir}/zrt.sysusers DESTINATION lib/sysusers.d RENAME zrt.conf)
+install(FILES ${systemd_dir}/site.conf.example DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/zrt/examples
+        RENAME site.conf)
 # bash-completion loads a command's completion on demand from a file named as the command.
 install(FILES ${PROJECT_SOURCE_DIR}/scripts/completion/zrt.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zrt)
@@ -101,9 +111,13 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads its display plugins at run time, where the shlibs tooling cannot see them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Qt loads its display plugins and its database drivers at run time, where the shlibs tooling
+# cannot see them: the event archive's default is an SQLite file, so its driver is a dependency;
+# a company's PostgreSQL server is the exception, so its driver is only recommended.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite")
 # "Помощ" opens the help document with the desktop's default PDF viewer through xdg-open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libqt6sql6-psql")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "pdf-viewer")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${systemd_dir}/postinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

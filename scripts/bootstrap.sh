@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that build, test and run the ZRT programs.
 # Idempotent and quick when everything is already there.
+#   scripts/bootstrap.sh [PACKAGE...]    (further packages to install with the project's own)
 set -euo pipefail
 
 packages=(
@@ -14,7 +15,11 @@ packages=(
     xvfb xauth
     fonts-dejavu-core # the text of the help document
     dpkg-dev file     # cpack: the dependencies of the Debian package
+    systemd           # systemd-analyze: the tests verify the site units
 )
+# ccache: a rebuild on the same machine (a developer's, a CI run after a session) compiles only
+# what changed. Callers may name further packages of their own (scripts/package.sh does).
+packages+=(ccache "$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -6,14 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-for tool in lintian appstreamcli; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "package.sh: $tool is missing: sudo apt install lintian appstream" >&2
-        exit 1
-    fi
-done
-
 scripts/bootstrap.sh
+# The checkers of the package, installed the way the bootstrap installs the build's tools.
+scripts/bootstrap.sh lintian appstream
 build="${ZRT_PACKAGE_BUILD_DIR:-build-deb}"
 launcher=()
 if command -v ccache >/dev/null; then

@@ -12,6 +12,9 @@ set(expected
     share/zrt/ZRT.ini "share/zrt/ZRT Help.pdf"
     share/applications/zrt-zeve.desktop share/applications/zrt-keycopy.desktop
     lib/udev/rules.d/60-zrt-serial-adapters.rules
+    lib/systemd/system/zrt-download@.service lib/systemd/system/zrt-download@.timer
+    lib/systemd/system-generators/zrt-download-generator lib/sysusers.d/zrt.conf
+    share/doc/zrt/examples/site.conf
     share/doc/zrt/copyright share/doc/zrt/changelog.gz)
 foreach(file IN LISTS expected)
     if(NOT EXISTS "${PREFIX}/${file}")
