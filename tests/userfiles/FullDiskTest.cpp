@@ -330,5 +330,27 @@ TEST(FullDisk, NoWriterEmptiesTheOldFileOrPassesForSuccess) {
     }
 }
 
+// The trace is written as the run goes, so that a killed run leaves its lines: on a full disk it
+// keeps its whole lines, and the run says that the trace stops there.
+TEST(FullDisk, TheTraceKeepsWholeLinesAndSaysWhereItStops) {
+    QTemporaryDir folder;
+    const QString trace = folder.filePath("trace.txt");
+    cli::Simulator simulator;
+    QProcess process;
+    process.setChildProcessModifier(CapFileSize);
+    process.start(cli::ZrtExecutable(),
+                  {"maintenance", "--data-dir", cli::TestDataFolder(), "--settings",
+                   folder.filePath("settings.ini"), "--port", simulator.Port(), "--trace", trace});
+    ASSERT_TRUE(process.waitForFinished(60'000));
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("файлът за --trace ") + trace))
+        << errors.toStdString();
+    EXPECT_EQ(errors.count(FileTooLarge), 1) << errors.toStdString();
+    const QByteArray lines = ReadAll(trace);
+    EXPECT_GT(lines.size(), 0);
+    EXPECT_LE(lines.size(), qsizetype(FileSizeCap));
+    EXPECT_TRUE(lines.endsWith('\n'));
+}
+
 } // namespace
 } // namespace zrt
