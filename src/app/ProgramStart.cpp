@@ -78,10 +78,10 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     TForm1& main = *mainWindow_;
     // Every window of the program, as it shows, lies on the screen; it goes with the main window.
     QCoreApplication::instance()->installEventFilter(new dialogs::ScreenKeeper(&main));
-    QObject::connect(&main, &TForm1::PortOpened, &main, [lastPort](const QString& port) {
+    QObject::connect(&main, &TForm1::PortOpened, &main, [lastPort, &main](const QString& port) {
         QString error;
         if (!lastPort.Remember(port, &error))
-            qWarning("ZRT_ZEVE: the last port is not remembered: %s", qPrintable(error));
+            dialogs::dialogs().Problem(error, &main);
     });
     StartMessages* held = startMessages_.get();
     QObject::connect(&main, &TForm1::FirstShown, &main, [held, &main] {

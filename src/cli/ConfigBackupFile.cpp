@@ -1,12 +1,12 @@
 #include "ConfigBackupFile.h"
 
+#include "CheckedWrite.h"
 #include "ConfigCatalog.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace zrt::cli {
 
@@ -41,14 +41,8 @@ QByteArray BackupJson(const ConfigBackup& backup, const KeyPositionList& positio
 
 bool SaveBackup(const QString& path, const ConfigBackup& backup, const KeyPositionList& positions,
                 QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("%1 не може да се запише: %2").arg(path, file.errorString());
-        return false;
-    }
-    file.write(BackupJson(backup, positions));
-    if (!file.commit()) {
-        *error = QStringLiteral("%1 не може да се запише: %2").arg(path, file.errorString());
+    if (const auto failure = platform::ReplaceFile(path, BackupJson(backup, positions))) {
+        *error = failure->Text();
         return false;
     }
     return true;

@@ -2,6 +2,8 @@
 
 #include "CommHistory.h"
 
+#include <cstdio>
+
 namespace zrt::cli {
 
 TraceFile::~TraceFile() {
@@ -9,14 +11,18 @@ TraceFile::~TraceFile() {
 }
 
 bool TraceFile::Open(const QString& path, link::CommHistory& history, QString* error) {
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        *error = QStringLiteral("Файлът за --trace %1 не може да се отвори: %2")
-                     .arg(path, file_.errorString());
+    if (!file_.Open(path, platform::LineAppender::Start::Truncate)) {
+        *error = QStringLiteral("Файлът за --trace ") + file_.Failure()->Text();
         return false;
     }
     appended_ = QObject::connect(&history, &link::CommHistory::Appended, [this, &history] {
-        file_.write((history.Line(history.Count() - 1) + u'\n').toUtf8());
+        if (!file_.IsOpen())
+            return;
+        if (!file_.Append((history.Line(history.Count() - 1) + u'\n').toUtf8()))
+            std::fputs(
+                qPrintable(QStringLiteral("zrt: файлът за --trace ") + file_.Failure()->Text() +
+                           QStringLiteral("; следващите редове на историята не са в него.\n")),
+                stderr);
     });
     return true;
 }

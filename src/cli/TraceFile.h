@@ -1,9 +1,11 @@
 // --trace FILE: the communication history as the history window shows it, one line as each is
 // written, so that a run that hangs or is killed leaves every line up to that moment. For a
-// technician who sends the file to the service company.
+// technician who sends the file to the service company. On a full disk the file keeps its whole
+// lines and the run says once, on standard error, that the trace stops there.
 #pragma once
 
-#include <QFile>
+#include "CheckedWrite.h"
+
 #include <QMetaObject>
 #include <QString>
 
@@ -25,7 +27,7 @@ public:
     bool Open(const QString& path, link::CommHistory& history, QString* error);
 
 private:
-    QFile file_;
+    platform::LineAppender file_;
     QMetaObject::Connection appended_;
 };
 

@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "CheckedWrite.h"
 #include "DataFolder.h"
 #include "UserEntry.h"
 #include "UsersFileIo.h"
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QSet>
 #include <cstdio>
 
@@ -136,10 +136,8 @@ ExitStatus Export(const CommandContext& context, const QString& path, UsersForma
     }
     std::optional<QString> problem;
     if (format == UsersFormat::Json) {
-        QSaveFile file(path);
-        const QByteArray bytes = UsersJson(read.users);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            problem = QStringLiteral("%1 не може да се запише: %2").arg(path, file.errorString());
+        if (const auto failure = platform::ReplaceFile(path, UsersJson(read.users)))
+            problem = failure->Text();
     } else {
         problem = keys::ExportUsersCsv(path, read.users);
     }

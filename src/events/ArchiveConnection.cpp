@@ -1,6 +1,7 @@
 #include "ArchiveConnection.h"
 
 #include "ArchiveLocation.h"
+#include "Dialogs.h"
 
 namespace zrt::events {
 
@@ -27,7 +28,7 @@ bool ArchiveConnection::OpenUrl(const QString& url, QString* error) {
     url_ = archive_->DisplayUrl();
     QString notKept;
     if (remembered_ && !remembered_->Remember(url_, &notKept))
-        qWarning("ZRT_ZEVE: the archive in use is not remembered: %s", qPrintable(notKept));
+        dialogs::dialogs().Problem(notKept);
     return true;
 }
 

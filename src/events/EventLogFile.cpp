@@ -1,9 +1,9 @@
 #include "EventLogFile.h"
 
+#include "CheckedWrite.h"
 #include "CodePage.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace zrt::events {
@@ -96,10 +96,8 @@ bool SaveEventLog(const QString& path, const std::vector<EventRow>& rows, QStrin
     const std::optional<QByteArray> bytes = EncodeEventLog(rows, error);
     if (!bytes)
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        *error = QStringLiteral("Файлът ") + path + QStringLiteral(" не може да бъде записан: ") +
-                 file.errorString();
+    if (const auto failure = platform::ReplaceFile(path, *bytes)) {
+        *error = QStringLiteral("Файлът ") + failure->Text();
         return false;
     }
     return true;

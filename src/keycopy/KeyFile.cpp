@@ -1,10 +1,10 @@
 #include "KeyFile.h"
 
+#include "CheckedWrite.h"
 #include "FrameCodec.h"
 #include "KeyCopyError.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <array>
 #include <optional>
 #include <random>
@@ -199,14 +199,10 @@ bool ReadKeyFile(const QByteArray& content, MemoryBuffer& buffer) {
 }
 
 void SaveKeyFile(const QString& path, const MemoryBuffer& buffer) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw KeyCopyError(QStringLiteral("Файлът \"%1\" не може да бъде създаден: %2")
-                               .arg(path, file.errorString()));
     const QByteArray content = WriteKeyFile(buffer, ClockSeededRandomBytes());
-    if (file.write(content) != content.size() || !file.commit())
+    if (const auto failure = platform::ReplaceFile(path, content))
         throw KeyCopyError(QStringLiteral("Файлът \"%1\" не може да бъде записан: %2")
-                               .arg(path, file.errorString()));
+                               .arg(path, failure->Reason()));
 }
 
 void LoadKeyFile(const QString& path, MemoryBuffer& buffer) {

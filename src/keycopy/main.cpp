@@ -1,5 +1,6 @@
 // keycopy: copies runs of keys between a lock system and a buffer of 999 positions, keeps the
 // buffer in scrambled key files, and converts RFID key codes between controller generations.
+#include "KeyCopyMessages.h"
 #include "LastPort.h"
 #include "MainFormF.h"
 #include "PortList.h"
@@ -22,8 +23,10 @@ const QCommandLineOption PortOption(
     QStringLiteral("NAME|PATH"));
 const QCommandLineOption SettingsOption(
     QStringLiteral("settings"),
-    QStringLiteral("File where keycopy keeps the port it used last (default: keycopy.ini in the "
-                   "user's configuration folder, ~/.config/Vorn/ZRT)."),
+    QStringLiteral("Settings file where keycopy keeps the port it used last, under its own "
+                   "[LastPort] key; every other key of the file is kept, so ZRT_ZEVE's file may "
+                   "be shared (default: keycopy.ini in the user's configuration folder, "
+                   "~/.config/Vorn/ZRT)."),
     QStringLiteral("FILE"));
 
 void DescribeCommandLine(QCommandLineParser& parser) {
@@ -75,12 +78,12 @@ int main(int argc, char** argv) {
         portNames << port.portName;
     zrt::keycopy::TMainFormF window(std::make_unique<zrt::platform::PosixSerialPort>(), portNames);
     const zrt::platform::LastPort lastPort(LastPortFile(parser));
-    QObject::connect(
-        &window, &zrt::keycopy::TMainFormF::PortOpened, &window, [lastPort](const QString& port) {
-            QString error;
-            if (!lastPort.Remember(port, &error))
-                qWarning("keycopy: the last port is not remembered: %s", qPrintable(error));
-        });
+    QObject::connect(&window, &zrt::keycopy::TMainFormF::PortOpened, &window,
+                     [lastPort, &window](const QString& port) {
+                         QString error;
+                         if (!lastPort.Remember(port, &error))
+                             zrt::keycopy::messages::ShowError(&window, error);
+                     });
     window.show();
 
     const QString chosen =

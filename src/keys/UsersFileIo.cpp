@@ -1,8 +1,9 @@
 #include "UsersFileIo.h"
 
+#include "CheckedWrite.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zrt::keys {
 
@@ -21,10 +22,8 @@ QString NotReadMessage(const QString& path, const QString& reason) {
 std::optional<QString> WriteWhole(const QString& path, const UsersBytes& content) {
     if (!content.problem.isEmpty())
         return NotSavedMessage(path, content.problem);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content.bytes) != content.bytes.size() ||
-        !file.commit())
-        return NotSavedMessage(path, file.errorString() + QLatin1Char('.'));
+    if (const auto failure = platform::ReplaceFile(path, content.bytes))
+        return NotSavedMessage(path, failure->Reason() + QLatin1Char('.'));
     return std::nullopt;
 }
 

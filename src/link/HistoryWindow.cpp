@@ -7,10 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,7 +16,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "CheckedWrite.h"
 #include "CommHistory.h"
+#include "Dialogs.h"
 
 namespace zrt::link {
 
@@ -164,11 +164,9 @@ void TForm31::Flush() {
 }
 
 bool TForm31::SaveTo(const QString& path, QString* errorText) const {
-    QSaveFile file(path);
-    const QByteArray text = history_.ToText().toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (const auto failure = platform::ReplaceFile(path, history_.ToText().toUtf8())) {
         if (errorText != nullptr) {
-            *errorText = file.errorString();
+            *errorText = failure->Reason();
         }
         return false;
     }
@@ -184,9 +182,9 @@ void TForm31::AskAndSave() {
     }
     QString errorText;
     if (!SaveTo(path, &errorText)) {
-        QMessageBox::warning(this, QStringLiteral("-Проблем-"),
-                             QStringLiteral("Историята не е записана в ") + path +
-                                 QStringLiteral(": ") + errorText);
+        dialogs::dialogs().Problem(QStringLiteral("Историята не е записана в ") + path +
+                                       QStringLiteral(": ") + errorText,
+                                   this);
     }
 }
 

@@ -1,9 +1,9 @@
 #include "IniFile.h"
 
+#include "CheckedWrite.h"
 #include "CodePage.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace zrt::platform {
@@ -71,9 +71,8 @@ bool IniFile::save(const QString& path, TextEncoding encoding, QString* error) c
                      .arg(CharactersOutside1251(text));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
+    if (const std::optional<WriteFailure> failure = ReplaceFile(path, bytes)) {
+        *error = failure->Reason();
         return false;
     }
     return true;

@@ -30,8 +30,9 @@ public:
     // Reads the file, Windows-1251 or UTF-8 (see DecodeText). False with `error` set when the
     // file is missing or unreadable.
     bool load(const QString& path, QString* error);
-    // Writes the whole file at once with CR LF line ends. Nothing is written, and `error` says
-    // why, when a text cannot be encoded or the file cannot be written.
+    // Writes the whole file at once with CR LF line ends (see ReplaceFile). Nothing is written,
+    // and `error` says why (the system's reason, without the path), when a text cannot be
+    // encoded or the file cannot be written.
     bool save(const QString& path, TextEncoding encoding, QString* error) const;
 
     QStringList lines() const;
