@@ -473,8 +473,9 @@ void TMainFormF::OnConvertV06() {
 void TMainFormF::OnDownload() {
     std::optional<TransferRun> run;
     Run([&] {
-        run = ReadTransferFields();
+        const TransferRun fields = ReadTransferFields();
         RequireOpenPort();
+        run = fields;
     });
     // Asked before the exchange, so the question does not wait under the busy cursor.
     if (!run || !MayDropKeys(run->bufferStart, run->bufferStart + run->count - 1,

@@ -170,6 +170,10 @@ TEST_F(Window, PortThatCannotBeOpenedIsReportedAndAnotherCanBeChosen) {
     Click("BtnPing");
     ASSERT_EQ(responder.errors.size(), 1);
     EXPECT_TRUE(responder.errors[0].startsWith(QStringLiteral("Няма отворен порт!")));
+    Click("BtnDownLoad");
+    EXPECT_EQ(responder.errors, (QStringList{responder.errors[0], responder.errors[0]}))
+        << "one refusal, and no transfer after it";
+    responder.errors.removeLast();
 
     EXPECT_FALSE(window->ChoosePort(QStringLiteral("/nonexistent/ttyKEY")));
     ASSERT_EQ(responder.errors.size(), 2);
