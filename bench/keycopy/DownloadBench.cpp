@@ -64,8 +64,9 @@ public:
         failed = true;
     }
     void ShowInformation(QWidget*, const QString&) override {}
-    QString AskSaveFileName(QWidget*) override { return {}; }
-    QString AskOpenFileName(QWidget*) override { return {}; }
+    bool Confirm(QWidget*, const QString&) override { return true; }
+    QString AskSaveFileName(QWidget*, const QString&) override { return {}; }
+    QString AskOpenFileName(QWidget*, const QString&) override { return {}; }
 
     bool failed = false;
 };

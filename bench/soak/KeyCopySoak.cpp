@@ -53,8 +53,9 @@ class ErrorRecorder final : public keycopy::MessageResponder {
 public:
     void ShowError(QWidget*, const QString& text) override { errors << text; }
     void ShowInformation(QWidget*, const QString&) override {}
-    QString AskSaveFileName(QWidget*) override { return {}; }
-    QString AskOpenFileName(QWidget*) override { return {}; }
+    bool Confirm(QWidget*, const QString&) override { return true; }
+    QString AskSaveFileName(QWidget*, const QString&) override { return {}; }
+    QString AskOpenFileName(QWidget*, const QString&) override { return {}; }
 
     QStringList errors;
 };

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSet>
 #include <cstdio>
 
 namespace zrt::cli {
@@ -88,24 +87,6 @@ keys::UsersRead UsersOfJson(const QByteArray& bytes) {
     return {users, {}};
 }
 
-// The checks of the users window's entry dialog on every user, and no key number twice.
-QStringList EntryProblems(const keys::UserRows& users) {
-    QStringList problems;
-    QSet<int> seen;
-    for (std::size_t row = 0; row < users.size(); ++row) {
-        const int key = keys::KeyNumberValue(users[row].keyNumber).value_or(0);
-        QString problem = keys::EntryProblem(key, users[row].name);
-        if (problem.isEmpty() && seen.contains(key))
-            problem = keys::DuplicateKeyMessage(key);
-        seen.insert(key);
-        if (!problem.isEmpty())
-            problems.append(QStringLiteral("потребител %1 (%2): %3")
-                                .arg(row + 1)
-                                .arg(users[row].name, problem));
-    }
-    return problems;
-}
-
 bool WriteStandardOutput(const QByteArray& bytes) {
     return std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) ==
                static_cast<std::size_t>(bytes.size()) &&
@@ -168,7 +149,8 @@ ExitStatus Import(const CommandContext& context, const QString& path, UsersForma
     if (!read.problem.isEmpty())
         return context.Fail(ExitFileError, source + QStringLiteral(": ") + read.problem +
                                                QStringLiteral(" Списъкът не е променен."));
-    const QStringList problems = EntryProblems(read.users);
+    // The users window's own rule, so that both refuse the same file.
+    const QStringList problems = keys::ListProblems(read.users);
     for (const QString& problem : problems)
         context.Warn(source + QStringLiteral(": ") + problem);
     if (!problems.isEmpty())

@@ -1,7 +1,9 @@
 #include "KeyCopyMessages.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 namespace zrt::keycopy {
 
@@ -21,15 +23,20 @@ public:
         QMessageBox::information(parent, BoxTitle, text, QMessageBox::Ok);
     }
 
-    QString AskSaveFileName(QWidget* parent) override {
-        QFileDialog dialog(parent, QString(), QString(), KeyFileFilter);
+    bool Confirm(QWidget* parent, const QString& text) override {
+        return QMessageBox::question(parent, BoxTitle, text, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    }
+
+    QString AskSaveFileName(QWidget* parent, const QString& folder) override {
+        QFileDialog dialog(parent, QString(), folder, KeyFileFilter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(KeyFileSuffix);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     }
 
-    QString AskOpenFileName(QWidget* parent) override {
-        QFileDialog dialog(parent, QString(), QString(), KeyFileFilter);
+    QString AskOpenFileName(QWidget* parent, const QString& folder) override {
+        QFileDialog dialog(parent, QString(), folder, KeyFileFilter);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setDefaultSuffix(KeyFileSuffix);
@@ -54,11 +61,21 @@ void ShowError(QWidget* parent, const QString& text) {
 void ShowInformation(QWidget* parent, const QString& text) {
     Current().ShowInformation(parent, text);
 }
-QString AskSaveFileName(QWidget* parent) {
-    return Current().AskSaveFileName(parent);
+bool Confirm(QWidget* parent, const QString& text) {
+    return Current().Confirm(parent, text);
 }
-QString AskOpenFileName(QWidget* parent) {
-    return Current().AskOpenFileName(parent);
+QString AskSaveFileName(QWidget* parent, const QString& folder) {
+    return Current().AskSaveFileName(parent, folder);
+}
+QString AskOpenFileName(QWidget* parent, const QString& folder) {
+    return Current().AskOpenFileName(parent, folder);
+}
+QString DataFolder() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/Vorn/ZRT");
+    // A dialog given a folder that does not exist would open in the current one.
+    QDir().mkpath(folder);
+    return folder;
 }
 void SetResponder(MessageResponder* responder) {
     installed = responder;

@@ -25,7 +25,36 @@ std::uint8_t Low(int address) {
     return static_cast<std::uint8_t>(address & 0xFF);
 }
 
+void RequireKeys(const TransferRun& run) {
+    if (run.count < 1)
+        throw KeyCopyError(
+            QStringLiteral("Полето \"Брой ключове\" трябва да е поне 1, а е %1!").arg(run.count));
+}
+
+QString Range(int first, int count) {
+    return count == 1 ? QString::number(first)
+                      : QStringLiteral("%1–%2").arg(first).arg(first + count - 1);
+}
+
 } // namespace
+
+QString KeysText(int count) {
+    return count == 1 ? QStringLiteral("1 ключ") : QStringLiteral("%1 ключа").arg(count);
+}
+
+QString DownloadedText(const TransferRun& run) {
+    return QStringLiteral("Свалени: %1 от заключващата система (ключ номер %2) в буферната "
+                          "памет (позиция %3).")
+        .arg(KeysText(run.count), Range(run.keyStart, run.count),
+             Range(run.bufferStart, run.count));
+}
+
+QString UploadedText(const TransferRun& run) {
+    return QStringLiteral("Качени: %1 от буферната памет (позиция %2) в заключващата система "
+                          "(ключ номер %3).")
+        .arg(KeysText(run.count), Range(run.bufferStart, run.count),
+             Range(run.keyStart, run.count));
+}
 
 KeyCopyOperations::KeyCopyOperations(KeyCopyLink& link, MemoryBuffer& buffer,
                                      OperationObserver& observer)
@@ -163,11 +192,13 @@ void KeyCopyOperations::UploadKey(int position, int keyNumber) {
 }
 
 void KeyCopyOperations::Download(const TransferRun& run) {
+    RequireKeys(run);
     PrepareTransfer(run);
     RunKeySteps(run, [this](int keyNumber, int position) { DownloadKey(keyNumber, position); });
 }
 
 void KeyCopyOperations::Upload(const TransferRun& run) {
+    RequireKeys(run);
     PrepareTransfer(run);
     RunKeySteps(run, [this](int keyNumber, int position) { UploadKey(position, keyNumber); });
 }

@@ -22,6 +22,12 @@ public:
     virtual void TransferCompleted() = 0;
 };
 
+// The notice that ends a completed download or upload, naming the keys moved and where.
+QString DownloadedText(const TransferRun& run);
+QString UploadedText(const TransferRun& run);
+// "1 ключ", "64 ключа".
+QString KeysText(int count);
+
 class KeyCopyOperations {
 public:
     KeyCopyOperations(KeyCopyLink& link, MemoryBuffer& buffer, OperationObserver& observer);
@@ -33,6 +39,8 @@ public:
     // True when the controller answered the ping.
     bool Ping();
     void Model();
+    // A run of no key is refused before anything is sent: it would copy nothing and say
+    // nothing.
     void Download(const TransferRun& run);
     void Upload(const TransferRun& run);
 

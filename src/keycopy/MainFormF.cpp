@@ -10,7 +10,9 @@
 #include "KeyFile.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +23,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -74,7 +77,7 @@ void UseNormalWeight(QWidget* widget) {
 
 TMainFormF::TMainFormF(std::unique_ptr<platform::SerialLine> line, const QStringList& portNames,
                        KeyCopyLink::Pause pause, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), keyFileFolder_(messages::DataFolder()) {
     setObjectName(QStringLiteral("MainFormF"));
     setWindowTitle(QStringLiteral("Tessan Copy Key V1.3"));
     BuildWindow(portNames);
@@ -374,25 +377,78 @@ void TMainFormF::OnModel() {
     });
 }
 
+int TMainFormF::KeysNotInAFile(int first, int last) const {
+    int keys = 0;
+    for (int p = std::max(first, 1); p <= std::min(last, MemoryBuffer::Positions); ++p)
+        keys += buffer_.at(p).status != 0 && buffer_.at(p) != filed_.at(p) ? 1 : 0;
+    return keys;
+}
+
+bool TMainFormF::MayDropKeys(int first, int last, const QString& question) {
+    const int keys = KeysNotInAFile(first, last);
+    if (keys == 0)
+        return true;
+    return messages::Confirm(this, QStringLiteral("%1 в буферната памет не са записани във файл "
+                                                  "и ще бъдат загубени.\n")
+                                           .arg(KeysText(keys)) +
+                                       question);
+}
+
+void TMainFormF::RememberFolderOf(const QString& keyFile) {
+    keyFileFolder_ = QFileInfo(keyFile).absolutePath();
+}
+
+void TMainFormF::closeEvent(QCloseEvent* event) {
+    if (MayDropKeys(1, MemoryBuffer::Positions, QStringLiteral("Изход без запис?")))
+        event->accept();
+    else
+        event->ignore();
+}
+
 void TMainFormF::OnLoadFile() {
-    const QString path = messages::AskOpenFileName(this);
+    const QString path = messages::AskOpenFileName(this, keyFileFolder_);
     if (path.isEmpty())
         return;
+    RememberFolderOf(path);
+    // Read aside first: a damaged file then costs nothing of the buffer, and the positions the
+    // file names are known before any of them is replaced.
+    MemoryBuffer file;
+    bool read = false;
     Run([&] {
-        // A failed load has cleared the buffer, so the count is refreshed whatever happened.
-        const ScopeExit refresh([this] { ShowUsedPositions(); });
-        LoadKeyFile(path, buffer_);
+        LoadKeyFile(path, file);
+        read = true;
     });
+    if (!read)
+        return;
+    const auto named = [&file](int p) { return file.at(p) != KeyRecord{}; };
+    int replaced = 0;
+    for (int p = 1; p <= MemoryBuffer::Positions; ++p)
+        replaced += named(p) && KeysNotInAFile(p, p) == 1 && buffer_.at(p) != file.at(p) ? 1 : 0;
+    if (replaced > 0 &&
+        !messages::Confirm(this, QStringLiteral("Файлът заменя %1 в буферната памет, които не са "
+                                                "записани във файл.\nЗареждане?")
+                                     .arg(KeysText(replaced))))
+        return;
+    for (int p = 1; p <= MemoryBuffer::Positions; ++p)
+        if (named(p))
+            buffer_.at(p) = filed_.at(p) = file.at(p);
+    ShowUsedPositions();
 }
 
 void TMainFormF::OnSaveFile() {
-    const QString path = messages::AskSaveFileName(this);
+    const QString path = messages::AskSaveFileName(this, keyFileFolder_);
     if (path.isEmpty())
         return;
-    Run([&] { SaveKeyFile(path, buffer_); });
+    RememberFolderOf(path);
+    Run([&] {
+        SaveKeyFile(path, buffer_);
+        filed_ = buffer_;
+    });
 }
 
 void TMainFormF::OnClearMemory() {
+    if (!MayDropKeys(1, MemoryBuffer::Positions, QStringLiteral("Нулиране на паметта?")))
+        return;
     buffer_.Clear();
     ShowUsedPositions();
 }
@@ -415,21 +471,37 @@ void TMainFormF::OnConvertV06() {
 }
 
 void TMainFormF::OnDownload() {
+    std::optional<TransferRun> run;
     Run([&] {
-        const TransferRun run = ReadTransferFields();
+        const TransferRun fields = ReadTransferFields();
         RequireOpenPort();
+        run = fields;
+    });
+    // Asked before the exchange, so the question does not wait under the busy cursor.
+    if (!run || !MayDropKeys(run->bufferStart, run->bufferStart + run->count - 1,
+                             QStringLiteral("Сваляне на ключовете върху тях?")))
+        return;
+    bool done = false;
+    Run([&] {
         // Keys copied before an error stay in the buffer, so the count is refreshed either way.
         const ScopeExit refresh([this] { ShowUsedPositions(); });
-        operations_->Download(run);
+        operations_->Download(*run);
+        done = true;
     });
+    if (done)
+        messages::ShowInformation(this, DownloadedText(*run));
 }
 
 void TMainFormF::OnUpload() {
+    std::optional<TransferRun> done;
     Run([&] {
         const TransferRun run = ReadTransferFields();
         RequireOpenPort();
         operations_->Upload(run);
+        done = run;
     });
+    if (done)
+        messages::ShowInformation(this, UploadedText(*done));
 }
 
 void TMainFormF::ParametersChanged(const ControllerParameters& parameters) {

@@ -1,6 +1,8 @@
 // keycopy's one window: interface type, port and lamps, Ping/Model/Exit, the controller's
 // parameters, the buffer panel and the transfer panel. Every button runs its whole exchange on
-// the main thread; an error ends the operation and is shown in the error box.
+// the main thread; an error ends the operation and is shown in the error box. Keys that are in
+// no key file are never dropped (by clearing, a download or a file over them, or leaving the
+// program) without the user's yes.
 #pragma once
 
 #include "KeyCopyLink.h"
@@ -40,10 +42,16 @@ public:
     QString OpenPortName() const { return openPort_; }
 
     MemoryBuffer& Buffer() { return buffer_; }
+    // The occupied positions from `first` to `last` whose keys differ from the key file they were
+    // last saved to or loaded from (or that no key file holds).
+    int KeysNotInAFile(int first = 1, int last = MemoryBuffer::Positions) const;
 
 signals:
     // ChoosePort opened this port (the next start offers it again).
     void PortOpened(const QString& port);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildWindow(const QStringList& portNames);
@@ -59,6 +67,9 @@ private:
     void RequireOpenPort() const;
     TransferRun ReadTransferFields() const;
     void ShowUsedPositions();
+    // True when no key of the range would be lost, or the user agrees to lose them.
+    bool MayDropKeys(int first, int last, const QString& question);
+    void RememberFolderOf(const QString& keyFile);
     void LightLamp(ActivityLamp* lamp);
 
     void OnPing();
@@ -80,6 +91,10 @@ private:
     std::unique_ptr<ActivityLine> ownedLine_;
     std::unique_ptr<KeyCopyLink> link_;
     MemoryBuffer buffer_;
+    // Each position as the key file it was last saved to or loaded from holds it.
+    MemoryBuffer filed_;
+    // Where the key file dialogs open: the data folder, then the folder of the last key file.
+    QString keyFileFolder_;
     std::unique_ptr<KeyCopyOperations> operations_;
     QString openPort_;
 

@@ -55,16 +55,21 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TForm2::PrepareAdd(int proposedKeyNumber) {
+void TForm2::PrepareAdd(const UsersList& users) {
+    users_ = &users;
+    row_ = -1;
     Panel1->setText(QStringLiteral("Добавяне на Нов Потребител"));
-    SpinEdit1->setValue(proposedKeyNumber);
+    SpinEdit1->setValue(users.ProposedKeyNumber());
     Edit1->clear();
 }
 
-void TForm2::PrepareEdit(int keyNumber, const QString& name) {
+void TForm2::PrepareEdit(const UsersList& users, int row) {
+    users_ = &users;
+    row_ = row;
+    const UserRow& user = users.Users().at(static_cast<std::size_t>(row));
     Panel1->setText(QStringLiteral("Редеактиране на Потребител"));
-    SpinEdit1->setValue(keyNumber);
-    Edit1->setText(name);
+    SpinEdit1->setValue(KeyNumberValue(user.keyNumber).value_or(0));
+    Edit1->setText(user.name);
 }
 
 int TForm2::KeyNumber() const {
@@ -87,7 +92,8 @@ void TForm2::showEvent(QShowEvent* event) {
 }
 
 void TForm2::AddClicked() {
-    const QString problem = EntryProblem(KeyNumber(), Name());
+    const QString problem = UserProblem(users_ ? users_->Users() : UserRows(), row_,
+                                        {QString::number(KeyNumber()), Name()});
     if (!problem.isEmpty()) {
         dialogs::dialogs().Problem(problem, this);
         return;

@@ -1,7 +1,10 @@
 // TForm2, the key/user entry dialog of the users window: a key number and a name, in add or in
-// edit mode. "Добави" (or Enter) takes the pair only when the users file can hold it; a refused
-// pair leaves the dialog open with a message saying what to change.
+// edit mode. "Добави" (or Enter) takes the pair only when the users list's rule allows it (no key
+// number another user carries, one the key table has, a name the users file can hold); a refused
+// pair leaves the dialog open, with what was typed, and a message saying what to change.
 #pragma once
+
+#include "UsersList.h"
 
 #include <QDialog>
 
@@ -17,9 +20,10 @@ class TForm2 final : public QDialog {
 public:
     explicit TForm2(QWidget* parent = nullptr);
 
-    // Sets the dialog up; exec() follows.
-    void PrepareAdd(int proposedKeyNumber);
-    void PrepareEdit(int keyNumber, const QString& name);
+    // Sets the dialog up over the list it adds to or edits, which must outlive the exec() that
+    // follows.
+    void PrepareAdd(const UsersList& users);
+    void PrepareEdit(const UsersList& users, int row);
 
     int KeyNumber() const;
     QString Name() const;
@@ -35,6 +39,10 @@ protected:
 
 private:
     void AddClicked();
+
+    const UsersList* users_ = nullptr;
+    // The row being edited, or -1 when adding.
+    int row_ = -1;
 };
 
 } // namespace zrt::keys

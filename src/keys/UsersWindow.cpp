@@ -123,8 +123,19 @@ void TForm24::ReadTable(const QString& path) {
     users_.Clear();
     const UsersRead read = LoadUsersLst(path);
     users_.SetUsers(read.users);
+    QWidget* owner = isVisible() ? this : nullptr;
     if (!read.problem.isEmpty())
-        dialogs::dialogs().Problem(read.problem, isVisible() ? this : nullptr);
+        dialogs::dialogs().Problem(read.problem, owner);
+    // A file that breaks the rule (written by hand or by an older version) is kept whole, so
+    // that nobody's name is lost; the user is told what to mend.
+    if (const QStringList problems = ListProblems(read.users); !problems.isEmpty())
+        dialogs::dialogs().Problem(
+            QStringLiteral("Всички потребители от ") + path +
+                QStringLiteral(" са заредени, но тези трябва да се поправят (при повтарящ се "
+                               "ключ номер ключовете и събитията показват първия му "
+                               "потребител):\n") +
+                ProblemLines(problems),
+            owner);
 }
 
 void TForm24::Execute(QWidget* mainWindow, QWidget* toolbar) {
@@ -149,15 +160,11 @@ void TForm24::MakeCurrent(int row) {
 }
 
 void TForm24::AddUser() {
-    entry_->PrepareAdd(users_.ProposedKeyNumber());
+    // The dialog refuses a pair the list cannot take and stays open with it.
+    entry_->PrepareAdd(users_);
     if (entry_->exec() != QDialog::Accepted)
         return;
-    const int key = entry_->KeyNumber();
-    if (users_.FindUserRow(key) >= 0) {
-        dialogs::dialogs().Problem(DuplicateKeyMessage(key), this);
-        return;
-    }
-    users_.Append({QString::number(key), entry_->Name()});
+    users_.Append({QString::number(entry_->KeyNumber()), entry_->Name()});
     MakeCurrent(users_.UserCount() - 1);
 }
 
@@ -165,18 +172,10 @@ void TForm24::EditUser() {
     if (users_.IsEmpty())
         return;
     const int row = CurrentRow();
-    const UserRow& user = users_.Users()[static_cast<std::size_t>(row)];
-    const std::optional<int> ownKey = KeyNumberValue(user.keyNumber);
-    entry_->PrepareEdit(ownKey.value_or(0), user.name);
+    entry_->PrepareEdit(users_, row);
     if (entry_->exec() != QDialog::Accepted)
         return;
-    const int key = entry_->KeyNumber();
-    // Two holders of one key would make the event memory name the wrong one of them.
-    if (key != ownKey && users_.FindUserRow(key) >= 0) {
-        dialogs::dialogs().Problem(DuplicateKeyMessage(key), this);
-        return;
-    }
-    users_.SetUser(row, {QString::number(key), entry_->Name()});
+    users_.SetUser(row, {QString::number(entry_->KeyNumber()), entry_->Name()});
 }
 
 void TForm24::DeleteUser() {
@@ -232,6 +231,13 @@ void TForm24::ImportToFile() {
     UsersRead read = ImportUsersCsv(path);
     if (!read.problem.isEmpty()) {
         dialogs::dialogs().Problem(read.problem, this);
+        return;
+    }
+    // The rule of "Добавяне" on every user of the file: all are taken or none.
+    if (const QStringList problems = ListProblems(read.users); !problems.isEmpty()) {
+        dialogs::dialogs().Problem(QStringLiteral("Файлът не е внесен, нищо не е променено:\n") +
+                                       ProblemLines(problems),
+                                   this);
         return;
     }
     if (!read.noLines)

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <algorithm>
 
 namespace zrt::settings {
 
@@ -118,6 +119,7 @@ void TApplicationSettings::LoadSettings() {
         // A save keeps these entries; only the first of a name is loaded.
         for (const StoredProfile& entry : stored.refused)
             Ask().Problem(DuplicateNameMessage(entry.profile.ProfileName));
+        PutDefaultProfileFirst();
     }
     if (profiles_.empty()) {
         Ask().ShowMessage(QStringLiteral("Няма записани профили! Зареден е само Default Profile!"),
@@ -140,6 +142,36 @@ void TApplicationSettings::LoadSettings() {
     if (editorView_)
         editorView_->setSelectedProfile(activeProfileId_);
     RememberStored();
+}
+
+void TApplicationSettings::PutDefaultProfileFirst() {
+    TProfiles defaults;
+    defaults.SetDefaults();
+    const auto isDefault = [&](const ProfileEntry& entry) {
+        return entry.profile->ProfileName.compare(defaults.ProfileName, Qt::CaseInsensitive) == 0;
+    };
+    if (profiles_.empty() || isDefault(profiles_.front()))
+        return;
+    // Position 0 is the one profile that can be neither changed nor deleted: a file cut short or
+    // written by another program must not make another profile take its place.
+    const auto found = std::find_if(profiles_.begin(), profiles_.end(), isDefault);
+    ProfileEntry entry;
+    if (found != profiles_.end()) {
+        const int from = static_cast<int>(found - profiles_.begin());
+        entry = std::move(*found);
+        profiles_.erase(found);
+        if (activeProfileId_ == from)
+            activeProfileId_ = -1;
+        else if (activeProfileId_ > from)
+            --activeProfileId_;
+    } else {
+        Ask().Problem(QStringLiteral("Във файла с настройките ") + settingsFile_ +
+                      QStringLiteral(" няма Default Profile! Зареден е Default Profile с "
+                                     "подразбиращите се стойности."));
+        entry = {defaults.ProfileName, std::make_unique<TProfiles>(defaults), std::nullopt};
+    }
+    profiles_.insert(profiles_.begin(), std::move(entry));
+    activeProfileId_ = activeProfileId_ < 0 ? 0 : activeProfileId_ + 1;
 }
 
 void TApplicationSettings::RememberStored() {

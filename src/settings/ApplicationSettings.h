@@ -106,6 +106,8 @@ private:
 
     bool NameTaken(const QString& name, int except) const;
     void AppendProfile(std::unique_ptr<TProfiles> profile, std::optional<TProfiles> stored);
+    // Moves the Default Profile to position 0, or puts one there when the file lacks it.
+    void PutDefaultProfileFirst();
     // What a save compares against from now on.
     void RememberStored();
     // SaveSettings under the file's lock: nothing when the file was written, else the reason.

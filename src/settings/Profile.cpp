@@ -18,6 +18,20 @@ std::optional<int> FormInteger(const QString& text, QString* error) {
     return value;
 }
 
+// Every value a save writes into a profile's subkey.
+const QStringList ValueNames = {QStringLiteral("ProfileName"),
+                                QStringLiteral("Synchronization"),
+                                QStringLiteral("KeyLength"),
+                                QStringLiteral("Timer"),
+                                QStringLiteral("KeysMax"),
+                                QStringLiteral("UsedKeys"),
+                                QStringLiteral("ProgramFunction"),
+                                QStringLiteral("ProgramFunctionsTable"),
+                                QStringLiteral("ProblemsAndReminders"),
+                                QStringLiteral("Parameters"),
+                                QStringLiteral("Profilactic"),
+                                QStringLiteral("Memory")};
+
 } // namespace
 
 void TProfiles::SetDefaults() {
@@ -76,8 +90,11 @@ ProfileForm TProfiles::WriteToForm() const {
             Memory};
 }
 
-void TProfiles::LoadFromRegistry(const platform::RegistryStore& store, const QString& subkey) {
+bool TProfiles::LoadFromRegistry(const platform::RegistryStore& store, const QString& subkey) {
     const QStringList key = ProfilesKey() << subkey;
+    int present = 0;
+    for (const QString& name : ValueNames)
+        present += store.readString(key, name) ? 1 : 0;
     ProfileName = ReadString(store, key, QStringLiteral("ProfileName"), ProfileName);
     Synchronization = ReadString(store, key, QStringLiteral("Synchronization"), Synchronization);
     KeyLength = ReadInteger(store, key, QStringLiteral("KeyLength"), KeyLength);
@@ -92,6 +109,7 @@ void TProfiles::LoadFromRegistry(const platform::RegistryStore& store, const QSt
     Parameters = ReadBool(store, key, QStringLiteral("Parameters"), Parameters);
     Profilactic = ReadBool(store, key, QStringLiteral("Profilactic"), Profilactic);
     Memory = ReadBool(store, key, QStringLiteral("Memory"), Memory);
+    return present == ValueNames.size();
 }
 
 void TProfiles::SaveToRegistry(platform::RegistryStore& store, const QString& subkey) const {

@@ -37,8 +37,9 @@ public:
     ProfileForm WriteToForm() const;
 
     // Reads the twelve values from the named subkey of "Profils Settings"; each value that is
-    // missing or unreadable keeps the field's present value.
-    void LoadFromRegistry(const platform::RegistryStore& store, const QString& subkey);
+    // missing or unreadable keeps the field's present value. False when any of the twelve is
+    // missing: the subkey was cut short or written by hand.
+    bool LoadFromRegistry(const platform::RegistryStore& store, const QString& subkey);
     void SaveToRegistry(platform::RegistryStore& store, const QString& subkey) const;
 
     bool operator==(const TProfiles&) const = default;

@@ -14,6 +14,16 @@ QString NameKey(const QString& profileName) {
     return profileName.toCaseFolded();
 }
 
+// The number of profile subkeys a save wrote, in "Profils Settings" itself.
+const QString ProfileCountValue = QStringLiteral("ProfileCount");
+
+bool HoldsDefaultFirst(const StoredProfiles& stored) {
+    TProfiles defaults;
+    defaults.SetDefaults();
+    return !stored.taken.empty() &&
+           NameKey(stored.taken.front().profile.ProfileName) == NameKey(defaults.ProfileName);
+}
+
 // The merged list in the making: a profile whose name is already placed is kept after the
 // others, so that neither is lost and the next load takes the first.
 class MergedList {
@@ -39,13 +49,16 @@ private:
 StoredProfiles ReadStoredProfiles(const platform::RegistryStore& store) {
     StoredProfiles stored;
     QSet<QString> names;
-    for (const QString& subkey : SortedProfileSubkeys(store.subkeys(ProfilesKey()))) {
+    const QStringList subkeys = SortedProfileSubkeys(store.subkeys(ProfilesKey()));
+    for (const QString& subkey : subkeys) {
         StoredProfile entry{subkey, TProfiles()};
-        entry.profile.LoadFromRegistry(store, subkey);
+        entry.complete = entry.profile.LoadFromRegistry(store, subkey);
         const QString name = NameKey(entry.profile.ProfileName);
         (names.contains(name) ? stored.refused : stored.taken).push_back(std::move(entry));
         names.insert(name);
     }
+    stored.whole = HoldsDefaultFirst(stored) && ReadInteger(store, ProfilesKey(), ProfileCountValue,
+                                                            -1) == static_cast<int>(subkeys.size());
     return stored;
 }
 
@@ -70,9 +83,11 @@ MergedProfiles MergeProfiles(const StoredProfiles& file, const std::vector<HeldP
         const StoredProfile* stored = profile.stored ? find(profile.stored->ProfileName) : nullptr;
         if (profile.stored && profile.now == *profile.stored) {
             // Unchanged here: the file's present version, or nothing when another copy
-            // deleted or renamed it.
-            if (stored)
+            // deleted or renamed it. A file that is not whole shows no one's deletions.
+            if (stored && (file.whole || stored->complete))
                 merged.Place(*stored);
+            else if (!file.whole)
+                merged.Place({stored ? stored->subkey : QString(), profile.now});
             continue;
         }
         merged.Place({stored ? stored->subkey : QString(), profile.now});
@@ -100,8 +115,6 @@ void WriteProfiles(platform::RegistryStore& store, const MergedProfiles& merged)
 
     const Values rootValues = store.values(root);
     store.deleteKey(root);
-    for (const auto& [name, value] : rootValues)
-        store.writeString(root, name, value);
 
     int position = 0;
     const auto write = [&](const StoredProfile& entry, const Values& values) {
@@ -114,6 +127,10 @@ void WriteProfiles(platform::RegistryStore& store, const MergedProfiles& merged)
         write(merged.profiles[i], profileValues[i]);
     for (std::size_t i = 0; i < merged.kept.size(); ++i)
         write(merged.kept[i], keptValues[i]);
+    // The key itself comes after its subkeys, so that its values end the file.
+    for (const auto& [name, value] : rootValues)
+        store.writeString(root, name, value);
+    WriteInteger(store, root, ProfileCountValue, position);
 }
 
 } // namespace zrt::settings

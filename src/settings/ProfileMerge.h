@@ -18,17 +18,23 @@ class RegistryStore;
 
 namespace zrt::settings {
 
-// A profile in the file and the subkey that holds it.
+// A profile in the file and the subkey that holds it; `complete` when the subkey holds every
+// value a save writes.
 struct StoredProfile {
     QString subkey;
     TProfiles profile;
+    bool complete = true;
 };
 
 // The subkeys of "Profils Settings" in their saved order: the profiles a load takes, and those it
-// refuses because an earlier one holds the name (ignoring case).
+// refuses because an earlier one holds the name (ignoring case). `whole` when the file is as a
+// save of this program left it: the Default Profile first and the count that a save writes after
+// the last profile matching the subkeys. A missing, empty, cut short or foreign file is not
+// whole, and its missing profiles are no one's deletions.
 struct StoredProfiles {
     std::vector<StoredProfile> taken;
     std::vector<StoredProfile> refused;
+    bool whole = false;
 };
 
 StoredProfiles ReadStoredProfiles(const platform::RegistryStore& store);
@@ -50,12 +56,16 @@ struct MergedProfiles {
 
 // The file's profiles with this copy's changes over them. A profile changed or added here is
 // written as it is here; one deleted here goes; one this copy left as it was is written as the
-// file holds it now, and goes if another copy deleted it. Profiles only the file knows follow in
-// the file's order. Profiles are known by the name they were stored under, ignoring case.
+// file holds it now, and goes if another copy deleted it from a whole file. From a file that is
+// not whole it is written as this copy holds it, unless the file holds it complete. Profiles
+// only the file knows follow in the file's order. Profiles are known by the name they were
+// stored under, ignoring case.
 MergedProfiles MergeProfiles(const StoredProfiles& file, const std::vector<HeldProfile>& held,
                              const QStringList& deletedNames);
 
-// Replaces the subkeys of "Profils Settings" by the merged profiles, numbered in order.
+// Replaces the subkeys of "Profils Settings" by the merged profiles, numbered in order, and
+// writes their count after them, last in the file: a file cut short anywhere before it loses
+// the count and is not taken as whole.
 void WriteProfiles(platform::RegistryStore& store, const MergedProfiles& merged);
 
 } // namespace zrt::settings

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,11 +32,25 @@ public:
 
     void ShowError(QWidget*, const QString& text) override { errors << text; }
     void ShowInformation(QWidget*, const QString& text) override { information << text; }
-    QString AskSaveFileName(QWidget*) override { return fileName; }
-    QString AskOpenFileName(QWidget*) override { return fileName; }
+    bool Confirm(QWidget*, const QString& text) override {
+        questions << text;
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
+    QString AskSaveFileName(QWidget*, const QString& folder) override {
+        folders << folder;
+        return fileName;
+    }
+    QString AskOpenFileName(QWidget*, const QString& folder) override {
+        folders << folder;
+        return fileName;
+    }
 
     QStringList errors;
     QStringList information;
+    QStringList questions;
+    // The answers to the questions in turn; no when they run out.
+    QList<bool> answers;
+    QStringList folders;
     QString fileName;
 };
 
@@ -125,6 +140,7 @@ TEST_F(Window, BadTransferFieldsAreRefusedBeforeAnythingIsSent) {
         {{"1", "0", "1"}, QStringLiteral("Невалиден стартов номет от буферната памет!!")},
         {{"0", "1", "1"}, QStringLiteral("Невалиден стартов номет в заключващата система!!")},
         {{"1", "999", "2"}, QStringLiteral("Брой Ключове (надвишава буферната памет)!!")},
+        {{"1", "1", "0"}, QStringLiteral("Полето \"Брой ключове\" трябва да е поне 1, а е 0!")},
     };
     for (const auto& [fields, text] : cases) {
         Fill(fields[0], fields[1], fields[2]);
@@ -154,6 +170,10 @@ TEST_F(Window, PortThatCannotBeOpenedIsReportedAndAnotherCanBeChosen) {
     Click("BtnPing");
     ASSERT_EQ(responder.errors.size(), 1);
     EXPECT_TRUE(responder.errors[0].startsWith(QStringLiteral("Няма отворен порт!")));
+    Click("BtnDownLoad");
+    EXPECT_EQ(responder.errors, (QStringList{responder.errors[0], responder.errors[0]}))
+        << "one refusal, and no transfer after it";
+    responder.errors.removeLast();
 
     EXPECT_FALSE(window->ChoosePort(QStringLiteral("/nonexistent/ttyKEY")));
     ASSERT_EQ(responder.errors.size(), 2);
@@ -171,7 +191,8 @@ TEST_F(Window, PortThatCannotBeOpenedIsReportedAndAnotherCanBeChosen) {
     EXPECT_EQ(Child<QLineEdit>("kTxd")->text(), QStringLiteral("A5A500B6"));
 }
 
-TEST_F(Window, DamagedKeyFileEmptiesTheBuffer) {
+// A damaged key file is refused without costing the buffer anything: it is read aside first.
+TEST_F(Window, DamagedKeyFileLeavesTheBufferAsItWas) {
     Make(std::make_unique<platform::PosixSerialPort>());
     QTemporaryDir folder;
     responder.fileName = folder.filePath("bad.zrt");
@@ -180,10 +201,91 @@ TEST_F(Window, DamagedKeyFileEmptiesTheBuffer) {
     file.write("V13 Tessan -> File Of Key\r\nNomberKey; KeyData\r\n5;0011\r\n");
     file.close();
     window->Buffer().at(7).status = 0xA0;
+    const MemoryBuffer before = window->Buffer();
     Click("BtnLoadFile");
     EXPECT_EQ(responder.errors, QStringList{QStringLiteral("Грешка във Файла!")});
-    EXPECT_EQ(Text("LMemUsed"), QStringLiteral("Заети позиции: 0"));
+    EXPECT_TRUE(window->Buffer() == before);
+}
+
+// The key file dialogs open in the data folder, then where the last key file was; a file that
+// would replace keys no key file holds asks first.
+TEST_F(Window, KeyFilesOpenInTheDataFolderAndALoadAsksBeforeReplacingKeys) {
+    QTemporaryDir home;
+    QTemporaryDir elsewhere;
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    Make(std::make_unique<platform::PosixSerialPort>());
+    window->Buffer().at(5) = {0xA0, {1, 2, 3, 4, 5, 6, 7, 0xA0}};
+    responder.fileName = elsewhere.filePath("keys.zrt");
+    Click("BtnSaveFile");
+    window->Buffer().at(5).key[0] = 9;
+    window->Buffer().at(6).status = 0x80;
+    EXPECT_EQ(window->KeysNotInAFile(), 2);
+
+    Click("BtnLoadFile");
+    ASSERT_EQ(responder.questions.size(), 1);
+    EXPECT_EQ(responder.questions[0], QStringLiteral("Файлът заменя 1 ключ в буферната памет, "
+                                                     "които не са записани във файл.\nЗареждане?"));
+    EXPECT_EQ(window->Buffer().at(5).key[0], 9) << "declined: nothing loaded";
+    responder.answers = {true};
+    Click("BtnLoadFile");
+    EXPECT_EQ(window->Buffer().at(5).key[0], 1);
+    EXPECT_EQ(window->Buffer().at(6).status, 0x80) << "a position the file does not name stays";
+    EXPECT_EQ(window->KeysNotInAFile(), 1);
+    EXPECT_EQ(responder.folders,
+              (QStringList{home.filePath("Vorn/ZRT"), elsewhere.path(), elsewhere.path()}));
+    EXPECT_TRUE(QFileInfo(home.filePath("Vorn/ZRT")).isDir());
+    EXPECT_TRUE(responder.errors.isEmpty()) << responder.errors.join('\n').toStdString();
+    if (dataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", dataHome);
+}
+
+// A freshly downloaded buffer is in no key file: clearing it, downloading over it and leaving
+// the program ask first, and a "no" keeps every key; once saved, nothing is asked.
+TEST_F(Window, KeysInNoFileAreDroppedOnlyWhenTheUserSaysSo) {
+    SimulatedController controller({"--no-pacing", "--sync", "rfid", "--keys", "64"});
+    ASSERT_TRUE(controller.IsReady()) << controller.ErrorText().toStdString();
+    controller.Port().close();
+    Make(std::make_unique<platform::PosixSerialPort>());
+    window->show();
+    ASSERT_TRUE(window->ChoosePort(controller.LinkPath()));
+    Click("BtnDownLoad");
+    EXPECT_EQ(responder.information,
+              QStringList{QStringLiteral("Свалени: 64 ключа от заключващата система (ключ номер "
+                                         "1–64) в буферната памет (позиция 1–64).")});
+    const QString lost =
+        QStringLiteral("64 ключа в буферната памет не са записани във файл и ще бъдат загубени.\n");
+
+    Click("BtnClrMem");
+    Click("BtnExit");
+    Fill("1", "60", "3");
+    Click("BtnDownLoad");
+    EXPECT_EQ(responder.questions,
+              (QStringList{lost + "Нулиране на паметта?", lost + "Изход без запис?",
+                           QStringLiteral("3 ключа в буферната памет не са записани във файл и ще "
+                                          "бъдат загубени.\nСваляне на ключовете върху тях?")}));
+    EXPECT_EQ(window->Buffer().UsedPositions(), 64);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(responder.information.size(), 1) << "the declined download did not run";
+
+    Fill("1", "1", "64");
+    Click("BtnUpLoad");
+    EXPECT_EQ(responder.information.last(),
+              QStringLiteral("Качени: 64 ключа от буферната памет (позиция 1–64) в заключващата "
+                             "система (ключ номер 1–64)."));
+    QTemporaryDir folder;
+    responder.fileName = folder.filePath("keys.zrt");
+    Click("BtnSaveFile");
+    responder.questions.clear();
+    Click("BtnClrMem");
     EXPECT_EQ(window->Buffer().UsedPositions(), 0);
+    Click("BtnLoadFile");
+    Click("BtnExit");
+    EXPECT_TRUE(responder.questions.isEmpty()) << responder.questions.join('\n').toStdString();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(responder.errors.isEmpty()) << responder.errors.join('\n').toStdString();
 }
 
 // A transfer that a line fault stops at key k keeps "Work Key" at k and the progress at the keys
@@ -330,7 +432,7 @@ TEST_F(Window, TechniciansRoundBetweenTwoLockSystems) {
     EXPECT_EQ(Text("LMemUsed"), QStringLiteral("Заети позиции: 64"));
     Click("BtnConvertV05");
     Click("BtnConvertV06");
-    EXPECT_EQ(responder.information,
+    EXPECT_EQ(responder.information.mid(1),
               (QStringList{QStringLiteral("Успешенo преобразувани към V05 - 64 ключа!"),
                            QStringLiteral("Успешенo преобразувани V06 - 64 ключа!")}));
 

@@ -131,9 +131,91 @@ TEST_F(UsersWindowTest, AddProposesTheFirstFreeNumberAndRefusesADuplicate) {
     Add(std::nullopt, "d");
     EXPECT_EQ(proposed, 3);
     EXPECT_TRUE(focusOnName);
-    Add(4, "e");
+    Add(4, "e", true);
     EXPECT_EQ(dialogs.texts(), QStringList{"Вече има Въведен Потребите с Ключ Номер:4"});
     EXPECT_EQ(Names(), (QStringList{"a", "b", "c", "d"}));
+}
+
+// The technician types a name and a number another user carries and presses Enter: the dialog
+// stays open with the message and the typed name, so that only the number needs mending.
+TEST_F(UsersWindowTest, ADuplicateRefusedAtEntryKeepsTheDialogOpenWithTheTypedName) {
+    window.Users().SetUsers({{"12", "Ivan"}});
+    TForm2& entry = window.EntryDialog();
+    bool openAfterRefusal = false;
+    QString nameAfterRefusal;
+    WhenShown(entry, [&] {
+        QTest::keyClicks(entry.Edit1, "Petar Petrov");
+        QTest::keyClick(entry.SpinEdit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(entry.SpinEdit1, "12");
+        QTest::keyClick(entry.Edit1, Qt::Key_Return);
+        openAfterRefusal = entry.isVisible();
+        nameAfterRefusal = entry.Edit1->text();
+        if (!entry.isVisible())
+            return;
+        QTest::keyClick(entry.SpinEdit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(entry.SpinEdit1, "13");
+        QTest::keyClick(entry.Edit1, Qt::Key_Return);
+    });
+    window.SpeedButton1->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Вече има Въведен Потребите с Ключ Номер:12"});
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(nameAfterRefusal, "Petar Petrov");
+    EXPECT_EQ(window.Users().Users(), (UserRows{{"12", "Ivan"}, {"13", "Petar Petrov"}}));
+}
+
+// "Импорт" takes a file by the rule of "Добавяне": a file with a repeated key number, or any
+// user the entry dialog would refuse, is refused whole and the list stays as it was.
+TEST_F(UsersWindowTest, AnImportThatBreaksTheEntryRuleIsRefusedWhole) {
+    const UserRows users{{"1", "Иван"}};
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        QStringList named;
+    };
+    const Case cases[] = {
+        {"twice.csv",
+         "1;5;A\r\n2;7;B\r\n3;5;C\r\n4;7;D\r\n",
+         {"потребител 3 (C): Вече има Въведен Потребите с Ключ Номер:5",
+          "потребител 4 (D): Вече има Въведен Потребите с Ключ Номер:7"}},
+        {"range.csv", "1;6401;A\r\n", {"потребител 1 (A): Номерът на ключа трябва да е"}},
+    };
+    for (const Case& c : cases) {
+        window.Users().SetUsers(users);
+        dialogs.clear();
+        Import(c.file, c.bytes);
+        ASSERT_EQ(dialogs.texts().size(), 1) << c.file;
+        const QString text = dialogs.texts()[0];
+        EXPECT_TRUE(text.startsWith("Файлът не е внесен, нищо не е променено")) << c.file;
+        for (const QString& named : c.named)
+            EXPECT_TRUE(text.contains(named)) << text.toStdString();
+        EXPECT_EQ(window.Users().Users(), users) << c.file;
+    }
+    chooser.answers = {UsersLst()};
+    window.SpeedButton5->click();
+    EXPECT_EQ(LoadUsersLst(UsersLst()).users, users);
+}
+
+// A Users.lst that already gives one key number to two users (written by hand or by an older
+// version) is loaded whole, at start as by "Зареждане", and the user is told which numbers
+// repeat.
+TEST_F(UsersWindowTest, AUsersFileWithARepeatedNumberIsKeptWholeAndNamed) {
+    const UserRows users{{"5", "Иван"}, {"7", "Ана"}, {"5", "Петър"}};
+    ASSERT_FALSE(SaveUsersLst(UsersLst(), users));
+    for (const bool atStart : {true, false}) {
+        dialogs.clear();
+        window.Users().Clear();
+        if (atStart) {
+            window.ReadTableAtStart();
+        } else {
+            chooser.answers = {UsersLst()};
+            window.SpeedButton4->click();
+        }
+        EXPECT_EQ(window.Users().Users(), users);
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(dialogs.texts()[0].contains(
+            "потребител 3 (Петър): Вече има Въведен Потребите с Ключ Номер:5"))
+            << dialogs.texts()[0].toStdString();
+    }
 }
 
 TEST_F(UsersWindowTest, APairTheKeyTableOrTheFileCannotHoldIsRefusedAtEntry) {
@@ -177,8 +259,8 @@ TEST_F(UsersWindowTest, EditAndDeleteWorkOnTheCurrentRow) {
 }
 
 // The technician types over the key number and the name and presses Enter. A number that another
-// user carries is refused as "Добавяне" refuses it; a row keeps its own number, even one that a
-// loaded file gave to two users.
+// user carries is refused as "Добавяне" refuses it, and Escape then leaves the row as it was; a
+// row keeps its own number, even one that a loaded file gave to two users.
 TEST_F(UsersWindowTest, EditRefusesANumberAnotherUserCarries) {
     struct Case {
         const char* typedKey;
@@ -204,6 +286,9 @@ TEST_F(UsersWindowTest, EditRefusesANumberAnotherUserCarries) {
             QTest::keyClick(entry.Edit1, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(entry.Edit1, QString::fromLatin1(c.typedName));
             QTest::keyClick(entry.Edit1, Qt::Key_Return);
+            // A refused pair leaves the dialog open for mending; "Отказ" gives up.
+            if (entry.isVisible())
+                QTest::keyClick(entry.Edit1, Qt::Key_Escape);
         });
         window.SpeedButton2->click();
         const QStringList expected =

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -28,6 +29,13 @@ std::unique_ptr<TProfiles> Named(const QString& name, const QString& sync = "Net
     profile->ProfileName = name;
     profile->Synchronization = sync;
     return profile;
+}
+
+QStringList ProfileNames(const TApplicationSettings& settings) {
+    QStringList names;
+    for (int i = 0; i < settings.ProfileCount(); ++i)
+        names.append(settings.Profile(i).ProfileName);
+    return names;
 }
 
 class SettingsTest : public ::testing::Test {
@@ -399,14 +407,86 @@ TEST_F(SettingsTest, TwoCopiesOnOneFileKeepEachOthersChanges) {
     scripted.clear();
     const auto after = restart(false);
     EXPECT_TRUE(scripted.texts().isEmpty()) << scripted.texts().join('|').toStdString();
-    QStringList names;
-    for (int i = 0; i < after->ProfileCount(); ++i)
-        names.append(after->Profile(i).ProfileName);
-    EXPECT_EQ(names, QStringList({"Default Profile", "Офис", "Склад", "Първи", "Втори"}));
+    EXPECT_EQ(ProfileNames(*after),
+              QStringList({"Default Profile", "Офис", "Склад", "Първи", "Втори"}));
     EXPECT_EQ(after->Profile(2).KeysMax, 128);
     EXPECT_EQ(after->ActiveProfileName(), "Офис");
     EXPECT_EQ(after->ActiveProfileID(), 1);
     EXPECT_FALSE(after->AutoSettings());
+}
+
+// The settings file is removed, emptied or cut short (a restored home folder, a sync tool,
+// another program's save on a full disk) while a copy runs: that copy's next save writes every
+// profile it holds, since a file that is not whole shows no other copy's deletions.
+TEST_F(SettingsTest, ASaveOverAFileThatIsNotWholeDropsNoProfile) {
+    const auto cutAt = [&](const QByteArray& marker, qsizetype extra) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray text = f.readAll();
+        const qsizetype at = text.indexOf(marker);
+        ASSERT_GT(at, 0) << marker.toStdString();
+        ASSERT_TRUE(f.resize(at + extra));
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> damages = {
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(file)); }},
+        {"emptied", [&] { ASSERT_TRUE(QFile(file).resize(0)); }},
+        {"cut before a profile",
+         [&] {
+             cutAt("[Software\\Vorn\\ZRT\\3.0\\Application Settings\\Profils Settings\\002", 0);
+         }},
+        {"cut inside a profile", [&] { cutAt("ProfileName=Site B", 26); }},
+        {"cut after the last profile", [&] { cutAt("ProfileCount", 0); }},
+    };
+    for (const auto& [damage, apply] : damages) {
+        SCOPED_TRACE(damage);
+        QFile::remove(file);
+        {
+            const auto first = restart(false);
+            for (const char* name : {"Site A", "Site B", "Site C"})
+                first->AddProfile(Named(name));
+            ASSERT_TRUE(first->SaveSettings());
+        }
+        const auto running = restart(false);
+        ASSERT_EQ(running->ProfileCount(), 4);
+        apply();
+        running->AddProfile(Named("Site D"));
+        ASSERT_TRUE(running->SaveSettings());
+
+        scripted.clear();
+        const auto after = restart(false);
+        EXPECT_TRUE(scripted.texts().isEmpty()) << scripted.texts().join('|').toStdString();
+        EXPECT_EQ(ProfileNames(*after),
+                  QStringList({"Default Profile", "Site A", "Site B", "Site C", "Site D"}));
+        EXPECT_EQ(after->Profile(0), running->Profile(0));
+        EXPECT_EQ(after->Profile(2), running->Profile(2));
+    }
+}
+
+// A file that another program wrote without the Default Profile: the Default Profile still
+// holds position 0, where nothing can change or delete it.
+TEST_F(SettingsTest, AFileWithoutTheDefaultProfileLoadsItFirst) {
+    store("", {{"ActiveProfileID", "1"}});
+    store("000:Site A", {{"ProfileName", "Site A"}});
+    store("001:Site B", {{"ProfileName", "Site B"}});
+    const auto settings = restart();
+    EXPECT_EQ(scripted.texts(), QStringList({"Във файла с настройките " + file +
+                                             " няма Default Profile! Зареден е Default Profile "
+                                             "с подразбиращите се стойности."}));
+    ASSERT_EQ(settings->ProfileCount(), 3);
+    TProfiles defaults;
+    defaults.SetDefaults();
+    EXPECT_EQ(settings->Profile(0), defaults);
+    EXPECT_EQ(settings->ActiveProfileName(), "Site B") << "the stored active profile stays active";
+    EXPECT_EQ(settings->ActiveProfileID(), 2);
+
+    store("", {{"ActiveProfileID", "0"}});
+    store("002:Default Profile", {{"ProfileName", "Default Profile"}, {"KeysMax", "128"}});
+    scripted.clear();
+    const auto moved = restart();
+    EXPECT_TRUE(scripted.texts().isEmpty());
+    ASSERT_EQ(moved->ProfileCount(), 3);
+    EXPECT_EQ(moved->Profile(0).KeysMax, 128) << "the stored Default Profile is moved first";
+    EXPECT_EQ(moved->ActiveProfileName(), "Site A");
 }
 
 // A copy that activates another profile makes it the active one of the file, wherever the
@@ -454,10 +534,7 @@ TEST_F(SettingsTest, ASaveWaitsForTheOtherCopysWriteAndKeepsIt) {
     ASSERT_TRUE(saved);
 
     const auto after = restart(false);
-    QStringList names;
-    for (int i = 0; i < after->ProfileCount(); ++i)
-        names.append(after->Profile(i).ProfileName);
-    EXPECT_EQ(names, QStringList({"Default Profile", "Офис", "Склад"}));
+    EXPECT_EQ(ProfileNames(*after), QStringList({"Default Profile", "Офис", "Склад"}));
 }
 
 TEST_F(SettingsTest, AFailedSaveIsReported) {
