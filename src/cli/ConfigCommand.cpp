@@ -131,7 +131,7 @@ ExitStatus Restore(const CommandContext& context, ControllerSession& session,
     if (const ExitStatus status = config.Read(&current, &error); status != ExitOk)
         return context.Fail(status, error);
     const KeyPositionList& positions = config.KeyPositions();
-    const RestorePlan plan = PlanRestore(saved, current, positions);
+    const RestorePlan plan = PlanRestore(saved, current, positions, context.parser.isSet("force"));
     if (!plan.problems.empty())
         return RefuseBackup(context, path, plan.problems);
     if (context.parser.isSet("dry-run")) {
@@ -179,7 +179,8 @@ QList<QCommandLineOption> ConfigOptions() {
     return {
         {"dry-run",
          QStringLiteral("restore: проверява файла и показва какво би записал; не записва нищо.")},
-        {"force", QStringLiteral("restore: записва и файл на друг модел или версия.")},
+        {"force", QStringLiteral("restore: записва и файл на друг модел или версия, и позиция на "
+                                 "ключовете, която моделът не познава.")},
     };
 }
 

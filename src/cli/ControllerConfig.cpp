@@ -148,8 +148,11 @@ ExitStatus ControllerConfig::Write(const std::vector<SettingDifference>& writes,
         parameters_.SetRelockTime(NumberText(*value));
     if (const QJsonValue* value = planned(UnlockId))
         parameters_.SetUnlockButton(value->toBool());
-    if (const QJsonValue* value = planned(KeyPositionId))
+    if (const QJsonValue* value = planned(KeyPositionId)) {
+        // The plan has let it through: a position of the list, or one the technician forced.
+        parameters_.AcceptKeyPosition(static_cast<std::uint8_t>(value->toInt()));
         parameters_.SetKeyPosition(value->toInt());
+    }
     for (int k = 1; k <= config::EventCount; ++k) {
         if (const QJsonValue* value = planned(EventId(k)))
             parameters_.SetEvent(k - 1, value->toBool());

@@ -15,18 +15,17 @@ std::optional<std::uint8_t> RegisterValue(const QJsonValue& value) {
 }
 
 // A key position the models database does not know re-divides the key memory in a way nobody can
-// check here: it goes back only to a controller that holds it already, and a restore that would
-// move it is refused.
+// check here: unless forced, it goes back only to a controller that holds it already.
 QString KeyPositionProblem(const SettingDifference& write, const KeyPositionList& positions) {
     const std::optional<std::uint8_t> wanted = RegisterValue(write.file);
     if (!wanted || positions.Holds(*wanted))
         return {};
     const QString list = positions.Count() == 0
                              ? QStringLiteral("моделът няма списък с позиции")
-                             : QStringLiteral("позициите на модела са ") + positions.RangeText();
+                             : QStringLiteral("в списъка на модела: ") + positions.RangeText();
     return QStringLiteral("%1 (%2): файлът иска \"%3\", позиция, която списъкът на модела няма "
                           "(%4), а контролерът е на \"%5\"; такава позиция се възстановява само "
-                          "в контролер, който вече е на нея")
+                          "в контролер, който вече е на нея (--force я записва въпреки това)")
         .arg(write.id, write.caption, positions.Text(*wanted), list,
              SettingText(write.id, write.controller, positions));
 }
@@ -34,7 +33,7 @@ QString KeyPositionProblem(const SettingDifference& write, const KeyPositionList
 } // namespace
 
 RestorePlan PlanRestore(const ConfigBackup& backup, const ConfigSettings& controller,
-                        const KeyPositionList& positions) {
+                        const KeyPositionList& positions, bool forced) {
     RestorePlan plan;
     plan.problems = CheckBackup(backup);
     for (const SettingDifference& difference : CompareSettings(controller, backup.settings)) {
@@ -42,7 +41,7 @@ RestorePlan PlanRestore(const ConfigBackup& backup, const ConfigSettings& contro
         if (!difference.writable || difference.file.isUndefined() ||
             difference.controller.isUndefined())
             continue;
-        if (difference.id == KeyPositionId) {
+        if (difference.id == KeyPositionId && !forced) {
             if (const QString problem = KeyPositionProblem(difference, positions);
                 !problem.isEmpty())
                 plan.problems.append(problem);

@@ -18,7 +18,9 @@ struct RestorePlan {
 };
 
 // `controller` is the controller's configuration as just read; `positions` its model's list.
+// A key position the list lacks is restored only to a controller that holds it already, unless
+// `forced` (the technician's --force).
 RestorePlan PlanRestore(const ConfigBackup& backup, const ConfigSettings& controller,
-                        const KeyPositionList& positions);
+                        const KeyPositionList& positions, bool forced);
 
 } // namespace zrt::cli

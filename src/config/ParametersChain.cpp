@@ -113,6 +113,7 @@ void ParametersChain::RegisterDecoderRows() {
 void ParametersChain::Open(const QStringList& keyPositions, int usedKeys) {
     keyPositions_ = keyPositions;
     controllersPosition_.reset();
+    acceptedPosition_.reset();
     const int fitting = KeyPositionForUsedKeys(usedKeys, static_cast<int>(keyPositions.size()));
     ChangeEntries([&](ParametersEntries& entries) { entries.keyPosition = fitting; }, false);
     if (listener_)
@@ -228,7 +229,7 @@ QString ParametersChain::EntriesProblem() const {
          {DoorOpenTimeValue(entries_.doorOpenTime), BuzzerTimeValue(entries_.buzzerTime),
           RelockTimeValue(entries_.relockTime),
           KeyPositionValue(entries_.keyPosition, static_cast<int>(keyPositions_.size()),
-                           controllersPosition_)}) {
+                           WritableOutsideTheList())}) {
         if (!checked.value)
             return checked.problem;
     }
@@ -250,7 +251,7 @@ std::optional<std::uint8_t> ParametersChain::WriteValue(int step) {
         return entries_.unlockButton ? UnlockButtonOn : std::uint8_t{0};
     case KeyPositionRegister:
         checked = KeyPositionValue(entries_.keyPosition, static_cast<int>(keyPositions_.size()),
-                                   controllersPosition_);
+                                   WritableOutsideTheList());
         break;
     case 0x0A:
         checked = RelockTimeValue(entries_.relockTime);
@@ -367,6 +368,16 @@ void ParametersChain::ChooseKeyPosition(int item) {
         return;
     }
     SetKeyPosition(position);
+}
+
+void ParametersChain::AcceptKeyPosition(std::uint8_t value) {
+    acceptedPosition_ = value;
+}
+
+std::optional<std::uint8_t> ParametersChain::WritableOutsideTheList() const {
+    if (acceptedPosition_ && entries_.keyPosition == *acceptedPosition_)
+        return acceptedPosition_;
+    return controllersPosition_;
 }
 
 void ParametersChain::ControllerHoldsKeyPosition(std::uint8_t value) {

@@ -70,6 +70,7 @@ TEST(Config, DryRunAndRestoreAgreeWithWhatTheControllerHoldsAfterwards) {
         QStringList writes;         // what the dry run lists
         QStringList heldAfterwards; // registers ("RR VV") the controller then holds
         QStringList refusal;        // what the refusal names
+        QStringList options = {};   // of the dry run and the restore
     };
     const auto noEdit = [](QJsonObject&) {};
     const auto formatTwoWithoutPosition = [](QJsonObject& backup) {
@@ -91,7 +92,9 @@ TEST(Config, DryRunAndRestoreAgreeWithWhatTheControllerHoldsAfterwards) {
         {"unknown model, the model's position restored", unknownModel, "00", "06", noEdit,
          ExitOk, {position}, {"01 00"}, {}},
         {"unknown model, a position the model does not know", unknownModel, "05", "06", noEdit,
-         ExitFileError, {}, {"01 06"}, {position, "05", "06"}},
+         ExitFileError, {}, {"01 06"}, {position, "05", "06", "--force"}},
+        {"unknown model, a position the model does not know, forced", unknownModel, "05", "06",
+         noEdit, ExitOk, {position}, {"01 05"}, {}, {"--force"}},
         {"an older backup without the position", unknownModel, "06", "06",
          formatTwoWithoutPosition, ExitOk, {door}, {"01 06", "07 0C"}, {}},
         {"a door-open time the register cannot hold", {}, "06", "06",
@@ -114,8 +117,9 @@ TEST(Config, DryRunAndRestoreAgreeWithWhatTheControllerHoldsAfterwards) {
         Simulator sim(c.model + QStringList{"--register", QStringLiteral("01=") + c.heldPosition,
                                             "--dump-registers", dump});
         const QStringList before = Registers(dump);
-        const ZrtRun dryRun =
-            Zrt({"config", "--port", sim.Port(), "restore", backup, "--dry-run", "--json"});
+        const QStringList command =
+            QStringList{"config", "--port", sim.Port(), "restore", backup} + c.options;
+        const ZrtRun dryRun = Zrt(command + QStringList{"--dry-run", "--json"});
         EXPECT_EQ(dryRun.status, c.status) << dryRun.err.toStdString();
         QStringList listed;
         for (const QJsonValue& write : Json(dryRun).value("writes").toArray())
@@ -123,7 +127,7 @@ TEST(Config, DryRunAndRestoreAgreeWithWhatTheControllerHoldsAfterwards) {
         EXPECT_EQ(listed, c.writes) << dryRun.out.toStdString();
         EXPECT_EQ(Registers(dump), before);
 
-        const ZrtRun restore = Zrt({"config", "--port", sim.Port(), "restore", backup});
+        const ZrtRun restore = Zrt(command);
         EXPECT_EQ(restore.status, c.status) << restore.err.toStdString();
         for (const QString& named : c.refusal) {
             EXPECT_TRUE(dryRun.err.contains(named)) << named.toStdString() << "\n"
