@@ -31,11 +31,25 @@ std::optional<int> WholeNumber(const QJsonValue& value) {
     return static_cast<int>(number);
 }
 
+// A door-open time between the register's 5 s steps: a restore would write another value.
+QString DoorOpenStepProblem(int seconds) {
+    const int written = config::DoorOpenSecondsWritten(QString::number(seconds));
+    if (written == seconds)
+        return {};
+    constexpr int Step = 5;
+    const int below = seconds / Step * Step;
+    return QStringLiteral("%1 сек. не може да се запише: контролерът пази това време на стъпки "
+                          "от 5 сек.; най-близките стойности са %2 и %3")
+        .arg(seconds)
+        .arg(below)
+        .arg(below + Step);
+}
+
 // The problem with a value of this kind, empty when there is none.
-QString ValueProblem(const SettingSpec& spec, const QJsonValue& value,
-                     const KeyPositionList& positions) {
+QString ValueProblem(const SettingSpec& spec, const QJsonValue& value) {
     switch (spec.kind) {
     case SettingKind::Switch:
+    case SettingKind::ServiceRequest:
         if (!value.isBool())
             return QStringLiteral("трябва да е true или false, а е %1").arg(Shown(value));
         return {};
@@ -49,18 +63,18 @@ QString ValueProblem(const SettingSpec& spec, const QJsonValue& value,
                                                ? config::DoorOpenTimeValue(text)
                                            : spec.id == BuzzerId ? config::BuzzerTimeValue(text)
                                                                  : config::RelockTimeValue(text);
-        return checked.value ? QString()
-                             : checked.problem + QStringLiteral(" (във файла: %1)").arg(text);
+        if (!checked.value)
+            return checked.problem + QStringLiteral(" (във файла: %1)").arg(text);
+        return spec.kind == SettingKind::DoorOpenTime ? DoorOpenStepProblem(*seconds) : QString();
     }
     case SettingKind::KeyPosition: {
-        // null: the controller held a position its model's list lacks; a restore leaves it.
+        // null (a backup of the second format): whatever the controller holds, which a restore
+        // leaves as it is. Whether the controller may take the value is the restore plan's check.
         const std::optional<int> number = WholeNumber(value);
-        if (value.isNull() || (number && positions.IndexOf(*number)))
+        if (value.isNull() || (number && *number >= 0 && *number <= 0xFF))
             return {};
-        if (positions.Count() == 0)
-            return QStringLiteral("моделът няма списък с позиции на ключовете");
-        return QStringLiteral("%1 не е позиция от списъка на прозореца Параметри (%2)")
-            .arg(Shown(value), positions.RangeText());
+        return QStringLiteral("трябва да е стойност на регистъра от 0 до 255, а е %1")
+            .arg(Shown(value));
     }
     case SettingKind::Criterion: {
         const std::optional<int> number = WholeNumber(value);
@@ -78,7 +92,7 @@ QString Named(const SettingSpec& spec) {
 
 } // namespace
 
-QStringList CheckBackup(const ConfigBackup& backup, const KeyPositionList& positions) {
+QStringList CheckBackup(const ConfigBackup& backup) {
     QStringList problems = backup.malformed;
     if (backup.formatVersion < 1 || backup.formatVersion > BackupFormatVersion)
         problems.append(QStringLiteral("формат %1 на архива не е познат на тази версия на zrt "
@@ -100,8 +114,7 @@ QStringList CheckBackup(const ConfigBackup& backup, const KeyPositionList& posit
             continue;
         }
         seen.insert(setting.id);
-        if (const QString problem = ValueProblem(*spec, setting.value, positions);
-            !problem.isEmpty())
+        if (const QString problem = ValueProblem(*spec, setting.value); !problem.isEmpty())
             problems.append(Named(*spec) + QStringLiteral(": ") + problem);
     }
     for (const SettingSpec& spec : SettingSpecs()) {

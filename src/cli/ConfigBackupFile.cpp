@@ -89,16 +89,27 @@ std::optional<ConfigBackup> LoadBackup(const QString& path, QString* error) {
 }
 
 void UpgradeBackup(ConfigBackup& backup, const KeyPositionList& positions) {
-    if (backup.formatVersion != 1)
+    if (backup.formatVersion != 1 && backup.formatVersion != 2)
         return;
     for (ConfigSetting& setting : backup.settings) {
         if (setting.id != KeyPositionId || !setting.value.isDouble())
             continue;
-        // Format 1 wrote the register value + 1, and 0 for a value outside the list.
-        const int index = setting.value.toInt() - 1;
-        setting.value = index >= 0 && index < positions.Count()
-                            ? QJsonValue(positions.Number(index))
-                            : QJsonValue(QJsonValue::Null);
+        const int number = setting.value.toInt();
+        if (backup.formatVersion == 1) {
+            // The register value + 1, and 0 for a value outside the list.
+            setting.value = number > 0 ? QJsonValue(number - 1) : QJsonValue(QJsonValue::Null);
+        } else if (const std::optional<int> index = positions.IndexOf(number)) {
+            setting.value = *index;
+        } else {
+            QStringList numbers;
+            for (int i = 0; i < positions.Count(); ++i)
+                numbers.append(QString::number(positions.Number(i)));
+            backup.malformed.append(
+                QStringLiteral("%1 (%2): %3 не е позиция от списъка на прозореца Параметри (%4)")
+                    .arg(setting.id, FindSpec(setting.id)->caption,
+                         setting.value.toVariant().toString(), numbers.join(QStringLiteral(", "))));
+            setting.value = QJsonValue(QJsonValue::Null);
+        }
     }
     backup.formatVersion = BackupFormatVersion;
 }

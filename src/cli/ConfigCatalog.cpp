@@ -29,9 +29,9 @@ namespace {
 std::vector<SettingSpec> MakeSpecs() {
     std::vector<SettingSpec> specs;
     for (int n = 0; n < config::FunctionCount; ++n)
-        specs.push_back({FunctionId(n),
-                         QString::fromUtf8(config::FunctionRows[n].caption).trimmed(),
-                         SettingKind::Switch});
+        specs.push_back(
+            {FunctionId(n), QString::fromUtf8(config::FunctionRows[n].caption).trimmed(),
+             n < FirstServiceRequestFunction ? SettingKind::Switch : SettingKind::ServiceRequest});
     specs.push_back(
         {DoorOpenId, QString::fromUtf8(config::DoorOpenTimeCaption), SettingKind::DoorOpenTime});
     specs.push_back({BuzzerId, QString::fromUtf8(config::BuzzerTimeCaption), SettingKind::Seconds});

@@ -9,10 +9,14 @@
 namespace zrt::cli {
 
 enum class SettingKind {
-    Switch,       // a function, the unlock button, a recorded event kind: true or false
+    Switch, // a function, the unlock button, a recorded event kind: true or false
+    // Functions 21 to 23, which are at once the service requests of register 04 ("clear the
+    // current errors", "the battery was changed", "maintenance was done"): kept in a backup as
+    // read, never written back, never a difference.
+    ServiceRequest,
     DoorOpenTime, // seconds, 5 to 1250 (or 1280, what register value 0 stands for)
     Seconds,      // buzzer and relock times: 1 to 250 (or 256)
-    KeyPosition,  // the number of a position in the window's list
+    KeyPosition,  // register 01 as the controller holds it (the index of the window's item)
     Criterion,    // a maintenance criterion: a whole number, only read
 };
 
@@ -21,8 +25,13 @@ struct SettingSpec {
     QString caption;
     SettingKind kind;
 
-    // A restore writes it back; the maintenance criteria are only read, as the window reads them.
-    bool Writable() const { return kind != SettingKind::Criterion; }
+    // A restore writes it back; the maintenance criteria are only read, as the window reads them,
+    // and a service request is carried out, not restored.
+    bool Writable() const {
+        return kind != SettingKind::Criterion && kind != SettingKind::ServiceRequest;
+    }
+    // A setting of the controller, which a diff compares: not a service request.
+    bool Compared() const { return kind != SettingKind::ServiceRequest; }
 };
 
 // In the order the windows show them: the 24 functions, the parameters, the 16 event kinds, the
@@ -31,6 +40,8 @@ const std::vector<SettingSpec>& SettingSpecs();
 const SettingSpec* FindSpec(const QString& id);
 
 QString FunctionId(int n);
+// Functions 21 to 23: bits 5 to 7 of register 04.
+inline constexpr int FirstServiceRequestFunction = 21;
 QString EventId(int k);
 QString CriterionId(int row);
 extern const QString DoorOpenId;

@@ -1,10 +1,10 @@
 #include "Commands.h"
 
-#include "BackupCheck.h"
 #include "ConfigBackupFile.h"
 #include "ConfigCatalog.h"
 #include "ControllerConfig.h"
 #include "ControllerSession.h"
+#include "RestorePlan.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -42,15 +42,18 @@ void PrintDifferences(const CommandContext& context,
                       SettingText(difference.id, difference.file, positions));
 }
 
-// What a restore of `file` writes over `controller`: the writable settings that differ, but for
-// a key position the file has none for (null), which a restore leaves as it is.
-std::vector<SettingDifference> RestoreWrites(const ConfigSettings& controller,
-                                             const ConfigSettings& file) {
-    std::vector<SettingDifference> differences = CompareSettings(controller, file);
-    std::erase_if(differences, [](const SettingDifference& d) {
-        return !d.writable || (d.id == KeyPositionId && d.file.isNull());
-    });
-    return differences;
+// The planned writes that the controller, read again, does not hold.
+std::vector<SettingDifference> NotTaken(const std::vector<SettingDifference>& writes,
+                                        const ConfigSettings& after) {
+    std::vector<SettingDifference> notTaken;
+    for (const SettingDifference& write : writes) {
+        const ConfigSetting* held = FindSetting(after, write.id);
+        if (held == nullptr || held->value != write.file)
+            notTaken.push_back({write.id, write.caption,
+                                held != nullptr ? held->value : QJsonValue(QJsonValue::Undefined),
+                                write.file, write.writable});
+    }
+    return notTaken;
 }
 
 ExitStatus Backup(const CommandContext& context, ControllerSession& session,
@@ -122,39 +125,39 @@ ExitStatus Restore(const CommandContext& context, ControllerSession& session,
                             QStringLiteral("Файлът е за %1, а контролерът е %2: нищо не е "
                                            "записано (--force записва въпреки това).")
                                 .arg(fileModel, controllerModel));
-    if (const QStringList problems = CheckBackup(saved, config.KeyPositions()); !problems.empty())
-        return RefuseBackup(context, path, problems);
 
     ConfigSettings current;
     QString error;
     if (const ExitStatus status = config.Read(&current, &error); status != ExitOk)
         return context.Fail(status, error);
     const KeyPositionList& positions = config.KeyPositions();
+    const RestorePlan plan = PlanRestore(saved, current, positions, context.parser.isSet("force"));
+    if (!plan.problems.empty())
+        return RefuseBackup(context, path, plan.problems);
     if (context.parser.isSet("dry-run")) {
-        const std::vector<SettingDifference> writes = RestoreWrites(current, saved.settings);
         if (context.json) {
             context.PrintJson(
-                QJsonObject{{"dryRun", true}, {"writes", DifferencesJson(writes, positions)}});
+                QJsonObject{{"dryRun", true}, {"writes", DifferencesJson(plan.writes, positions)}});
             return ExitOk;
         }
-        for (const SettingDifference& write : writes)
+        for (const SettingDifference& write : plan.writes)
             context.Print(write.caption + QStringLiteral(": ") +
                           SettingText(write.id, write.controller, positions) +
                           QStringLiteral(" -> ") + SettingText(write.id, write.file, positions));
-        context.Print(writes.empty()
+        context.Print(plan.writes.empty()
                           ? QStringLiteral("Контролерът вече има настройките от файла: нищо за "
                                            "записване.")
                           : QStringLiteral("Възстановяването би записало %1 настройки; нищо не е "
                                            "записано (--dry-run).")
-                                .arg(writes.size()));
+                                .arg(plan.writes.size()));
         return ExitOk;
     }
-    if (const ExitStatus status = config.Write(saved.settings, current, &error); status != ExitOk)
+    if (const ExitStatus status = config.Write(plan.writes, &error); status != ExitOk)
         return FailLines(context, status, error);
     ConfigSettings after;
     if (const ExitStatus status = config.Read(&after, &error); status != ExitOk)
         return context.Fail(status, QStringLiteral("Проверката след записа: ") + error);
-    const std::vector<SettingDifference> notTaken = RestoreWrites(after, saved.settings);
+    const std::vector<SettingDifference> notTaken = NotTaken(plan.writes, after);
     if (context.json)
         context.PrintJson(QJsonObject{{"restored", notTaken.empty()},
                                       {"notTaken", DifferencesJson(notTaken, positions)}});
@@ -176,7 +179,8 @@ QList<QCommandLineOption> ConfigOptions() {
     return {
         {"dry-run",
          QStringLiteral("restore: проверява файла и показва какво би записал; не записва нищо.")},
-        {"force", QStringLiteral("restore: записва и файл на друг модел или версия.")},
+        {"force", QStringLiteral("restore: записва и файл на друг модел или версия, и позиция на "
+                                 "ключовете, която моделът не познава.")},
     };
 }
 

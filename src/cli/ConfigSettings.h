@@ -1,8 +1,8 @@
 // A controller's configuration as the configuration windows read it, one setting at a time under
 // the window's own caption: the 24 programmable functions, the parameters and the maintenance
 // criteria. Each setting has a stable id (the key in a backup file, see ConfigCatalog) and a
-// typed value: true/false for a switch, a number for a time, a key position or a criterion
-// (null for a key position the window's list does not hold).
+// typed value: true/false for a switch, a number for a time, a key position (register 01 as the
+// controller holds it) or a criterion.
 #pragma once
 
 #include "KeyPositionList.h"
@@ -23,7 +23,7 @@ struct ConfigSetting {
 using ConfigSettings = std::vector<ConfigSetting>;
 
 // A value as the text output shows it: "да"/"не", the number, a key position as the window's
-// item, "-" for none.
+// item (or as the controller's own position the list lacks), "-" for none.
 QString SettingText(const QString& id, const QJsonValue& value, const KeyPositionList& positions);
 
 const ConfigSetting* FindSetting(const ConfigSettings& settings, const QString& id);
@@ -37,6 +37,7 @@ struct SettingDifference {
 };
 
 // The settings whose values differ, in the controller's order, then those only the file has.
+// Service requests are no settings and never differ.
 std::vector<SettingDifference> CompareSettings(const ConfigSettings& controller,
                                                const ConfigSettings& file);
 

@@ -64,11 +64,6 @@ ControllerConfig::ControllerConfig(ControllerSession& session)
     parameters_.Open(positions_.Items(), session.Active().UsedKeys);
 }
 
-QJsonValue ControllerConfig::KeyPositionValue(int index) const {
-    return index >= 0 && index < positions_.Count() ? QJsonValue(positions_.Number(index))
-                                                    : QJsonValue(QJsonValue::Null);
-}
-
 ExitStatus ControllerConfig::Read(ConfigSettings* settings, QString* error) {
     ChainRunner runner(session_);
     if (!runner.Read([this] { functions_.Read(); },
@@ -112,7 +107,8 @@ ExitStatus ControllerConfig::Read(ConfigSettings* settings, QString* error) {
         else if (spec.id == UnlockId)
             value = entries.unlockButton;
         else if (spec.id == KeyPositionId)
-            value = KeyPositionValue(entries.keyPosition);
+            value = entries.keyPosition >= 0 ? QJsonValue(entries.keyPosition)
+                                             : QJsonValue(QJsonValue::Null);
         else if (spec.id.startsWith(QStringLiteral("event.")))
             value = (entries.events >> (spec.id.section(u'.', 1).toInt() - 1) & 1) != 0;
         else
@@ -124,45 +120,49 @@ ExitStatus ControllerConfig::Read(ConfigSettings* settings, QString* error) {
     return ExitOk;
 }
 
-ExitStatus ControllerConfig::Write(const ConfigSettings& saved, const ConfigSettings& current,
-                                   QString* error) {
-    const auto changed = [&](const QString& id) -> const ConfigSetting* {
-        const ConfigSetting* setting = FindSetting(saved, id);
-        const ConfigSetting* now = FindSetting(current, id);
-        return setting != nullptr && (now == nullptr || now->value != setting->value) ? setting
-                                                                                      : nullptr;
+ExitStatus ControllerConfig::Write(const std::vector<SettingDifference>& writes, QString* error) {
+    const auto planned = [&](const QString& id) -> const QJsonValue* {
+        for (const SettingDifference& write : writes) {
+            if (write.id == id)
+                return &write.file;
+        }
+        return nullptr;
     };
     ChainRunner runner(session_);
 
     // Both chains take their values before either writes, so that a parameters write that
     // would be refused stops the restore before the functions are written.
-    for (int n = 0; n < config::FunctionCount; ++n) {
-        if (const ConfigSetting* setting = changed(FunctionId(n)))
-            functions_.SetFunction(n, setting->value.toBool());
+    for (int n = 0; n < FirstServiceRequestFunction; ++n) {
+        if (const QJsonValue* value = planned(FunctionId(n)))
+            functions_.SetFunction(n, value->toBool());
     }
-    if (const ConfigSetting* setting = changed(DoorOpenId))
-        parameters_.SetDoorOpenTime(NumberText(setting->value));
-    if (const ConfigSetting* setting = changed(BuzzerId))
-        parameters_.SetBuzzerTime(NumberText(setting->value));
-    if (const ConfigSetting* setting = changed(RelockId))
-        parameters_.SetRelockTime(NumberText(setting->value));
-    if (const ConfigSetting* setting = changed(UnlockId))
-        parameters_.SetUnlockButton(setting->value.toBool());
-    if (const ConfigSetting* setting = changed(KeyPositionId); setting && !setting->value.isNull())
-        parameters_.SetKeyPosition(positions_.IndexOf(setting->value.toInt()).value_or(-1));
+    if (functions_.Status() == config::CurrentSettingsStatus::Changed) {
+        for (int n = FirstServiceRequestFunction; n < config::FunctionCount; ++n)
+            functions_.SetFunction(n, false);
+    }
+    if (const QJsonValue* value = planned(DoorOpenId))
+        parameters_.SetDoorOpenTime(NumberText(*value));
+    if (const QJsonValue* value = planned(BuzzerId))
+        parameters_.SetBuzzerTime(NumberText(*value));
+    if (const QJsonValue* value = planned(RelockId))
+        parameters_.SetRelockTime(NumberText(*value));
+    if (const QJsonValue* value = planned(UnlockId))
+        parameters_.SetUnlockButton(value->toBool());
+    if (const QJsonValue* value = planned(KeyPositionId)) {
+        // The plan has let it through: a position of the list, or one the technician forced.
+        parameters_.AcceptKeyPosition(static_cast<std::uint8_t>(value->toInt()));
+        parameters_.SetKeyPosition(value->toInt());
+    }
     for (int k = 1; k <= config::EventCount; ++k) {
-        if (const ConfigSetting* setting = changed(EventId(k)))
-            parameters_.SetEvent(k - 1, setting->value.toBool());
+        if (const QJsonValue* value = planned(EventId(k)))
+            parameters_.SetEvent(k - 1, value->toBool());
     }
     const bool parametersChanged = parameters_.Status() == config::ParametersStatus::Changed;
-    if (parametersChanged && parameters_.Entries().keyPosition < 0) {
-        *error = QStringLiteral("Нищо не е записано: параметрите искат позиция на ключовете, а "
-                                "нито файлът, нито контролерът имат позиция от списъка на "
-                                "модела (%1).")
-                     .arg(positions_.RangeText());
+    if (const QString problem = parameters_.EntriesProblem();
+        parametersChanged && !problem.isEmpty()) {
+        *error = QStringLiteral("Нищо не е записано: ") + problem;
         return ExitWriteFailed;
     }
-
     const bool functionsChanged = functions_.Status() == config::CurrentSettingsStatus::Changed;
     const QStringList functionsPlan =
         functionsChanged ? config::FunctionsChain::WriteSettings() : QStringList();

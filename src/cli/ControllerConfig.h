@@ -24,18 +24,17 @@ public:
     // ExitOk with every setting, or ExitNoAnswer with `error` when a read did not complete (a
     // chain is read again after a failed exchange, up to three times).
     ExitStatus Read(ConfigSettings* settings, QString* error);
-    // Writes the writable settings of `saved` (checked by CheckBackup) that differ from `current`
-    // (the controller's, as just read). ExitWriteFailed with `error` when a chain refused or a
-    // write was not confirmed; a write that started runs to its end even when zrt is asked to
-    // stop. `error` is one line saying why, then lines naming the settings written, the one
-    // without a confirmation and those not written.
-    ExitStatus Write(const ConfigSettings& saved, const ConfigSettings& current, QString* error);
+    // Writes `writes` (a restore plan's, over the configuration this object read last), and
+    // never a service request: bits 5 to 7 of register 04 go as 0 whatever was read, since the
+    // controller carries out a request on any write of 04 with its bit set. ExitWriteFailed with
+    // `error` when a chain refused or a write was not confirmed; a write that started runs to
+    // its end even when zrt is asked to stop. `error` is one line saying why, then lines naming
+    // the settings written, the one without a confirmation and those not written.
+    ExitStatus Write(const std::vector<SettingDifference>& writes, QString* error);
 
     const KeyPositionList& KeyPositions() const { return positions_; }
 
 private:
-    QJsonValue KeyPositionValue(int index) const;
-
     ControllerSession& session_;
     KeyPositionList positions_;
     config::FunctionsChain functions_;

@@ -1,5 +1,7 @@
 #include "KeyPositionList.h"
 
+#include "ParametersValues.h"
+
 #include <QRegularExpression>
 
 namespace zrt::cli {
@@ -20,16 +22,14 @@ std::optional<int> KeyPositionList::IndexOf(int number) const {
     return std::nullopt;
 }
 
-QString KeyPositionList::Text(int number) const {
-    const std::optional<int> index = IndexOf(number);
-    return index ? items_.at(*index) : QString();
+QString KeyPositionList::Text(std::uint8_t value) const {
+    return Holds(value) ? items_.at(value) : config::ControllersKeyPositionText(value);
 }
 
 QString KeyPositionList::RangeText() const {
-    QStringList numbers;
-    for (const int number : numbers_)
-        numbers.append(QString::number(number));
-    return numbers.join(QStringLiteral(", "));
+    if (Count() <= 1)
+        return Count() == 0 ? QString() : QStringLiteral("0");
+    return QStringLiteral("0 до %1").arg(Count() - 1);
 }
 
 } // namespace zrt::cli

@@ -1,5 +1,6 @@
 #include "ParametersChain.h"
 
+#include <QTimer>
 #include <array>
 #include <utility>
 
@@ -37,6 +38,29 @@ int Moved(int counter, const Step& step) {
 }
 
 const QString ReadError = QStringLiteral("Грешка При четенето!");
+
+constexpr std::uint8_t KeyPositionRegister = 0x01;
+
+QString KeyPositionChangeQuestion(const QString& held, const QString& chosen) {
+    return QStringLiteral("ВНИМАНИЕ!\n\rКонтролерът е на \"") + held +
+           QStringLiteral("\",\n\rпозиция, която списъкът на модела няма.\n\rДа бъде ли "
+                          "сменена с \"") +
+           chosen +
+           QStringLiteral("\"?\n\rКонтролерът може да преразпредели паметта за ключове!\n\r"
+                          "Желате ли да продължите?");
+}
+
+// The notice for a door-open entry that the register's 5 s steps do not hold.
+QString RoundedDoorOpenNotice(const QString& entry) {
+    const int typed = entry.trimmed().toInt();
+    const int written = DoorOpenSecondsWritten(entry);
+    if (typed == written)
+        return {};
+    return QStringLiteral("Максимално време за отворена врата: въведени %1 сек., записани %2 "
+                          "сек.\n\rКонтролерът пази това време на стъпки от 5 сек.")
+        .arg(typed)
+        .arg(written);
+}
 
 // "Събития за Памет: Събитие 01 - 08": the event kinds of one register.
 QString EventsRangeCaption(int first, int last) {
@@ -88,6 +112,8 @@ void ParametersChain::RegisterDecoderRows() {
 
 void ParametersChain::Open(const QStringList& keyPositions, int usedKeys) {
     keyPositions_ = keyPositions;
+    controllersPosition_.reset();
+    acceptedPosition_.reset();
     const int fitting = KeyPositionForUsedKeys(usedKeys, static_cast<int>(keyPositions.size()));
     ChangeEntries([&](ParametersEntries& entries) { entries.keyPosition = fitting; }, false);
     if (listener_)
@@ -115,8 +141,10 @@ void ParametersChain::Read() {
 void ParametersChain::ReadRow(int step, std::uint8_t value) {
     const std::uint8_t reg = Steps[static_cast<std::size_t>(step)].reg;
     readCounter_ = Moved(readCounter_, Steps[static_cast<std::size_t>(step)]);
+    if (reg == KeyPositionRegister)
+        ControllerHoldsKeyPosition(value);
     // Only the user moves the key position; a read that selects one is no change.
-    const bool marksChanged = reg != 0x01;
+    const bool marksChanged = reg != KeyPositionRegister;
     ChangeEntries(
         [&](ParametersEntries& entries) {
             switch (reg) {
@@ -129,8 +157,8 @@ void ParametersChain::ReadRow(int step, std::uint8_t value) {
             case 0x09:
                 entries.unlockButton = value != 0;
                 break;
-            case 0x01:
-                entries.keyPosition = value < keyPositions_.size() ? value : -1;
+            case KeyPositionRegister:
+                entries.keyPosition = value;
                 break;
             case 0x0A:
                 entries.relockTime = QString::number(SecondsOfRegister(value));
@@ -183,21 +211,29 @@ void ParametersChain::Write() {
         Problem(QStringLiteral("Няма Въведени Промени в настроките!"));
         return;
     }
-    for (const EntryValue& checked :
-         {DoorOpenTimeValue(entries_.doorOpenTime), BuzzerTimeValue(entries_.buzzerTime),
-          RelockTimeValue(entries_.relockTime),
-          KeyPositionValue(entries_.keyPosition, static_cast<int>(keyPositions_.size()))}) {
-        if (!checked.value) {
-            Problem(checked.problem);
-            return;
-        }
+    if (const QString problem = EntriesProblem(); !problem.isEmpty()) {
+        Problem(problem);
+        return;
     }
     if (!BeginWrite(WriteSettings()))
         return;
     readCounter_ = ChainStart;
     writeCounter_ = ChainStart;
+    roundedNotice_.clear();
     SubmitWrite(0);
     OpenWait();
+}
+
+QString ParametersChain::EntriesProblem() const {
+    for (const EntryValue& checked :
+         {DoorOpenTimeValue(entries_.doorOpenTime), BuzzerTimeValue(entries_.buzzerTime),
+          RelockTimeValue(entries_.relockTime),
+          KeyPositionValue(entries_.keyPosition, static_cast<int>(keyPositions_.size()),
+                           WritableOutsideTheList())}) {
+        if (!checked.value)
+            return checked.problem;
+    }
+    return {};
 }
 
 std::optional<std::uint8_t> ParametersChain::WriteValue(int step) {
@@ -205,14 +241,17 @@ std::optional<std::uint8_t> ParametersChain::WriteValue(int step) {
     switch (Steps[static_cast<std::size_t>(step)].reg) {
     case 0x07:
         checked = DoorOpenTimeValue(entries_.doorOpenTime);
+        if (checked.value)
+            roundedNotice_ = RoundedDoorOpenNotice(entries_.doorOpenTime);
         break;
     case 0x08:
         checked = BuzzerTimeValue(entries_.buzzerTime);
         break;
     case 0x09:
         return entries_.unlockButton ? UnlockButtonOn : std::uint8_t{0};
-    case 0x01:
-        checked = KeyPositionValue(entries_.keyPosition, static_cast<int>(keyPositions_.size()));
+    case KeyPositionRegister:
+        checked = KeyPositionValue(entries_.keyPosition, static_cast<int>(keyPositions_.size()),
+                                   WritableOutsideTheList());
         break;
     case 0x0A:
         checked = RelockTimeValue(entries_.relockTime);
@@ -233,8 +272,13 @@ void ParametersChain::SubmitWrite(int step) {
     const std::optional<std::uint8_t> value = WriteValue(step);
     if (!value)
         return;
-    SubmitWriteStep(step, WriteRegister, {Steps[static_cast<std::size_t>(step)].reg, *value, 0x00},
-                    [this, step](const std::string&) { WriteAction(step); });
+    const std::uint8_t reg = Steps[static_cast<std::size_t>(step)].reg;
+    SubmitWriteStep(step, WriteRegister, {reg, *value, 0x00},
+                    [this, step, reg, written = *value](const std::string&) {
+                        if (reg == KeyPositionRegister)
+                            ControllerHoldsKeyPosition(written);
+                        WriteAction(step);
+                    });
 }
 
 void ParametersChain::WriteRow(int step) {
@@ -251,6 +295,9 @@ void ParametersChain::WriteAction(int step) {
         EndRun();
         CloseWait();
         SetStatus(ParametersStatus::Written);
+        // Told once the reply hand-off has returned, as every message of a completion action.
+        if (!roundedNotice_.isEmpty())
+            QTimer::singleShot(0, this, [this, text = roundedNotice_] { Notice(text); });
     } else if (writeCounter_ == expected.before) {
         SubmitWrite(step);
     }
@@ -286,6 +333,62 @@ void ParametersChain::SetEvent(int index, bool on) {
 
 void ParametersChain::SetKeyPosition(int position) {
     ChangeEntries([&](ParametersEntries& entries) { entries.keyPosition = position; });
+}
+
+QStringList ParametersChain::KeyPositionItems() const {
+    QStringList items = keyPositions_;
+    if (controllersPosition_)
+        items.append(ControllersKeyPositionText(*controllersPosition_));
+    return items;
+}
+
+int ParametersChain::KeyPositionItem() const {
+    const int count = static_cast<int>(keyPositions_.size());
+    if (entries_.keyPosition >= 0 && entries_.keyPosition < count)
+        return entries_.keyPosition;
+    if (controllersPosition_ && entries_.keyPosition == *controllersPosition_)
+        return count;
+    return -1;
+}
+
+void ParametersChain::ChooseKeyPosition(int item) {
+    const int count = static_cast<int>(keyPositions_.size());
+    int position = -1;
+    if (item >= 0 && item < count)
+        position = item;
+    else if (controllersPosition_ && item == count)
+        position = *controllersPosition_;
+    if (controllersPosition_ && entries_.keyPosition == *controllersPosition_ &&
+        position != *controllersPosition_ &&
+        !Confirm(KeyPositionChangeQuestion(ControllersKeyPositionText(*controllersPosition_),
+                                           KeyPositionItems().value(item)))) {
+        // The list shows the controller's position again.
+        if (listener_)
+            listener_->ShowEntries();
+        return;
+    }
+    SetKeyPosition(position);
+}
+
+void ParametersChain::AcceptKeyPosition(std::uint8_t value) {
+    acceptedPosition_ = value;
+}
+
+std::optional<std::uint8_t> ParametersChain::WritableOutsideTheList() const {
+    if (acceptedPosition_ && entries_.keyPosition == *acceptedPosition_)
+        return acceptedPosition_;
+    return controllersPosition_;
+}
+
+void ParametersChain::ControllerHoldsKeyPosition(std::uint8_t value) {
+    std::optional<std::uint8_t> own;
+    if (value >= keyPositions_.size())
+        own = value;
+    if (own == controllersPosition_)
+        return;
+    controllersPosition_ = own;
+    if (listener_)
+        listener_->ShowEntries();
 }
 
 void ParametersChain::ChangeEntries(const std::function<void(ParametersEntries&)>& change,

@@ -53,13 +53,28 @@ public:
     void SetRelockTime(const QString& text);
     void SetUnlockButton(bool on);
     void SetEvent(int index, bool on);
+    // Register 01's value `position` (the index of a list item, or the controller's own).
     void SetKeyPosition(int position);
+    // The user chose item `item` of KeyPositionItems(). Leaving a position of the controller's
+    // own that the list does not hold asks first: it may re-divide the controller's key memory.
+    void ChooseKeyPosition(int item);
+    // Position `value`, which the list lacks, is written as asked (zrt's --force, a restore that
+    // names it); until the window opens again.
+    void AcceptKeyPosition(std::uint8_t value);
+
+    // Why a write would refuse the entries as they are (an entry out of its range, no key
+    // position); empty when it would write them.
+    QString EntriesProblem() const;
 
     // What a write sets, in the order it writes it, by the window's captions.
     static QStringList WriteSettings();
 
     const ParametersEntries& Entries() const { return entries_; }
-    const QStringList& KeyPositions() const { return keyPositions_; }
+    // The list as the window shows it: the active settings' positions and, when the controller
+    // holds a position they lack, an item for that one.
+    QStringList KeyPositionItems() const;
+    // The item of KeyPositionItems() selected, -1 for none.
+    int KeyPositionItem() const;
     ParametersStatus Status() const { return status_; }
     int ReadCounter() const { return readCounter_; }
     int WriteCounter() const { return writeCounter_; }
@@ -78,10 +93,19 @@ private:
     void ChangeEntries(const std::function<void(ParametersEntries&)>& change,
                        bool marksChanged = true);
     void SetStatus(ParametersStatus status);
+    // Register 01 holds `value` now (read or written).
+    void ControllerHoldsKeyPosition(std::uint8_t value);
+    // The position outside the list that a write may send: one accepted, or the controller's.
+    std::optional<std::uint8_t> WritableOutsideTheList() const;
 
     ParametersListener* listener_ = nullptr;
 
     QStringList keyPositions_;
+    // Register 01 as last read or written, when the list has no item for it.
+    std::optional<std::uint8_t> controllersPosition_;
+    std::optional<std::uint8_t> acceptedPosition_;
+    // The notice at the end of a write whose door-open time was rounded to the register's steps.
+    QString roundedNotice_;
     ParametersEntries entries_;
     ParametersStatus status_ = ParametersStatus::NotRead;
     int readCounter_ = 0;

@@ -83,12 +83,23 @@ EntryValue RelockTimeValue(const QString& entry) {
     return SecondsValue(entry, QStringLiteral("Време за презаключване"));
 }
 
-EntryValue KeyPositionValue(int keyPosition, int positionCount) {
-    if (keyPosition < 0 || keyPosition >= positionCount || keyPosition > 0xFF) {
+EntryValue KeyPositionValue(int keyPosition, int positionCount,
+                            std::optional<std::uint8_t> controllersOwn) {
+    const bool inList = keyPosition >= 0 && keyPosition < positionCount && keyPosition <= 0xFF;
+    if (!inList && !(controllersOwn && keyPosition == *controllersOwn)) {
         return {std::nullopt,
                 QStringLiteral("Не е избрана позиция на ключовете! Изберете позиция от списъка.")};
     }
     return {static_cast<std::uint8_t>(keyPosition), {}};
+}
+
+int DoorOpenSecondsWritten(const QString& entry) {
+    return DoorOpenSecondsOfRegister(DoorOpenTimeValue(entry).value.value_or(0));
+}
+
+QString ControllersKeyPositionText(std::uint8_t value) {
+    return QStringLiteral("Позиция на контролера (%1)")
+        .arg(QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper());
 }
 
 int KeyPositionForUsedKeys(int usedKeys, int positionCount) {

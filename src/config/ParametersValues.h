@@ -54,7 +54,17 @@ struct EntryValue {
 EntryValue DoorOpenTimeValue(const QString& entry);
 EntryValue BuzzerTimeValue(const QString& entry);
 EntryValue RelockTimeValue(const QString& entry);
-EntryValue KeyPositionValue(int keyPosition, int positionCount);
+// Register 01 for `keyPosition`: a position of the list (its index), or the controller's own
+// position, which the list does not hold and the window writes back as it was read.
+EntryValue KeyPositionValue(int keyPosition, int positionCount,
+                            std::optional<std::uint8_t> controllersOwn = std::nullopt);
+
+// The seconds a door-open entry that DoorOpenTimeValue accepts leaves in the register: the
+// entry, rounded to the 5 s steps the register holds.
+int DoorOpenSecondsWritten(const QString& entry);
+
+// The item that stands for a key position the list does not hold: "Позиция на контролера (06)".
+QString ControllersKeyPositionText(std::uint8_t value);
 
 // The key position that fits `usedKeys`: the smallest k with 16 * 2^k >= usedKeys (999 counts as
 // 1024); -1 when the list has no such entry.

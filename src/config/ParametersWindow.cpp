@@ -127,7 +127,7 @@ void TForm22::ConnectControls() {
     }
     // Only a choice of the user; a read that selects a position is no change.
     connect(ComboBox1, &QComboBox::activated, this,
-            [this](int index) { chain_.SetKeyPosition(index); });
+            [this](int index) { chain_.ChooseKeyPosition(index); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { chain_.Read(); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { chain_.Write(); });
     connect(SpeedButton3, &QToolButton::clicked, this, &QDialog::reject);
@@ -157,11 +157,11 @@ void TForm22::ShowEntries() {
     QStringList items;
     for (int i = 0; i < ComboBox1->count(); ++i)
         items.append(ComboBox1->itemText(i));
-    if (items != chain_.KeyPositions()) {
+    if (items != chain_.KeyPositionItems()) {
         ComboBox1->clear();
-        ComboBox1->addItems(chain_.KeyPositions());
+        ComboBox1->addItems(chain_.KeyPositionItems());
     }
-    ComboBox1->setCurrentIndex(entries.keyPosition);
+    ComboBox1->setCurrentIndex(chain_.KeyPositionItem());
     // Every keystroke comes back here through the chain: an entry that already shows its value
     // is left alone, so the cursor stays where the user is typing.
     dialogs::ShowEntryText(DBEditEh2, entries.doorOpenTime);

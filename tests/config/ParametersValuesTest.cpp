@@ -68,6 +68,17 @@ TEST(ParametersValuesTest, EntriesOutsideTheirRangeOrNotWholeAreRefusedNamingFie
     EXPECT_EQ(KeyPositionValue(-1, 8).problem,
               QStringLiteral("Не е избрана позиция на ключовете! Изберете позиция от списъка."));
     EXPECT_EQ(KeyPositionValue(7, 8).value, 7);
+    // The controller's own position, which the list lacks, is written back as it was read.
+    EXPECT_EQ(KeyPositionValue(6, 1, 6).value, 6);
+    EXPECT_FALSE(KeyPositionValue(5, 1, 6).value.has_value());
+    EXPECT_EQ(ControllersKeyPositionText(0x0A), QStringLiteral("Позиция на контролера (0A)"));
+}
+
+TEST(ParametersValuesTest, ADoorOpenEntryLeavesTheNearestOfTheRegistersSteps) {
+    const std::pair<const char*, int> cases[] = {{"60", 60}, {"62", 60},     {"63", 65},
+                                                 {"5", 5},   {"1280", 1280}, {" 30 ", 30}};
+    for (const auto& [entry, seconds] : cases)
+        EXPECT_EQ(DoorOpenSecondsWritten(QString::fromLatin1(entry)), seconds) << entry;
 }
 
 TEST(ParametersValuesTest, TheKeyPositionThatFitsTheKeysInUse) {

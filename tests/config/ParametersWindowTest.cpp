@@ -103,6 +103,12 @@ TEST_F(ParametersWindowTest, WriteSendsEachRegisterAfterTheLastIsConfirmedAndANe
     EXPECT_EQ(Sent().mid(ReadOrder.size()),
               (QStringList{"F2/07=0D", "F2/08=14", "F2/09=00", "F2/01=01", "F2/0A=3C", "F2/0C=83",
                            "F2/0D=01"}));
+    // 63 s lies between the register's 5 s steps: the user is told what went.
+    ASSERT_TRUE(WaitUntil([&] { return !dialogs.texts().isEmpty(); }));
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"Максимално време за отворена врата: въведени 63 сек., записани 65 "
+                          "сек.\n\rКонтролерът пази това време на стъпки от 5 сек."});
+    EXPECT_EQ(dialogs.requests.at(0).kind, dialogs::MessageKind::Notice);
     EXPECT_EQ(window.Chain().WriteCounter(), 13);
     EXPECT_TRUE(WaitForRegister(QStringLiteral("0D"), 0x01));
     const QMap<QString, int> registers = Registers();
@@ -176,23 +182,21 @@ TEST_F(ParametersWindowTest, ZeroRegistersShowTheir256UnitsAndAreWrittenBackAsZe
     EXPECT_TRUE(written.contains("F2/0A=00"));
 }
 
-TEST_F(ParametersWindowTest, EntriesOutOfRangeAndNoKeyPositionAreRefusedWithNothingSent) {
-    // Register 01 names a ninth position, which the list does not have.
-    ConnectToProgram({"--register", "01=08"});
+TEST_F(ParametersWindowTest, EntriesOutOfRangeAreRefusedWithNothingSent) {
+    ConnectToProgram();
     OpenAndRead();
-    EXPECT_EQ(Control<QComboBox>("ComboBox1")->currentIndex(), -1);
 
     Edit("DBEditEh2")->setText(QStringLiteral("2000"));
     Click("SpeedButton2");
-    Control<QComboBox>("ComboBox1")->setCurrentIndex(2);
     Edit("DBEditEh2")->setText(QStringLiteral("60"));
-    Control<QComboBox>("ComboBox1")->setCurrentIndex(-1);
+    Edit("Edit1")->setText(QStringLiteral("0"));
     Click("SpeedButton2");
 
     EXPECT_EQ(dialogs.texts(),
               (QStringList{"Грешна стойност за \"Максимално време за отворена врата\"! Въведете "
                            "цяло число от 5 до 1250 сек.",
-                           "Не е избрана позиция на ключовете! Изберете позиция от списъка."}));
+                           "Грешна стойност за \"Време за презаключване\"! Въведете цяло число "
+                           "от 1 до 250 сек."}));
     EXPECT_EQ(Sent(), ReadOrder);
     EXPECT_EQ(Status(), QStringLiteral("Параметри:Променени"));
     EXPECT_EQ(dialogs.waitShownCount, 1);
@@ -224,6 +228,57 @@ TEST_F(ParametersWindowTest, KeyPositionsComeFromTheActiveSettingsAndFitTheKeysI
     window.Execute(nullptr);
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->itemText(0), QStringLiteral("Поз.1 -   64  кл."));
+    EXPECT_EQ(list->currentIndex(), 0);
+}
+
+// A controller whose position the model's list lacks (a model the models database does not know
+// runs on the Default Profile's one position): the window keeps the controller's own.
+TEST_F(ParametersWindowTest, APositionTheListLacksIsTheControllersOwnAndIsWrittenBackAsItWas) {
+    settings->ActivateProfile(0);
+    ConnectToProgram({"--register", "01=06"});
+    OpenAndRead();
+    auto* list = Control<QComboBox>("ComboBox1");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("Поз.1 -   64  кл."));
+    EXPECT_EQ(list->itemText(1), QStringLiteral("Позиция на контролера (06)"));
+    EXPECT_EQ(list->currentIndex(), 1);
+
+    Edit("DBEditEh2")->setText(QStringLiteral("60"));
+    Click("SpeedButton2");
+    ASSERT_TRUE(WaitForStatus(QStringLiteral("Параметри:Записани"))) << Status().toStdString();
+    EXPECT_TRUE(Sent().contains("F2/01=06")) << Sent().join(u' ').toStdString();
+    EXPECT_TRUE(WaitForRegister(QStringLiteral("0D"), 0x0F));
+    EXPECT_EQ(Registers().value("01"), 0x06);
+    EXPECT_EQ(Registers().value("07"), 60 / 5);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+TEST_F(ParametersWindowTest, LeavingTheControllersOwnPositionAsksNamingBoth) {
+    settings->ActivateProfile(0);
+    ConnectToProgram({"--register", "01=06"});
+    OpenAndRead();
+    auto* list = Control<QComboBox>("ComboBox1");
+    const QString question = QStringLiteral(
+        "ВНИМАНИЕ!\n\rКонтролерът е на \"Позиция на контролера (06)\",\n\rпозиция, която "
+        "списъкът на модела няма.\n\rДа бъде ли сменена с \"Поз.1 -   64  кл.\"?\n\r"
+        "Контролерът може да преразпредели паметта за ключове!\n\rЖелате ли да продължите?");
+
+    dialogs.answers = {dialogs::ResultNo, dialogs::ResultYes};
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(dialogs.texts(), QStringList{question});
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_EQ(Status(), QStringLiteral("Параметри:Прочетени"));
+
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(dialogs.texts(), (QStringList{question, question}));
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(Status(), QStringLiteral("Параметри:Променени"));
+    Click("SpeedButton2");
+    ASSERT_TRUE(WaitForStatus(QStringLiteral("Параметри:Записани"))) << Status().toStdString();
+    EXPECT_TRUE(Sent().contains("F2/01=00")) << Sent().join(u' ').toStdString();
+    // The controller holds the list's position now: its own item has gone.
+    EXPECT_EQ(list->count(), 1);
     EXPECT_EQ(list->currentIndex(), 0);
 }
 
