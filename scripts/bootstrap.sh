@@ -13,6 +13,7 @@ packages=(
     clang-format
     xvfb xauth
     fonts-dejavu-core # the text of the help document
+    qt6-translations-l10n # Qt's own texts (file dialogs, standard buttons, --help) in Bulgarian
     dpkg-dev file     # cpack: the dependencies of the Debian package
 )
 
