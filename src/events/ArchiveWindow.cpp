@@ -64,6 +64,8 @@ void ArchiveWindow::BuildControls() {
     SiteBox->setEditable(true);
     KeyEdit = Labelled<QLineEdit>(this, filterRow, "KeyEdit", QStringLiteral("&Ключ:"), 70);
     HolderEdit = Labelled<QLineEdit>(this, filterRow, "HolderEdit", QStringLiteral("&Име:"), 170);
+    HolderEdit->setToolTip(QStringLiteral("Част от името е достатъчна: „Иван“ намира „Иван "
+                                          "Петров“; малки и главни букви не са от значение"));
     FromEdit = Labelled<QLineEdit>(this, filterRow, "FromEdit", QStringLiteral("&От:"), 95);
     ToEdit = Labelled<QLineEdit>(this, filterRow, "ToEdit", QStringLiteral("&До:"), 95);
     for (QLineEdit* date : {FromEdit, ToEdit}) {

@@ -93,7 +93,7 @@ private:
     QString blanks_;
 };
 
-// "Време" as wide as the widest date and time it shows in the user's format, in the grid's font.
+// "Време" as wide as the widest date and time it shows, in the grid's font.
 int TimeColumnWidth(const QTableView* grid) {
     const QFontMetrics metrics(grid->font());
     int widest = metrics.horizontalAdvance(EventTableModel::ColumnCaption(ColumnTime));
