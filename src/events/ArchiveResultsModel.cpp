@@ -51,7 +51,8 @@ int ArchiveResultsModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ArchiveResultsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+    if (!index.isValid() ||
+        (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole))
         return {};
     const archive::ArchiveRow& row = rows_.at(static_cast<std::size_t>(index.row()));
     switch (index.column()) {

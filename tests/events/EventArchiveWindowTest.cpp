@@ -11,8 +11,10 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -303,6 +305,15 @@ TEST_F(ArchiveWindowTest, RefusesWhatIsNoDateOrKeyAndOpensAnotherArchive) {
 
 TEST_F(ArchiveWindowTest, FitsTheScreenAndNamesItsFieldsForAScreenReader) {
     EXPECT_LE(window.frameGeometry().width(), 1366);
+    // Every column in view: "Име" needs no scrolling, and the group is shown whole.
+    window.show();
+    const QHeaderView* header = window.ResultsGrid->horizontalHeader();
+    EXPECT_LE(header->length(), window.ResultsGrid->viewport()->width());
+    EXPECT_FALSE(window.ResultsGrid->horizontalScrollBar()->isVisible());
+    EXPECT_GE(header->sectionSize(ArchiveColumnHolder), 150);
+    const QFontMetrics metrics(window.ResultsGrid->font());
+    EXPECT_GE(header->sectionSize(ArchiveColumnGroup),
+              metrics.horizontalAdvance(QStringLiteral("Програмиране през компютър")) + 6);
     EXPECT_LE(window.frameGeometry().height(), 768 - 40);
     EXPECT_LE(window.minimumSizeHint().width(), 1366);
     for (QWidget* field : std::initializer_list<QWidget*>{
