@@ -147,8 +147,9 @@ void MaintenanceChain::ShowServiceNotice() {
     if (const std::optional<ServiceRequest> request = ServiceRequestFor(serviceFlag_))
         Notice(QString::fromUtf8(request->notice));
     // The controller dates a battery change and a maintenance visit itself: the counters and
-    // dates are read again, so that the window does not go on showing the old date.
-    if (serviceFlag_ == BatteryChangedFlag || serviceFlag_ == MaintenanceDoneFlag)
+    // dates are read again, so that the window does not go on showing the old date (unless the
+    // user has already started something else).
+    if ((serviceFlag_ == BatteryChangedFlag || serviceFlag_ == MaintenanceDoneFlag) && !IsRunning())
         ReadCounters();
     else
         Focus();

@@ -171,7 +171,7 @@ TEST(Commands, KeyListGivesEveryPositionWithStatusAndHolder) {
                                     {"type", "0A"},
                                     {"status", "Забранен"},
                                     {"statusByte", 0x80},
-                                    {"name", "Петров, Иван"}}));
+                                    {"holder", "Петров, Иван"}}));
     EXPECT_EQ(keys[1].value("key").toInt(), 3);
 
     // By default the whole capacity of the model: 999 keys for A100-0100.
