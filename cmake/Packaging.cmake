@@ -111,10 +111,11 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads its display plugins and its database drivers at run time, where the shlibs tooling
-# cannot see them: the event archive's default is an SQLite file, so its driver is a dependency;
-# a company's PostgreSQL server is the exception, so its driver is only recommended.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite")
+# Qt loads its display plugins, its database drivers and its translations at run time, where the
+# shlibs tooling cannot see them: the event archive's default is an SQLite file, so its driver is
+# a dependency (a company's PostgreSQL server is the exception, so its driver is only
+# recommended); the translations give the file dialogs, standard buttons and --help in Bulgarian.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite, qt6-translations-l10n")
 # "Помощ" opens the help document with the desktop's default PDF viewer through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libqt6sql6-psql")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "pdf-viewer")

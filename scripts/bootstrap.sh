@@ -14,6 +14,8 @@ packages=(
     clang-format
     xvfb xauth
     fonts-dejavu-core # the text of the help document
+    qt6-translations-l10n # Qt's own texts (file dialogs, standard buttons, --help) in Bulgarian
+    weasyprint poppler-utils # the help document from the guide; its tests read it back
     dpkg-dev file     # cpack: the dependencies of the Debian package
     systemd           # systemd-analyze: the tests verify the site units
 )

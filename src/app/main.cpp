@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "MainWindow.h"
 #include "ProgramStart.h"
+#include "QtTranslations.h"
 #include "ZrtVersion.h"
 
 #include <QApplication>
@@ -38,12 +39,14 @@ int main(int argc, char** argv) {
     if (zrt::app::AsksForText(arguments)) {
         // --help and --version answer without a display.
         const QCoreApplication textOnly(argc, argv);
+        zrt::platform::InstallQtBulgarian();
         return AnswerCommandLine(zrt::app::ParseCommandLine(QCoreApplication::arguments()))
             .value_or(0);
     }
 
     // QApplication takes its own options (-platform, -style …) out of the arguments first.
     QApplication application(argc, argv);
+    zrt::platform::InstallQtBulgarian();
     const zrt::app::CommandLineResult command =
         zrt::app::ParseCommandLine(QApplication::arguments());
     if (const std::optional<int> exitCode = AnswerCommandLine(command))

@@ -21,8 +21,14 @@ BoundQuery Where(const ArchiveFilter& filter) {
         add("s.name = ?", filter.site);
     if (filter.keyNumber)
         add("e.key_number = ?", *filter.keyNumber);
-    if (!HolderKey(filter.holder).isEmpty())
-        add("e.holder_key = ?", HolderKey(filter.holder));
+    // A part of the name finds the holder ("иван" finds "Иван Петров"); what the user types is
+    // matched as plain text, its % and _ too.
+    if (QString part = HolderKey(filter.holder); !part.isEmpty()) {
+        part.replace(u'\\', QStringLiteral("\\\\"))
+            .replace(u'%', QStringLiteral("\\%"))
+            .replace(u'_', QStringLiteral("\\_"));
+        add("e.holder_key LIKE ? ESCAPE '\\'", u'%' + part + u'%');
+    }
     if (filter.from.isValid())
         add("e.occurred_at >= ?", DayText(filter.from));
     if (filter.to.isValid())

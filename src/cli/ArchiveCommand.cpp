@@ -6,6 +6,7 @@
 #include "ArchiveResultsModel.h"
 #include "EventArchive.h"
 #include "EventOutput.h"
+#include "MachineTime.h"
 
 #include <QJsonArray>
 
@@ -28,14 +29,15 @@ QString CsvLine(const QStringList& fields) {
 
 QStringList Fields(const archive::ArchiveRow& row) {
     const archive::ArchivedEvent& event = row.event;
-    return {events::ArchivedTimeText(event),
+    return {event.occurredAt.isEmpty() ? events::ArchivedTimeText(event)
+                                       : IsoWithOffset(event.occurredAt),
             row.site,
             row.controller.model,
             row.controller.version,
-            row.controller.productionDate,
+            IsoDate(row.controller.productionDate),
             QString::number(row.controller.qcMark),
             QString::number(event.address),
-            QStringLiteral("%1").arg(event.code, 2, 16, QLatin1Char('0')).toUpper(),
+            QString::number(event.code),
             QString::number(event.keyNumber),
             event.holder,
             event.group,
@@ -47,8 +49,8 @@ QJsonObject JsonOf(const archive::ArchiveRow& row) {
     QJsonObject object{{"site", row.site},
                        {"model", row.controller.model},
                        {"version", row.controller.version},
-                       {"productionDate", row.controller.productionDate},
-                       {"qc", row.controller.qcMark},
+                       {"productionDate", IsoDate(row.controller.productionDate)},
+                       {"qcMark", row.controller.qcMark},
                        {"address", event.address},
                        {"code", event.code},
                        {"key", event.keyNumber},
@@ -58,7 +60,7 @@ QJsonObject JsonOf(const archive::ArchiveRow& row) {
     if (event.occurredAt.isEmpty())
         object.insert("recordNumber", event.RecordNumber());
     else
-        object.insert("time", event.occurredAt);
+        object.insert("time", IsoWithOffset(event.occurredAt));
     return object;
 }
 
@@ -88,6 +90,9 @@ std::optional<QString> ReadFilter(const QCommandLineParser& parser,
                 .arg(QString::fromLatin1(name), archive::BadDateMessage(parser.value(name)));
         *date = *day;
     }
+    if (filter->from.isValid() && filter->to.isValid() && filter->from > filter->to)
+        return QStringLiteral("--from %1 е след --to %2: дайте по-ранната дата на --from.")
+            .arg(parser.value("from"), parser.value("to"));
     return std::nullopt;
 }
 
@@ -96,15 +101,12 @@ ExitStatus Query(const CommandContext& context, archive::EventArchive& archive,
     const bool csv = context.parser.isSet("csv");
     if (csv)
         context.Print(CsvLine(CsvColumns));
-    QJsonArray rows;
     QString error;
-    int count = 0;
     const bool done = archive.ForEachEvent(
         filter,
         [&](const archive::ArchiveRow& row) {
-            ++count;
             if (context.json)
-                rows.append(JsonOf(row));
+                context.PrintJsonLine(JsonOf(row));
             else if (csv)
                 context.Print(CsvLine(Fields(row)));
             else
@@ -119,8 +121,6 @@ ExitStatus Query(const CommandContext& context, archive::EventArchive& archive,
         &error);
     if (!done)
         return context.Fail(ExitFileError, error);
-    if (context.json)
-        context.PrintJson(QJsonObject{{"events", rows}, {"count", count}});
     return ExitOk;
 }
 
@@ -140,11 +140,12 @@ ExitStatus Sites(const CommandContext& context, archive::EventArchive& archive) 
             list.append(QJsonObject{{"site", site.name},
                                     {"controllers", site.controllers},
                                     {"events", site.events},
-                                    {"first", site.first},
-                                    {"last", site.last}});
+                                    {"first", IsoWithOffset(site.first)},
+                                    {"last", IsoWithOffset(site.last)}});
         else if (csv)
-            context.Print(CsvLine({site.name, QString::number(site.controllers),
-                                   QString::number(site.events), site.first, site.last}));
+            context.Print(
+                CsvLine({site.name, QString::number(site.controllers), QString::number(site.events),
+                         IsoWithOffset(site.first), IsoWithOffset(site.last)}));
         else
             context.Print(QStringLiteral("%1  контролери %2  събития %3  %4 – %5")
                               .arg(site.name, QString::number(site.controllers),
@@ -166,8 +167,9 @@ QList<QCommandLineOption> ArchiveOptions() {
         {"site", QStringLiteral("Само този обект."), QStringLiteral("ИМЕ")},
         {"key", QStringLiteral("Само този номер на ключ."), QStringLiteral("N")},
         {"holder",
-         QStringLiteral("Само този притежател (малки и главни букви и излишни интервали не са "
-                        "от значение)."),
+         QStringLiteral("Само притежателите, в чието име се среща този текст: „Иван“ намира "
+                        "„Иван Петров“ (малки и главни букви и излишни интервали не са от "
+                        "значение)."),
          QStringLiteral("ИМЕ")},
         {"from",
          QStringLiteral("От този ден нататък: ГГГГ-ММ-ДД, или ГГГГ-ММ за първия ден на месеца."),

@@ -2,6 +2,7 @@
 
 #include "ClockChain.h"
 #include "ControllerSession.h"
+#include "MachineTime.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -70,9 +71,9 @@ ExitStatus RunClock(const CommandContext& context) {
     if (!read)
         return context.Fail(ExitNoAnswer, session.Messages().Problems().constLast());
     if (context.json) {
-        QJsonObject result{{"clock", ClockText(*read)}};
+        QJsonObject result{{"clock", IsoWithOffset(QDateTime(read->date, read->time))}};
         if (toSet)
-            result.insert("set", ClockText(*toSet));
+            result.insert("set", IsoWithOffset(QDateTime(toSet->date, toSet->time)));
         context.PrintJson(result);
     } else {
         context.Print(ClockText(*read));

@@ -4,6 +4,7 @@
 #include "ConfigCatalog.h"
 #include "ControllerConfig.h"
 #include "ControllerSession.h"
+#include "MachineTime.h"
 #include "RestorePlan.h"
 
 #include <QDateTime>
@@ -62,7 +63,7 @@ ExitStatus Backup(const CommandContext& context, ControllerSession& session,
     backup.model = session.Model().model;
     backup.version = session.Model().version;
     backup.productionDate = session.Date().date;
-    backup.saved = QDateTime::currentDateTime().toString(Qt::ISODate);
+    backup.saved = IsoWithOffset(QDateTime::currentDateTime());
     QString error;
     if (const ExitStatus status = config.Read(&backup.settings, &error); status != ExitOk)
         return context.Fail(status, error);

@@ -3,10 +3,10 @@
 #include "CodePage.h"
 #include "EventLogFile.h"
 #include "EventTableModel.h"
+#include "MachineTime.h"
 
 #include <QJsonDocument>
 #include <QStringList>
-#include <cstdlib>
 
 namespace zrt::cli {
 
@@ -33,21 +33,6 @@ QString CsvHeader() {
     for (int column = 0; column < events::EventColumns; ++column)
         fields.append(CsvField(events::EventTableModel::ColumnCaption(column)));
     return fields.join(u',') + u'\n';
-}
-
-} // namespace
-
-namespace {
-
-// ISO 8601 with the computer's offset written out (+02:00, +00:00), never "Z" or none: the
-// controller's clock knows no zone, the computer that read it does.
-QString IsoWithOffset(const QDateTime& local) {
-    const int offset = local.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? u'-' : u'+') +
-           QStringLiteral("%1:%2")
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -118,8 +103,12 @@ int EventOutput::CountExistingRecords() {
 bool EventOutput::Write(int address, const events::EventRecord& record, events::EventRow row) {
     ++written_;
     row[events::ColumnNumber] = QString::number(existing_ + written_);
-    if (format_ == EventFormat::Csv)
+    if (format_ == EventFormat::Csv) {
+        // A file for machines: ISO 8601 with the offset, not the form the window shows.
+        if (withClock_ && record.when.isValid())
+            row[events::ColumnTime] = IsoWithOffset(record.when);
         return WriteBytes(CsvLine(row).toUtf8());
+    }
     if (format_ == EventFormat::Ndjson)
         return WriteBytes(
             QJsonDocument(EventJson(existing_ + written_, address, record, row, withClock_))

@@ -100,7 +100,7 @@ ExitStatus List(const CommandContext& context, ControllerSession& session,
                                               {"type", type},
                                               {"status", status},
                                               {"statusByte", listener.position->status},
-                                              {"name", name}});
+                                              {"holder", name}});
         else
             context.Print(QStringLiteral("%1,%2,%3,%4")
                               .arg(key)

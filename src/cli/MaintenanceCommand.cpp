@@ -3,6 +3,7 @@
 #include "ChainRunner.h"
 #include "ControllerSession.h"
 #include "Derivations.h"
+#include "MachineTime.h"
 #include "MaintenanceChain.h"
 
 #include <QJsonArray>
@@ -21,10 +22,11 @@ QList<bool> ShownRows(const settings::ActiveSettings& active, const QStringList&
     return settings::VisibleRows(flags, rows);
 }
 
+// A number as a number, a service date as ISO 8601 ("2019-04-15", not the window's 2019-4-15).
 QJsonValue Typed(const QString& text) {
     bool whole = false;
     const qlonglong number = text.toLongLong(&whole);
-    return whole ? QJsonValue(number) : QJsonValue(text);
+    return whole ? QJsonValue(number) : QJsonValue(IsoDate(text));
 }
 
 struct Group {

@@ -54,11 +54,12 @@ QJsonValue KeyNumberJson(const QString& text) {
 QByteArray UsersJson(const keys::UserRows& users) {
     QJsonArray list;
     for (const keys::UserRow& user : users)
-        list.append(QJsonObject{{"keyNumber", KeyNumberJson(user.keyNumber)}, {"name", user.name}});
+        list.append(QJsonObject{{"key", KeyNumberJson(user.keyNumber)}, {"name", user.name}});
     return QJsonDocument(QJsonObject{{"users", list}}).toJson(QJsonDocument::Indented);
 }
 
-// The users of a JSON file: {"users": [...]} or the list itself, each {"keyNumber", "name"}.
+// The users of a JSON file: {"users": [...]} or the list itself, each {"key", "name"}; a file
+// exported before the key number was named "key" everywhere says "keyNumber".
 keys::UsersRead UsersOfJson(const QByteArray& bytes) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
@@ -73,13 +74,13 @@ keys::UsersRead UsersOfJson(const QByteArray& bytes) {
     keys::UserRows users;
     for (int entry = 0; entry < list.size(); ++entry) {
         const QJsonObject user = list.at(entry).toObject();
-        const QJsonValue key = user.value("keyNumber");
+        const QJsonValue key = user.contains("key") ? user.value("key") : user.value("keyNumber");
         const QJsonValue name = user.value("name");
         const std::optional<int> number = key.isDouble() ? std::optional<int>(key.toInt(-1))
                                                          : keys::KeyNumberValue(key.toString());
         if (!number || (key.isDouble() && key.toDouble() != key.toInt()) || !name.isString())
             return {{},
-                    QStringLiteral("потребител %1: очакват се цял \"keyNumber\" и текст "
+                    QStringLiteral("потребител %1: очакват се цял \"key\" и текст "
                                    "\"name\".")
                         .arg(entry + 1)};
         users.push_back({QString::number(*number), name.toString()});

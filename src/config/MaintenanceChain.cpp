@@ -146,7 +146,13 @@ void MaintenanceChain::ShowServiceNotice() {
     timer1_->stop();
     if (const std::optional<ServiceRequest> request = ServiceRequestFor(serviceFlag_))
         Notice(QString::fromUtf8(request->notice));
-    Focus();
+    // The controller dates a battery change and a maintenance visit itself: the counters and
+    // dates are read again, so that the window does not go on showing the old date (unless the
+    // user has already started something else).
+    if ((serviceFlag_ == BatteryChangedFlag || serviceFlag_ == MaintenanceDoneFlag) && !IsRunning())
+        ReadCounters();
+    else
+        Focus();
 }
 
 void MaintenanceChain::Abandon() {

@@ -44,7 +44,8 @@ public:
     // "Прочети Броячите": the counter edits emptied, then the steps from register 1D on.
     void ReadCounters();
     // One of the three service buttons (flag 20, 40 or 80): asks, reads register 04 and writes
-    // it back with the flag set; the notice follows through Timer1.
+    // it back with the flag set; the notice follows through Timer1, and after a battery change
+    // or a maintenance visit the counters read, which brings the date the controller set.
     void RequestService(std::uint8_t flag);
     // The window was closed: a read sends nothing more and its late replies are ignored; a
     // service request goes on to its F2/04, and its notice is not shown.

@@ -30,6 +30,12 @@ QFrame* Row(const QString& rowName, int number, const char* editName, const char
     edit = new QLineEdit(row);
     edit->setObjectName(QString::fromLatin1(editName));
     edit->setReadOnly(true);
+    // Looks read-only as well: the window's background, not a field's white, and no text
+    // cursor invites typing. The text can still be selected and copied.
+    QPalette look = edit->palette();
+    look.setColor(QPalette::Base, look.color(QPalette::Window));
+    edit->setPalette(look);
+    edit->setCursor(Qt::ArrowCursor);
     edit->setFixedWidth(100);
     auto* captionLabel = new QLabel(QString::fromUtf8(caption), row);
     // On a narrow screen the long captions wrap rather than push the window off it.

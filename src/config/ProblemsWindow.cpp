@@ -11,6 +11,21 @@
 
 namespace zrt::config {
 
+namespace {
+
+// A condition as the controller reports it: drawn and read out like any check box, in focus
+// order for a screen reader, but a click or Space changes nothing, since only the controller
+// raises and clears a condition. (A disabled box would be greyed and skipped by the reader.)
+class ShownCondition final : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override {}
+};
+
+} // namespace
+
 TForm21::TForm21(link::CommLink& link, LinkGuard linkEstablished, QWidget* parent)
     : ChainWindow(parent), chain_(new ProblemsChain(link, std::move(linkEstablished), this)) {
     setObjectName(QStringLiteral("Form21"));
@@ -23,13 +38,12 @@ TForm21::TForm21(link::CommLink& link, LinkGuard linkEstablished, QWidget* paren
     rows->setSpacing(2);
     for (int n = 1; n <= ProblemCount; ++n) {
         const CheckBoxRow& row = ProblemRows[static_cast<std::size_t>(n - 1)];
-        auto* box = new QCheckBox(QString::fromUtf8(row.caption), group);
+        auto* box = new ShownCondition(QString::fromUtf8(row.caption), group);
         box->setObjectName(QString::fromLatin1(row.checkBox));
+        box->setAccessibleDescription(QStringLiteral("Само за четене"));
         rows->addWidget(box);
         boxes_[static_cast<std::size_t>(n - 1)] = box;
     }
-    // The user reads the conditions; only the controller changes them.
-    group->setEnabled(false);
 
     SpeedButton1 = MakeSpeedButton("SpeedButton1", QStringLiteral("Прочети   "), this);
     SpeedButton3 = MakeSpeedButton("SpeedButton3", QStringLiteral("Затвори"), this);
@@ -58,8 +72,14 @@ void TForm21::Opened() {
 }
 
 void TForm21::ShowProblems() {
-    for (int n = 1; n <= ProblemCount; ++n)
-        ConditionBox(n)->setChecked(chain_->Condition(n));
+    for (int n = 1; n <= ProblemCount; ++n) {
+        QCheckBox* box = ConditionBox(n);
+        box->setChecked(chain_->Condition(n));
+        // A raised condition stands out in bold as well as by its tick.
+        QFont font = box->font();
+        font.setBold(box->isChecked());
+        box->setFont(font);
+    }
 }
 
 } // namespace zrt::config

@@ -1,6 +1,7 @@
 // TForm21 ("-Проблеми и напомняния-"): which of the twelve problem and reminder conditions the
 // controller has raised, read with command 22 when the window opens and on "Прочети". The boxes
-// only show: their group is disabled. A view over ProblemsChain.
+// only show: the user cannot change them, yet they read plainly (a raised one in bold) and a
+// screen reader reaches each. A view over ProblemsChain.
 #pragma once
 
 #include "ChainWindow.h"

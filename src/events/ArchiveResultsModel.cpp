@@ -1,5 +1,9 @@
 #include "ArchiveResultsModel.h"
 
+#include "EventRow.h"
+
+#include <QDateTime>
+
 namespace zrt::events {
 
 namespace {
@@ -17,8 +21,11 @@ constexpr Column Columns[ArchiveColumns] = {
 } // namespace
 
 QString ArchivedTimeText(const archive::ArchivedEvent& event) {
-    return event.occurredAt.isEmpty() ? QStringLiteral("№ ") + QString::number(event.RecordNumber())
-                                      : event.occurredAt;
+    if (event.occurredAt.isEmpty())
+        return QStringLiteral("№ ") + QString::number(event.RecordNumber());
+    const QDateTime when =
+        QDateTime::fromString(event.occurredAt, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return when.isValid() ? EventTimeText(when) : event.occurredAt;
 }
 
 QString ControllerText(const archive::ControllerIdentity& controller) {
@@ -44,7 +51,8 @@ int ArchiveResultsModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ArchiveResultsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+    if (!index.isValid() ||
+        (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole))
         return {};
     const archive::ArchiveRow& row = rows_.at(static_cast<std::size_t>(index.row()));
     switch (index.column()) {

@@ -21,7 +21,8 @@ enum ArchiveColumn {
     ArchiveColumns
 };
 
-// "Време": the controller's date and time, or "№ " and the record's number when it has none.
+// "Време": the controller's date and time in the form of the event window, or "№ " and the
+// record's number when it has none.
 QString ArchivedTimeText(const archive::ArchivedEvent& event);
 // "Контролер": model-version, production date and QC mark.
 QString ControllerText(const archive::ControllerIdentity& controller);

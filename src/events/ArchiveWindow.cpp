@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <tuple>
 
 namespace zrt::events {
@@ -64,6 +65,8 @@ void ArchiveWindow::BuildControls() {
     SiteBox->setEditable(true);
     KeyEdit = Labelled<QLineEdit>(this, filterRow, "KeyEdit", QStringLiteral("&Ключ:"), 70);
     HolderEdit = Labelled<QLineEdit>(this, filterRow, "HolderEdit", QStringLiteral("&Име:"), 170);
+    HolderEdit->setToolTip(QStringLiteral("Част от името е достатъчна: „Иван“ намира „Иван "
+                                          "Петров“; малки и главни букви не са от значение"));
     FromEdit = Labelled<QLineEdit>(this, filterRow, "FromEdit", QStringLiteral("&От:"), 95);
     ToEdit = Labelled<QLineEdit>(this, filterRow, "ToEdit", QStringLiteral("&До:"), 95);
     for (QLineEdit* date : {FromEdit, ToEdit}) {
@@ -83,9 +86,29 @@ void ArchiveWindow::BuildControls() {
     ResultsGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ResultsGrid->verticalHeader()->hide();
     ResultsGrid->horizontalHeader()->setStretchLastSection(true);
+    QHeaderView* header = ResultsGrid->horizontalHeader();
     for (int column = 0; column < ArchiveColumns; ++column)
-        ResultsGrid->horizontalHeader()->resizeSection(column,
-                                                       ArchiveResultsModel::ColumnWidth(column));
+        header->resizeSection(column, ArchiveResultsModel::ColumnWidth(column));
+    // The texts fit their columns and the columns the window, so "Име" needs no scrolling. On a
+    // 1366-pixel screen the longest event texts give way (their tooltip shows them whole).
+    header->resizeSection(ArchiveColumnTime, FittingWidth(ResultsGrid, TimeColumnTexts()));
+    header->resizeSection(
+        ArchiveColumnController,
+        FittingWidth(ResultsGrid, {ArchiveResultsModel::ColumnCaption(ArchiveColumnController),
+                                   QStringLiteral("W999-9999, 2099-12-28, ОТК 255")}));
+    header->resizeSection(ArchiveColumnGroup, FittingWidth(ResultsGrid, GroupColumnTexts()));
+    int columnsWidth = 0;
+    for (int column = 0; column < ArchiveColumns; ++column)
+        columnsWidth += column == ArchiveColumnEvent ? 0 : header->sectionSize(column);
+    constexpr int WidestWindow = 1340;
+    constexpr int GridChrome = 40;
+    const int eventRoom = WidestWindow - GridChrome - columnsWidth;
+    header->resizeSection(
+        ArchiveColumnEvent,
+        std::clamp(FittingWidth(ResultsGrid, EventColumnTexts(UndecodedText::Left)),
+                   ArchiveResultsModel::ColumnWidth(ArchiveColumnEvent),
+                   std::max(eventRoom, ArchiveResultsModel::ColumnWidth(ArchiveColumnEvent))));
+    columnsWidth += header->sectionSize(ArchiveColumnEvent);
 
     ResultLabel = new QLabel(this);
     ResultLabel->setObjectName(QStringLiteral("ResultLabel"));
@@ -114,7 +137,8 @@ void ArchiveWindow::BuildControls() {
     layout->addWidget(ChartLabel);
     layout->addWidget(Chart, 1);
     layout->addWidget(CloseButton);
-    resize(1120, 680);
+    // Room for every column and the grid's frame and scroll bar, on a 1366-pixel screen.
+    resize(std::clamp(columnsWidth + GridChrome, 1120, WidestWindow), 680);
 
     connect(OpenButton, &QToolButton::clicked, this, &ArchiveWindow::OpenArchive);
     connect(UrlEdit, &QLineEdit::returnPressed, this, &ArchiveWindow::OpenArchive);

@@ -93,22 +93,6 @@ private:
     QString blanks_;
 };
 
-// "Време" as wide as the widest date and time it shows in the user's format, in the grid's font.
-int TimeColumnWidth(const QTableView* grid) {
-    const QFontMetrics metrics(grid->font());
-    int widest = metrics.horizontalAdvance(EventTableModel::ColumnCaption(ColumnTime));
-    for (int month = 1; month <= 12; ++month) {
-        for (const int day : {8, 28}) {
-            for (const int hour : {10, 23}) {
-                const QDateTime when(QDate(2028, month, day), QTime(hour, 58, 58));
-                widest = std::max(widest, metrics.horizontalAdvance(EventTimeText(when)));
-            }
-        }
-    }
-    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
-    return widest + 2 * margin + 4;
-}
-
 QString ReadLastCaption(const QString& count) {
     return QStringLiteral("Четене на последните ") + count + QStringLiteral(" Събития");
 }
@@ -170,7 +154,12 @@ void TForm25::BuildControls() {
     header->setStretchLastSection(false);
     for (int column = 0; column < EventColumns; ++column)
         header->resizeSection(column, EventTableModel::ColumnWidth(column));
-    header->resizeSection(ColumnTime, TimeColumnWidth(StringGrid1));
+    // The time, the group and the event fit their widest text ("Програмиране през компютър"
+    // whole); the name takes what is left.
+    header->resizeSection(ColumnTime, FittingWidth(StringGrid1, TimeColumnTexts()));
+    header->resizeSection(ColumnGroup, FittingWidth(StringGrid1, GroupColumnTexts()));
+    header->resizeSection(ColumnEvent,
+                          FittingWidth(StringGrid1, EventColumnTexts(UndecodedText::Included)));
     QHeaderView* rows = StringGrid1->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->hide();

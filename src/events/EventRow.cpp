@@ -1,34 +1,11 @@
 #include "EventRow.h"
 
-#include <QLocale>
+#include <QDateTime>
 
 namespace zrt::events {
 
-namespace {
-
-// The locale's long time format without its time zone fields ('t' outside quotes).
-QString TimeFormatWithoutZone(const QLocale& locale) {
-    const QString format = locale.timeFormat(QLocale::LongFormat);
-    QString kept;
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == u'\'')
-            quoted = !quoted;
-        if (!quoted && c == u't')
-            continue;
-        kept += c;
-    }
-    return kept.trimmed();
-}
-
-} // namespace
-
 QString EventTimeText(const QDateTime& when) {
-    const QLocale locale;
-    const QString date = locale.toString(when.date(), QLocale::ShortFormat);
-    if (when.time() == QTime(0, 0))
-        return date;
-    return date + u' ' + locale.toString(when.time(), TimeFormatWithoutZone(locale));
+    return when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 
 QString EventTimeCell(const EventRecord& record, bool withClock) {

@@ -19,8 +19,10 @@ using EventRow = std::array<QString, EventColumns>;
 // The holder's name of a key number from the users list, empty when there is none.
 using NameLookup = std::function<QString(int keyNumber)>;
 
-// A date and time as the table shows it: the short date and the long time of the default locale
-// (without a time zone, which the controller does not know), the time left out at 00:00:00.
+// A date and time as the windows and Log.csv show it, in one form whatever the desktop's locale:
+// day.month.four-digit year and the 24-hour time, "10.12.2012 10:17:56". A file that a nightly
+// run under LANG=C and a run by hand both append to keeps one form, and a month is never named
+// in English. Without a time zone, which the controller does not know.
 QString EventTimeText(const QDateTime& when);
 
 // The "Време" cell. With a clock: the date and time, or an empty cell when the record's fields

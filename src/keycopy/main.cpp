@@ -5,6 +5,7 @@
 #include "MainFormF.h"
 #include "PortList.h"
 #include "PosixSerialPort.h"
+#include "QtTranslations.h"
 #include "ZrtVersion.h"
 
 #include <QApplication>
@@ -18,22 +19,25 @@ namespace {
 
 const QCommandLineOption PortOption(
     QStringLiteral("port"),
-    QStringLiteral("Serial port to open at start: a name from the list (ttyUSB0) or a path "
-                   "(/dev/ttyUSB0, a pseudo-terminal)."),
+    QStringLiteral(
+        "Сериен порт, който да се отвори при старта: име от списъка (ttyUSB0) или път "
+        "(/dev/ttyUSB0, псевдотерминал). Без нея се отваря последно използваният порт, а ако "
+        "него го няма, първият от списъка."),
     QStringLiteral("NAME|PATH"));
 const QCommandLineOption SettingsOption(
     QStringLiteral("settings"),
-    QStringLiteral("Settings file where keycopy keeps the port it used last, under its own "
-                   "[LastPort] key; every other key of the file is kept, so ZRT_ZEVE's file may "
-                   "be shared (default: keycopy.ini in the user's configuration folder, "
-                   "~/.config/Vorn/ZRT)."),
+    QStringLiteral("Файл, в който keycopy помни последно използвания порт, под свой ключ "
+                   "[LastPort]; всички други ключове на файла се запазват, така че може да е "
+                   "общ с файла на ZRT_ZEVE (по подразбиране keycopy.ini в папката с "
+                   "настройките на потребителя, ~/.config/Vorn/ZRT)."),
     QStringLiteral("FILE"));
 
 void DescribeCommandLine(QCommandLineParser& parser) {
     QCoreApplication::setApplicationName(QStringLiteral("keycopy"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(zrt::Version));
     parser.setApplicationDescription(
-        QStringLiteral("Tessan Copy Key: copies keys between a lock system and a key buffer."));
+        QStringLiteral("Tessan Copy Key: копира ключове между заключваща система и буферна памет "
+                       "за ключове."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(PortOption);
@@ -61,6 +65,7 @@ QString LastPortFile(const QCommandLineParser& parser) {
 int main(int argc, char** argv) {
     if (AsksOnlyForText(argc, argv)) {
         QCoreApplication app(argc, argv);
+        zrt::platform::InstallQtBulgarian();
         QCommandLineParser parser;
         DescribeCommandLine(parser);
         parser.process(app);
@@ -68,6 +73,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    zrt::platform::InstallQtBulgarian();
     QCommandLineParser parser;
     DescribeCommandLine(parser);
     parser.process(app);

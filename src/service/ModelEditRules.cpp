@@ -52,35 +52,51 @@ const QStringList& FieldLabels() {
     return labels;
 }
 
-// Cyrillic capitals that look like a Latin capital: typed with the Bulgarian keyboard layout
-// they make a code that no controller reports.
+// Cyrillic capitals that look like a Latin hexadecimal digit: typed with the Bulgarian keyboard
+// layout they make a code that no controller reports.
 QChar LatinLookAlike(QChar cyrillic) {
-    static const QString cyrillicLetters = QStringLiteral("АВЕКМНОРСТХУІЈЅ");
-    static const QString latinLetters = QStringLiteral("ABEKMHOPCTXYIJS");
+    static const QString cyrillicLetters = QStringLiteral("АВСЕ");
+    static const QString latinLetters = QStringLiteral("ABCE");
     const qsizetype at = cyrillicLetters.indexOf(cyrillic.toUpper());
     return at < 0 ? QChar() : latinLetters.at(at);
 }
 
+bool IsHexDigit(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+}
+
+// A controller reports its model and its version as four hexadecimal digits each (upper case):
+// any other character makes a code that never matches a controller, and is named.
 QString CodeProblem(const QString& model, const QString& version) {
-    static const QRegularExpression part(QStringLiteral("^[A-Z0-9]{4}$"));
+    static const QRegularExpression part(QStringLiteral("^[0-9A-F]{4}$"));
     if (part.match(model).hasMatch() && part.match(version).hasMatch())
         return {};
     const QString code = model + QLatin1Char('-') + version;
-    for (const QChar c : code) {
-        if (c.script() != QChar::Script_Cyrillic)
-            continue;
-        const QChar latin = LatinLookAlike(c);
-        if (!latin.isNull())
-            return QStringLiteral("Кодът на модела %1 съдържа кирилската буква „%2“, която само "
-                                  "прилича на латинската „%3“: контролер не съобщава такъв код! "
-                                  "Въведете „%3“ на латиница. Моделът не е записан.")
-                .arg(code, QString(c), QString(latin));
-        return QStringLiteral("Кодът на модела %1 съдържа кирилската буква „%2“, а контролерът "
-                              "съобщава кода си с латински букви и цифри! Моделът не е записан.")
-            .arg(code, QString(c));
+    for (const QString& side : {model, version}) {
+        for (const QChar c : side) {
+            if (IsHexDigit(c))
+                continue;
+            const QChar latin = LatinLookAlike(c);
+            if (c.script() == QChar::Script_Cyrillic && !latin.isNull())
+                return QStringLiteral("Кодът на модела %1 съдържа кирилската буква „%2“, която "
+                                      "само прилича на латинската „%3“: контролер не съобщава "
+                                      "такъв код! Въведете „%3“ на латиница. Моделът не е "
+                                      "записан.")
+                    .arg(code, QString(c), QString(latin));
+            if (c.script() == QChar::Script_Cyrillic)
+                return QStringLiteral("Кодът на модела %1 съдържа кирилската буква „%2“, а "
+                                      "контролерът съобщава кода си с шестнадесетични цифри: 0–9 "
+                                      "и латинските A–F! Моделът не е записан.")
+                    .arg(code, QString(c));
+            if (c.isLetter() || c.isDigit())
+                return QStringLiteral("Кодът на модела %1 съдържа „%2“, а контролерът съобщава "
+                                      "модела и версията си с шестнадесетични цифри: 0–9 и "
+                                      "главните латински A–F! Моделът не е записан.")
+                    .arg(code, QString(c));
+        }
     }
-    return QStringLiteral("Кодът на модела %1 не е във вида четири латински главни букви или "
-                          "цифри, тире и още четири (например A100-0100 или 1234-5678)! Моделът "
+    return QStringLiteral("Кодът на модела %1 не е във вида четири шестнадесетични цифри (0–9, "
+                          "A–F), тире и още четири (например A100-0100 или 1234-5678)! Моделът "
                           "не е записан.")
         .arg(code);
 }

@@ -39,9 +39,10 @@ settings::Grid ProphylaxisPreview(const settings::Grid& prophylaxis, const QStri
 settings::Grid KeysSchemePreview(const settings::Grid& keysScheme, const QString& layout);
 
 // Why the fields cannot become a model row, worded for the user; empty when they can. The model
-// and the version are four Latin capitals or digits each, as a controller reports them; a
-// Cyrillic letter is named. A row whose code stays `unchangedCode` (model-version) keeps it as
-// it is. Every field must be storable in the models database.
+// and the version are four hexadecimal digits each (0-9, A-F), as a controller reports them;
+// any other letter is named, a Cyrillic one that looks like a Latin digit with its Latin twin. A
+// row whose code stays `unchangedCode` (model-version) keeps it as it is. Every field must be
+// storable in the models database.
 QString ModelFieldsRefusal(const ModelFields& fields, const QString& unchangedCode = QString());
 
 // After the dialog closed with OK: asks the mode's question and, on "Да", writes the fields into

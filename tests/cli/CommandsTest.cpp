@@ -81,7 +81,7 @@ TEST(Commands, MaintenanceShowsTheRowsOfTheModelsMaintenanceType) {
     EXPECT_TRUE(criteria.at(0).toObject().value("shown").toBool());
     EXPECT_FALSE(criteria.at(1).toObject().value("shown").toBool());
     EXPECT_EQ(Json(json).value("counters").toArray().at(10).toObject().value("value"),
-              QJsonValue("2019-4-15"));
+              QJsonValue("2019-04-15"));
     const ZrtRun shown = Zrt({"maintenance", "--port", typeThree.Port()});
     EXPECT_FALSE(shown.out.contains(QStringLiteral("профилактика на системата /в дни/")))
         << shown.out.toStdString();
@@ -100,8 +100,8 @@ TEST(Commands, UsersImportChecksEveryUserAndExportGivesThemBack) {
     const ZrtRun json = Zrt({"users", "export", "--users", list, "--json"});
     ASSERT_EQ(json.status, ExitOk) << json.err.toStdString();
     EXPECT_EQ(Json(json).value("users").toArray(),
-              QJsonArray({QJsonObject{{"keyNumber", 5}, {"name", "Иван Петров, склад"}},
-                          QJsonObject{{"keyNumber", 12}, {"name", "Мария Иванова"}}}));
+              QJsonArray({QJsonObject{{"key", 5}, {"name", "Иван Петров, склад"}},
+                          QJsonObject{{"key", 12}, {"name", "Мария Иванова"}}}));
     const QString exported = folder.filePath("Users.csv");
     ASSERT_EQ(Zrt({"users", "export", exported, "--users", list}).status, ExitOk);
     EXPECT_EQ(ReadAll(exported),
@@ -137,6 +137,15 @@ TEST(Commands, UsersImportChecksEveryUserAndExportGivesThemBack) {
     const QString copy = folder.filePath("copy.lst");
     ASSERT_EQ(Zrt({"users", "import", back, "--users", copy}).status, ExitOk);
     EXPECT_EQ(ReadAll(copy), before);
+
+    // A file exported when the field was still named "keyNumber" imports as it did.
+    const QString older = folder.filePath("older.json");
+    WriteAll(older, QStringLiteral(R"({"users":[{"keyNumber":5,"name":"Иван Петров, склад"},)"
+                                   R"({"keyNumber":12,"name":"Мария Иванова"}]})")
+                        .toUtf8());
+    const QString fromOlder = folder.filePath("older.lst");
+    ASSERT_EQ(Zrt({"users", "import", older, "--users", fromOlder}).status, ExitOk);
+    EXPECT_EQ(ReadAll(fromOlder), before);
 }
 
 TEST(Commands, KeyListGivesEveryPositionWithStatusAndHolder) {
@@ -162,7 +171,7 @@ TEST(Commands, KeyListGivesEveryPositionWithStatusAndHolder) {
                                     {"type", "0A"},
                                     {"status", "Забранен"},
                                     {"statusByte", 0x80},
-                                    {"name", "Петров, Иван"}}));
+                                    {"holder", "Петров, Иван"}}));
     EXPECT_EQ(keys[1].value("key").toInt(), 3);
 
     // By default the whole capacity of the model: 999 keys for A100-0100.

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -73,13 +74,24 @@ TEST_F(ZrtArchiveTest, ReadsAreStoredOnceAndAnswerQueries) {
 
     const Result every = Zrt({"archive", "query", "--archive", url, "--json"});
     ASSERT_EQ(every.status, ExitOk) << every.err.toStdString();
-    const QJsonArray events =
-        QJsonDocument::fromJson(every.out.toUtf8()).object().value("events").toArray();
+    // One object a line, as events --json gives them, with the field names of identify.
+    QJsonArray events;
+    for (const QString& line : every.out.split(u'\n', Qt::SkipEmptyParts))
+        events.append(QJsonDocument::fromJson(line.toUtf8()).object());
     ASSERT_EQ(events.size(), 30);
     const QJsonObject first = events[0].toObject();
     EXPECT_EQ(first.value("model").toString(), QStringLiteral("B200"));
     EXPECT_EQ(first.value("productionDate").toString(), QStringLiteral("2010-05-06"));
-    EXPECT_EQ(first.value("qc").toInt(), 7);
+    EXPECT_EQ(first.value("qcMark").toInt(), 7);
+    EXPECT_FALSE(first.contains("qc"));
+    // The archive keeps the controller's local time; the output gives it the computer's offset.
+    static const QRegularExpression isoWithOffset(
+        QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d$)"));
+    EXPECT_TRUE(isoWithOffset.match(first.value("time").toString()).hasMatch())
+        << first.value("time").toString().toStdString();
+    for (const char* bound : {"first", "last"})
+        EXPECT_TRUE(isoWithOffset.match(list[0].toObject().value(bound).toString()).hasMatch())
+            << bound;
     const int key = first.value("key").toInt();
     const QString day = first.value("time").toString().left(10);
     int sameKeyThatDay = 0;
@@ -95,6 +107,9 @@ TEST_F(ZrtArchiveTest, ReadsAreStoredOnceAndAnswerQueries) {
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Време,Обект,Модел,Версия")));
     EXPECT_TRUE(
         lines[1].startsWith(first.value("time").toString() + QStringLiteral(",Север,B200")));
+    // The event code in decimal, as --json gives it.
+    EXPECT_EQ(lines[1].split(u',').at(7), QString::number(first.value("code").toInt()))
+        << lines[1].toStdString();
 
     const Result otherSite = Zrt({"archive", "query", "--archive", url, "--site", "Юг"});
     EXPECT_EQ(otherSite.status, ExitOk);
@@ -124,6 +139,7 @@ TEST_F(ZrtArchiveTest, RefusesBadQueriesAndNeverShowsAPassword) {
         {{"archive", "query", "--key", "1", "--holder", "Иван"}, ExitBadCommandLine},
         {{"archive", "query", "--key", "x"}, ExitBadCommandLine},
         {{"archive", "query", "--from", "2025-13"}, ExitBadCommandLine},
+        {{"archive", "query", "--from", "2026-12-31", "--to", "2026-12-30"}, ExitBadCommandLine},
         {{"archive", "query", "--json", "--csv"}, ExitBadCommandLine},
         {{"events", "--port", "/nonexistent/tty", "--new", "--site", "Север"}, ExitBadCommandLine},
         {{"archive", "sites", "--archive", "archive.sqlite"}, ExitBadCommandLine},

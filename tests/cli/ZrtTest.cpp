@@ -4,6 +4,7 @@
 #include "ExitStatus.h"
 #include "ZrtRun.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -59,6 +60,17 @@ TEST(Zrt, IdentifyClockAndKeyCountOfAKnownController) {
     const ZrtRun set = Zrt({"clock", "--port", sim.Port(), "--set", "2031-12-30T23:59:00"});
     ASSERT_EQ(set.status, ExitOk) << set.err.toStdString();
     EXPECT_TRUE(set.out.startsWith(QStringLiteral("2031-12-30T23:59:0"))) << set.out.toStdString();
+
+    // For machines the controller's local time carries the computer's offset for that date.
+    const ZrtRun json = Zrt({"clock", "--port", sim.Port(), "--json"});
+    ASSERT_EQ(json.status, ExitOk) << json.err.toStdString();
+    const QString read = Json(json).value("clock").toString();
+    const QDateTime local =
+        QDateTime::fromString(read.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    ASSERT_TRUE(local.isValid()) << read.toStdString();
+    EXPECT_EQ(QDateTime::fromString(read, Qt::ISODate).offsetFromUtc(), local.offsetFromUtc())
+        << read.toStdString();
+    EXPECT_EQ(read.size(), 25) << read.toStdString();
 }
 
 TEST(Zrt, NewEventsAppendedTwiceGiveEveryEventOnce) {
@@ -78,6 +90,10 @@ TEST(Zrt, NewEventsAppendedTwiceGiveEveryEventOnce) {
     EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Ном.,Време,")));
     for (int record = 1; record <= 15; ++record)
         EXPECT_TRUE(lines.at(record).startsWith(QString::number(record) + u','));
+    // The CSV is for machines: ISO 8601 with the offset, whatever the locale.
+    const QString time = lines.at(1).split(u',').at(1);
+    EXPECT_TRUE(QDateTime::fromString(time, Qt::ISODate).isValid()) << time.toStdString();
+    EXPECT_EQ(time.size(), 25) << time.toStdString();
 }
 
 TEST(Zrt, LastEventsAsLogCsvInWindows1251) {

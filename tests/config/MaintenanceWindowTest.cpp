@@ -73,6 +73,16 @@ TEST_F(MaintenanceWindowTest, FullReadShowsCriteriaCountersAndDatesWith23Answere
     EXPECT_TRUE(window.findChild<QLineEdit*>("Edit1")->isReadOnly());
 }
 
+TEST_F(MaintenanceWindowTest, TheFieldsLookAsReadOnlyAsTheyAre) {
+    for (const char* name : {"Edit1", "Edit21", "Edit10", "Edit26"}) {
+        const auto* edit = window.findChild<QLineEdit*>(QString::fromLatin1(name));
+        EXPECT_TRUE(edit->isReadOnly()) << name;
+        EXPECT_EQ(edit->palette().color(QPalette::Base), window.palette().color(QPalette::Window))
+            << name;
+        EXPECT_EQ(edit->cursor().shape(), Qt::ArrowCursor) << name;
+    }
+}
+
 TEST_F(MaintenanceWindowTest, CountersReadStartsAtRegister1DAndKeepsTheCriteria) {
     ConnectToProgram();
     OpenAndRead();
@@ -124,18 +134,21 @@ TEST_F(MaintenanceWindowTest, BatteryChangeWritesRegister04BackWithItsBitAndTheD
               QStringLiteral("ВНИМАНИЕ!\n\rЩе бъде отбелязанана подмяна на\n\rАкумулатор!\n\r"
                              "Желате ли да продължите?"));
     EXPECT_EQ(dialogs.requests.last().title, QStringLiteral("-Уведомление-"));
-    EXPECT_EQ(Sent().mid(before), (QStringList{"02/04", "F2/04=45"}));
+    EXPECT_EQ(Sent().mid(before, 2), (QStringList{"02/04", "F2/04=45"}));
     EXPECT_EQ(window.Chain().Register04(), 0x05);
     EXPECT_EQ(window.Chain().WriteCounter(), 4);
     EXPECT_FALSE(window.Chain().Timer1()->isActive());
-    EXPECT_FALSE(dialogs.IsWaitShown());
 
-    // The controller took the request: the bit reads back as 0, its today is the battery date.
+    // The controller took the request: the bit reads back as 0, its today is the battery date,
+    // and the window reads the counters and dates again by itself, the criteria kept.
     ASSERT_TRUE(WaitForRegister("3A", 26));
     EXPECT_EQ(Registers().value("04"), 0x05);
-    Click("SpeedButton1");
+    ASSERT_TRUE(WaitUntil([&] { return Text("Edit23") == "2026-5-4"; }))
+        << Text("Edit23").toStdString();
     ASSERT_TRUE(WaitUntil([&] { return !Text("Edit26").isEmpty() && !dialogs.IsWaitShown(); }));
-    EXPECT_EQ(Text("Edit23"), "2026-5-4");
+    EXPECT_EQ(Sent().value(before + 2), QStringLiteral("02/1D"));
+    EXPECT_EQ(Sent().last(), QStringLiteral("02/3F"));
+    EXPECT_FALSE(Text("Edit1").isEmpty());
 }
 
 TEST_F(MaintenanceWindowTest, ServiceRequestsAskFirstAndSendNothingWithoutYesOrALink) {
@@ -166,11 +179,15 @@ TEST_F(MaintenanceWindowTest, MaintenanceDoneAndClearErrorsKeepTheOtherBitsOfReg
     Click("SpeedButton6");
     const QString done = QStringLiteral("Потвърдено за направена\n\r       Профилактика!");
     ASSERT_TRUE(WaitUntil([&] { return dialogs.texts().contains(done); }));
+    // The visit's date is read again; clearing the errors changes no date and reads nothing.
+    ASSERT_TRUE(WaitUntil([&] { return Sent().last() == "02/3F" && !dialogs.IsWaitShown(); }));
+    const int afterVisit = static_cast<int>(Sent().size());
     Click("SpeedButton4");
     const QString cleared = QStringLiteral("Текущите грешки\n\rса изчистени!");
     ASSERT_TRUE(WaitUntil([&] { return dialogs.texts().contains(cleared); }));
 
-    EXPECT_EQ(Sent().mid(before), (QStringList{"02/04", "F2/04=81", "02/04", "F2/04=21"}));
+    EXPECT_EQ(Sent().mid(before, 3), (QStringList{"02/04", "F2/04=81", "02/1D"}));
+    EXPECT_EQ(Sent().mid(afterVisit), (QStringList{"02/04", "F2/04=21"}));
     ASSERT_TRUE(WaitForRegister("1F", 0x00)) << "a maintenance visit zeroes the counters";
 }
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
 #include <set>
 
@@ -66,10 +67,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProblemsWindowTest, TheUserCannotChangeTheConditions) {
-    EXPECT_FALSE(form.ConditionBox(1)->isEnabled());
     EXPECT_EQ(form.findChild<QGroupBox*>()->title(), "Проблеми и напомняния");
     EXPECT_EQ(form.ConditionBox(9)->text(), "  9. Авария -  без профилактика");
     EXPECT_EQ(Status(), "Текущи настройки:Прочетена");
+
+    ASSERT_TRUE(Connect(WithProblems(0x0001)));
+    form.Execute(nullptr);
+    ASSERT_TRUE(WaitForRead());
+    // Not greyed, so they read plainly and a screen reader reaches them; still only shown.
+    for (const int n : {1, 2}) {
+        QCheckBox* box = form.ConditionBox(n);
+        const bool raised = n == 1;
+        EXPECT_TRUE(box->isEnabled());
+        EXPECT_NE(box->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(box->font().bold(), raised);
+        QTest::mouseClick(box, Qt::LeftButton);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        EXPECT_EQ(box->isChecked(), raised) << n;
+    }
+    EXPECT_EQ(Checked(), std::set<int>{1});
 }
 
 TEST_F(ProblemsWindowTest, WithoutAConnectionNothingIsSentAndNothingShown) {

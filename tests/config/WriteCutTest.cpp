@@ -108,7 +108,13 @@ const CutCase Cases[] = {
      [](link::CommLink& link, LinkGuard guard) {
          return std::make_unique<MaintenanceChain>(link, std::move(guard));
      },
-     [](WindowChain& chain) { As<MaintenanceChain>(chain).RequestService(BatteryChangedFlag); },
+     // The write before is the clearing of errors, which reads nothing after it; the battery
+     // change that the dead line cuts would read the dates again.
+     [](WindowChain& chain) {
+         auto& maintenance = As<MaintenanceChain>(chain);
+         maintenance.RequestService(maintenance.WriteCounter() == 0 ? ClearErrorsFlag
+                                                                    : BatteryChangedFlag);
+     },
      1,
      {{}, {}, {QStringLiteral("Сменен Акумулатор")}},
      {}},

@@ -11,8 +11,10 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -199,7 +201,7 @@ TEST_F(ArchiveWindowTest, SearchesByHolderAndMonthAndDrawsTheDays) {
     Type(window.ToEdit, QStringLiteral("2025-03"));
     QTest::keyClick(window.ToEdit, Qt::Key_Return);
     EXPECT_EQ(Column(ArchiveColumnTime),
-              (QStringList{"2025-03-01 08:00:00", "2025-03-01 17:00:00"}));
+              (QStringList{"01.03.2025 08:00:00", "01.03.2025 17:00:00"}));
     EXPECT_EQ(Column(ArchiveColumnController),
               (QStringList(2, QStringLiteral("A100-0100, 2019-04-15, ОТК 7"))));
     EXPECT_EQ(window.ResultLabel->text(), QStringLiteral("Намерени събития: 2"));
@@ -218,11 +220,20 @@ TEST_F(ArchiveWindowTest, SearchesByHolderAndMonthAndDrawsTheDays) {
                              "най-много 2 на 2025-03-01; дни без събития: 30."));
     EXPECT_EQ(window.ChartLabel->buddy(), window.Chart);
 
+    // A part of the name is enough.
+    window.FromEdit->clear();
+    window.ToEdit->clear();
+    window.HolderEdit->clear();
+    Type(window.HolderEdit, QStringLiteral("петр"));
+    window.SearchButton->click();
+    EXPECT_EQ(Column(ArchiveColumnHolder), QStringList(3, QStringLiteral("Иван Петров")));
+    EXPECT_TRUE(window.HolderEdit->toolTip().contains(QStringLiteral("Част от името")));
+
     // Group and site narrow a search without a holder.
     window.HolderEdit->clear();
     window.GroupBox->setCurrentText(QStringLiteral("Врата"));
     window.SearchButton->click();
-    EXPECT_EQ(Column(ArchiveColumnTime), QStringList{"2025-03-04 08:00:00"});
+    EXPECT_EQ(Column(ArchiveColumnTime), QStringList{"04.03.2025 08:00:00"});
     window.GroupBox->setCurrentIndex(0);
     Type(window.SiteBox->lineEdit(), QStringLiteral("Склад"));
     window.SearchButton->click();
@@ -242,7 +253,7 @@ TEST_F(ArchiveWindowTest, ShowsAKeyHoldersHistoryFromAnyOfTheirRows) {
     window.HistoryButton->click();
     EXPECT_EQ(window.HolderEdit->text(), QStringLiteral("Мария"));
     EXPECT_TRUE(window.FromEdit->text().isEmpty());
-    EXPECT_EQ(Column(ArchiveColumnTime), QStringList{"2025-03-03 08:00:00"});
+    EXPECT_EQ(Column(ArchiveColumnTime), QStringList{"03.03.2025 08:00:00"});
 
     // Ivan's history, every date, from a row of his key.
     window.HolderEdit->clear();
@@ -252,7 +263,7 @@ TEST_F(ArchiveWindowTest, ShowsAKeyHoldersHistoryFromAnyOfTheirRows) {
     window.ResultsGrid->setCurrentIndex(window.Results().index(0, 0));
     window.HistoryButton->click();
     EXPECT_EQ(Column(ArchiveColumnTime),
-              (QStringList{"2025-02-27 08:00:00", "2025-03-01 08:00:00", "2025-03-01 17:00:00"}));
+              (QStringList{"27.02.2025 08:00:00", "01.03.2025 08:00:00", "01.03.2025 17:00:00"}));
 }
 
 TEST_F(ArchiveWindowTest, RefusesWhatIsNoDateOrKeyAndOpensAnotherArchive) {
@@ -294,6 +305,15 @@ TEST_F(ArchiveWindowTest, RefusesWhatIsNoDateOrKeyAndOpensAnotherArchive) {
 
 TEST_F(ArchiveWindowTest, FitsTheScreenAndNamesItsFieldsForAScreenReader) {
     EXPECT_LE(window.frameGeometry().width(), 1366);
+    // Every column in view: "Име" needs no scrolling, and the group is shown whole.
+    window.show();
+    const QHeaderView* header = window.ResultsGrid->horizontalHeader();
+    EXPECT_LE(header->length(), window.ResultsGrid->viewport()->width());
+    EXPECT_FALSE(window.ResultsGrid->horizontalScrollBar()->isVisible());
+    EXPECT_GE(header->sectionSize(ArchiveColumnHolder), 150);
+    const QFontMetrics metrics(window.ResultsGrid->font());
+    EXPECT_GE(header->sectionSize(ArchiveColumnGroup),
+              metrics.horizontalAdvance(QStringLiteral("Програмиране през компютър")) + 6);
     EXPECT_LE(window.frameGeometry().height(), 768 - 40);
     EXPECT_LE(window.minimumSizeHint().width(), 1366);
     for (QWidget* field : std::initializer_list<QWidget*>{

@@ -86,13 +86,17 @@ TEST(EventDecoding, KeyIdentifierAndTheHoldersNameFromTheLookup) {
 }
 
 TEST(EventDecoding, TimeCellWithAndWithoutAClock) {
-    QLocale::setDefault(QLocale(QLocale::Bulgarian, QLocale::Bulgaria));
     const EventRecord valid = Parsed(Record(0x19, 0x8A, 0x52, 0x3C, 0x30, 0x00, 0x00));
     // Month 0 is no date.
     const EventRecord invalid = Parsed(Record(0x18, 0x0A, 0x52, 0x3C, 0x30, 0x00, 0x00));
     const EventRecord midnight = Parsed(Record(0x19, 0x8A, 0x00, 0x00, 0x30, 0x00, 0x00));
-    EXPECT_EQ(EventTimeCell(valid, true), QStringLiteral("10.12.12 г. 10:17:56 ч."));
-    EXPECT_EQ(EventTimeCell(midnight, true), QStringLiteral("10.12.12 г."));
+    // One form whatever the desktop's locale: no English month, no two-digit year.
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::Bulgarian, QLocale::Bulgaria)}) {
+        QLocale::setDefault(locale);
+        EXPECT_EQ(EventTimeCell(valid, true), QStringLiteral("10.12.2012 10:17:56"));
+        EXPECT_EQ(EventTimeCell(midnight, true), QStringLiteral("10.12.2012 00:00:00"));
+    }
     EXPECT_TRUE(EventTimeCell(invalid, true).isEmpty());
     EXPECT_EQ(EventTimeCell(valid, false), QString::number(0x523C));
     EXPECT_EQ(EventTimeCell(invalid, false), QString::number(0x523C));
@@ -100,9 +104,8 @@ TEST(EventDecoding, TimeCellWithAndWithoutAClock) {
     const EventRow row = MakeEventRow(invalid, true, RecordPlace::Other, {});
     EXPECT_EQ(EventLine(invalid, row),
               QStringLiteral("Event           : 21052/Врата/Врата отворена Key:0"));
-    EXPECT_EQ(
-        EventLine(valid, MakeEventRow(valid, true, RecordPlace::Other, {})),
-        QStringLiteral("Event           : 10.12.12 г. 10:17:56 ч./Врата/Врата отворена Key:0"));
+    EXPECT_EQ(EventLine(valid, MakeEventRow(valid, true, RecordPlace::Other, {})),
+              QStringLiteral("Event           : 10.12.2012 10:17:56/Врата/Врата отворена Key:0"));
     QLocale::setDefault(QLocale::system());
 }
 

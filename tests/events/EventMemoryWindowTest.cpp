@@ -80,7 +80,16 @@ TEST_F(EventMemoryWindowTest, ControlsAndTheirCaptions) {
         captions.append(window.Table().headerData(column, Qt::Horizontal).toString());
     EXPECT_EQ(captions,
               (QStringList{"Ном.", "Време", "Събитие група", "Събитие", "Кл. Идент.", "Име"}));
-    EXPECT_EQ(header->sectionSize(ColumnGroup), 170);
+    // The group and the event are shown whole; the window still lies on 1366 pixels.
+    const QFontMetrics metrics(window.StringGrid1->font());
+    for (const auto& [column, longest] :
+         {std::pair{ColumnGroup, QStringLiteral("Програмиране през компютър")},
+          std::pair{ColumnEvent, QStringLiteral("Времево или прозоречно огтраничен ключ от вътре")},
+          std::pair{ColumnEvent, QStringLiteral("Събитието не може да бъде декодирано-$FF")}})
+        EXPECT_GE(header->sectionSize(column), metrics.horizontalAdvance(longest) + 6)
+            << longest.toStdString();
+    EXPECT_GE(header->sectionSize(ColumnName), 200);
+    EXPECT_LE(window.frameGeometry().width(), 1366);
     EXPECT_EQ(window.StringGrid1->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
 
     QStringList items;

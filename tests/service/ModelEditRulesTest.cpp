@@ -99,7 +99,7 @@ TEST_F(ModelEditRulesTest, DecliningTheQuestionChangesNothing) {
     EXPECT_EQ(database.Models, before);
 }
 
-TEST_F(ModelEditRulesTest, CodesAreFourLatinCapitalsOrDigitsOnEachSide) {
+TEST_F(ModelEditRulesTest, CodesAreFourHexadecimalDigitsOnEachSide) {
     const struct {
         int field;
         QString text;
@@ -108,17 +108,22 @@ TEST_F(ModelEditRulesTest, CodesAreFourLatinCapitalsOrDigitsOnEachSide) {
         {0, "A1B0", ""},
         {0, "1234", ""},
         {1, "5678", ""},
-        {1, "01O0", ""},
-        {0, "Z999", ""},
+        {0, "ABCD", ""},
+        {1, "EF09", ""},
+        // A letter past F is no hexadecimal digit: no controller reports it.
+        {0, "Z999", "съдържа „Z“, а контролерът съобщава модела и версията си с шестнадесетични"},
+        {1, "01O0", "съдържа „O“"},
+        {0, "a100", "съдържа „a“"},
+        {0, "G100", "главните латински A–F"},
         {0, "A10", "A10-0100"},
-        {0, "a100", "a100-0100"},
         {0, "A1000", "A1000-0100"},
         {1, "010", "A100-010"},
         {1, "01-0", "A100-01-0"},
         {0, "", "-0100"},
         {0, " A10", " A10-0100"},
         {0, QStringLiteral("А100"), QStringLiteral("„А“, която само прилича на латинската „A“")},
-        {1, QStringLiteral("01О0"), QStringLiteral("„О“, която само прилича на латинската „O“")},
+        {1, QStringLiteral("01С0"), QStringLiteral("„С“, която само прилича на латинската „C“")},
+        {1, QStringLiteral("01О0"), QStringLiteral("кирилската буква „О“, а контролерът")},
         {0, QStringLiteral("Д100"), QStringLiteral("кирилската буква „Д“")},
         {7, "T;1", "„;“"},
         {10, "да\nне", "нов ред"},
@@ -150,6 +155,13 @@ TEST_F(ModelEditRulesTest, ARowKeepsACodeTheEditorWouldRefuseWhileTheCodeIsNotCh
     fields[7] = "T;1";
     EXPECT_TRUE(ModelFieldsRefusal(fields, cyrillic + "-0100").contains("„;“"))
         << "what breaks the file is refused all the same";
+
+    // A row made before letters past F were refused: its other fields still change.
+    ModelFields older = Fields("Z999", "0001");
+    older[11] = "RFID";
+    EXPECT_EQ(ModelFieldsRefusal(older, "Z999-0001"), "");
+    older[0] = "Z998";
+    EXPECT_TRUE(ModelFieldsRefusal(older, "Z999-0001").contains("„Z“"));
 }
 
 TEST_F(ModelEditRulesTest, ACopyKeepsTheCellsOfItsSourceBeyondTheFields) {
