@@ -83,7 +83,7 @@ TForm1::TForm1(link::CommLink& link, const QString& preferredPort, QWidget* pare
     connect(controls_.ComboBox1->lineEdit(), &QLineEdit::returnPressed, this, &TForm1::PortChanged);
 
     RegisterDecoderRows();
-    link_.SetHost(this);
+    ListenToLink();
 }
 
 TForm1::~TForm1() {
@@ -95,7 +95,6 @@ TForm1::~TForm1() {
         link_.RequestTermination();
         closing.exec();
     }
-    link_.SetHost(nullptr);
     if (settings_ != nullptr)
         settings_->setActiveProfileView(nullptr);
 }
@@ -213,7 +212,6 @@ void TForm1::PortFailed(const QString& port) {
     link_.SetLinkState(link::LinkState::PortError);
     dialogs::dialogs().Problem(PortOpenMessage(port), this);
     RaiseConnectButton();
-    linkEstablished_ = false;
     controls_.SpeedButton1->setEnabled(true);
 }
 
@@ -260,8 +258,7 @@ void TForm1::RowProductionDate(const std::string& replyHex) {
         return;
     controls_.Panel9->setText(date->date);
     controls_.Panel10->setText(date->qcMark);
-    link_.SetLinkState(link::LinkState::Established);
-    linkEstablished_ = true;
+    link_.SetIdentified();
 }
 
 void TForm1::RowModelVersion(const std::string& replyHex) {
@@ -270,7 +267,7 @@ void TForm1::RowModelVersion(const std::string& replyHex) {
         return;
     controls_.Panel6->setText(model->model);
     controls_.Panel7->setText(model->version);
-    if (!linkEstablished_ || link_.ProfileApplied())
+    if (!link_.LinkEstablished() || link_.ProfileApplied())
         return;
     link_.SetProfileApplied();
     // Applying the record shows a notice; it waits for the user outside the reply hand-off so
@@ -305,7 +302,17 @@ void TForm1::ShowPingNotice() {
     dialogs::dialogs().Notice(QStringLiteral("\n\r\n\r\n\rУСПЕШЕН PING!"), this);
 }
 
-// --- LinkHost -------------------------------------------------------------------------------
+// --- What the link tells --------------------------------------------------------------------
+
+void TForm1::ListenToLink() {
+    connect(&link_, &link::CommLink::StateChanged, this, &TForm1::ShowLinkState);
+    connect(&link_, &link::CommLink::Connected, this, &TForm1::LinkConnected);
+    connect(&link_, &link::CommLink::Lost, this, &TForm1::LinkLost);
+    connect(&link_, &link::CommLink::ExchangeFailed, this, &TForm1::ExchangeFailed);
+    connect(&link_, &link::CommLink::PingAnswered, this, &TForm1::PingAnswered);
+    connect(&link_, &link::CommLink::SyncIndexDetected, this, &TForm1::KeepSyncIndex);
+    connect(&link_, &link::CommLink::Closed, this, &TForm1::ConnectionClosed);
+}
 
 void TForm1::ShowLinkState(link::LinkState state) {
     controls_.Panel4->setText(link::LinkStateText(state));
@@ -316,31 +323,27 @@ void TForm1::ClearIdentificationPanels() {
         panel->clear();
 }
 
-void TForm1::EnableIdentificationTimer() {
+void TForm1::LinkConnected() {
+    controls_.SpeedButton1->setEnabled(true);
+    RunIdentificationStep();
+}
+
+void TForm1::LinkLost(bool identifyAgain) {
+    ClearIdentificationPanels();
+    if (identifyAgain)
+        controls_.Timer1->start();
+}
+
+void TForm1::ExchangeFailed() {
+    // A failed exchange ends every chain: no wait dialog is left waiting for it.
+    dialogs::dialogs().CloseWait();
     controls_.Timer1->start();
 }
 
-void TForm1::DisableIdentificationTimer() {
-    controls_.Timer1->stop();
-}
-
-void TForm1::EnableConnectButton() {
-    controls_.SpeedButton1->setEnabled(true);
-}
-
-void TForm1::DisablePingNoticeTimer() {
-    controls_.Timer3->stop();
-}
-
-void TForm1::CloseWaitDialog() {
-    dialogs::dialogs().CloseWait();
-}
-
-void TForm1::SyncIndexDetected(int syncIndex) {
-    KeepSyncIndex(syncIndex);
-}
-
 void TForm1::ConnectionClosed(const QString& lostReason) {
+    controls_.Timer1->stop();
+    controls_.Timer3->stop();
+    controls_.SpeedButton1->setEnabled(true);
     // However the connection ended (the button, another port, a lost device), the toggle shows
     // that there is none; a lost device says so where a refused port does.
     RaiseConnectButton();

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "CommLink.h"
-#include "LinkHost.h"
 #include "MainWindowControls.h"
 #include "SettingsViews.h"
 #include "ToolbarButtons.h"
@@ -27,7 +26,7 @@ class DocumentOpener;
 // The window a toolbar button opens, given the button to open under.
 using WindowOpener = std::function<void(QWidget* underButton)>;
 
-class TForm1 final : public QWidget, public link::LinkHost, public settings::ActiveProfileView {
+class TForm1 final : public QWidget, public settings::ActiveProfileView {
     Q_OBJECT
 public:
     // Fills the port list (a port from the command line joins it and is selected) and registers
@@ -52,20 +51,10 @@ public:
     QString SelectedPort() const;
     bool UserPing() const { return userPing_; }
 
-    // --- LinkHost ----------------------------------------------------------------------
-    bool LinkEstablished() const override { return linkEstablished_; }
-    void SetLinkEstablished(bool established) override { linkEstablished_ = established; }
-    void ShowLinkState(link::LinkState state) override;
-    void ClearIdentificationPanels() override;
-    void EnableIdentificationTimer() override;
-    void DisableIdentificationTimer() override;
-    void RunIdentificationStep() override;
-    void EnableConnectButton() override;
-    void PingAnswered() override;
-    void DisablePingNoticeTimer() override;
-    void CloseWaitDialog() override;
-    void SyncIndexDetected(int syncIndex) override;
-    void ConnectionClosed(const QString& lostReason) override;
+    // The guard of every feature window.
+    bool LinkEstablished() const { return link_.LinkEstablished(); }
+    // The identification step (Timer1's tick; the link's Connected() runs it at once).
+    void RunIdentificationStep();
 
     // --- ActiveProfileView -------------------------------------------------------------
     void setProfileLabel(const QString& text) override;
@@ -103,6 +92,16 @@ private:
     void RowModelVersion(const std::string& replyHex);
     void KeepSyncIndex(int syncIndex);
 
+    // What the link tells, shown in the window's controls.
+    void ListenToLink();
+    void ShowLinkState(link::LinkState state);
+    void ClearIdentificationPanels();
+    void LinkConnected();
+    void LinkLost(bool identifyAgain);
+    void ExchangeFailed();
+    void PingAnswered();
+    void ConnectionClosed(const QString& lostReason);
+
     link::CommLink& link_;
     MainWindowControls controls_;
     settings::TApplicationSettings* settings_ = nullptr;
@@ -110,7 +109,6 @@ private:
     DocumentOpener* helpOpener_ = nullptr;
     std::map<ToolbarAction, WindowOpener> openers_;
 
-    bool linkEstablished_ = false;
     bool userPing_ = false;
     bool placed_ = false;
     // The port of the running connection; choosing another one disconnects.

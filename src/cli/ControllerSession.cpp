@@ -25,9 +25,26 @@ constexpr std::chrono::milliseconds PortRetryInterval{200};
 } // namespace
 
 ControllerSession::ControllerSession() : link_(history_) {
-    link_.SetHost(&host_);
     dialogs::installDialogs(&dialogs_);
     RegisterIdentificationRows();
+    ListenToLink();
+}
+
+void ControllerSession::ListenToLink() {
+    QObject::connect(&link_, &link::CommLink::ExchangeFailed, [this](link::CommandFailure failure) {
+        ++failedExchanges_;
+        lastFailure_ = failure;
+    });
+    QObject::connect(&link_, &link::CommLink::Closed, [this](const QString& lostReason) {
+        closed_ = true;
+        lostReason_ = lostReason;
+    });
+    QObject::connect(&link_, &link::CommLink::Connected, [this] { started_ = true; });
+    QObject::connect(&link_, &link::CommLink::PingAnswered, [this] {
+        ++goodPings_;
+        lastPingAnswer_ = std::chrono::steady_clock::now();
+    });
+    QObject::connect(&link_, &link::CommLink::PingNotAnswered, [this] { ++pingsNotAnswered_; });
 }
 
 ControllerSession::~ControllerSession() {
@@ -35,12 +52,12 @@ ControllerSession::~ControllerSession() {
         link_.RequestTermination();
         WaitUntil([this] { return !link_.IsConnected(); }, std::chrono::seconds(5));
     }
-    link_.SetHost(nullptr);
+    QObject::disconnect(&link_, nullptr, nullptr, nullptr);
     dialogs::installDialogs(nullptr);
 }
 
 std::function<bool()> ControllerSession::LinkGuard() const {
-    return [this] { return host_.established; };
+    return [this] { return link_.LinkEstablished(); };
 }
 
 ExitStatus ControllerSession::OpenLine(const Options& options) {
@@ -93,8 +110,8 @@ ExitStatus ControllerSession::Identify() {
     QObject::connect(&again, &QTimer::timeout, [this] { AskIdentity(); });
     AskIdentity();
     again.start();
-    const bool identified = WaitUntil([this] { return host_.established && model_.has_value(); },
-                                      options_.answerTimeout);
+    const bool identified = WaitUntil(
+        [this] { return link_.LinkEstablished() && model_.has_value(); }, options_.answerTimeout);
     again.stop();
     if (identified) {
         active_ = ActiveSettingsForModel(ModelCode(), options_.settingsFile);
@@ -104,11 +121,18 @@ ExitStatus ControllerSession::Identify() {
         error_ = QStringLiteral("Прекъснато.");
         return InterruptedStatus();
     }
-    error_ = host_.closed > 0 && !host_.lostReason.isEmpty()
-                 ? host_.lostReason
-                 : QStringLiteral("Контролерът на %1 не отговаря: проверете кабела, захранването "
-                                  "и дали е в режим на комуникация.")
-                       .arg(options_.port);
+    if (closed_ && !lostReason_.isEmpty())
+        error_ = lostReason_;
+    else if (lastFailure_ == link::CommandFailure::BadEcho ||
+             lastFailure_ == link::CommandFailure::BadReply)
+        error_ = QStringLiteral("Контролерът на %1 отговаря, но отговорите му пристигат повредени: "
+                                "проверете кабела, връзките и дали друго устройство не пише "
+                                "по линията.")
+                     .arg(options_.port);
+    else
+        error_ = QStringLiteral("Контролерът на %1 не отговаря: проверете кабела, захранването "
+                                "и дали е в режим на комуникация.")
+                     .arg(options_.port);
     return ExitNoAnswer;
 }
 
@@ -126,10 +150,8 @@ void ControllerSession::RegisterIdentificationRows() {
     decoder.RegisterRow(CommandProductionDate,
                         {IdentificationReplyBytes, [this](const std::string& replyHex) {
                              date_ = session::DecodeProductionDate(replyHex);
-                             if (date_) {
-                                 host_.established = true;
-                                 link_.SetLinkState(link::LinkState::Established);
-                             }
+                             if (date_)
+                                 link_.SetIdentified();
                          }});
     decoder.RegisterRow(CommandModelVersion,
                         {IdentificationReplyBytes, [this](const std::string& replyHex) {

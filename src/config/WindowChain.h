@@ -17,6 +17,8 @@
 //   connection lost) ends, and the user is told which of its settings were written and which
 //   were not, over the window or, once it has closed, over the screen (BeginWrite);
 // - an unexpected step ends the run and closes the wait dialog before its message (FailRun).
+// - every command ends exactly once: its completion action, or the failure handler that the base
+//   hands the link with it (a refused command, a failed exchange, the connection closed).
 #pragma once
 
 #include "CommLink.h"

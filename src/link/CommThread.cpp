@@ -237,6 +237,7 @@ bool TCommThread::Exchange() {
     replyHex_ += Hex(receive_.data(), rest);
     if (rest != length - 1 || replyHex_ != protocol::BytesToHex(sentFrame_)) {
         errorNumber_ = ErrEchoMismatch;
+        failure_ = CommandFailure::BadEcho;
         return false;
     }
 
@@ -245,6 +246,8 @@ bool TCommThread::Exchange() {
     if (header != ReplyHeaderSize || receive_[0] != (address[0] ^ 0xF0) ||
         receive_[1] != address[1]) {
         errorNumber_ = ErrReplyHeader;
+        // The line echoed the frame, but the controller said nothing: no answer, not a garbled one.
+        failure_ = header == 0 ? CommandFailure::NoReply : CommandFailure::BadReply;
         return false;
     }
     replyHex_ = Hex(receive_.data(), ReplyHeaderSize);
@@ -254,6 +257,7 @@ bool TCommThread::Exchange() {
     const std::size_t data = Read(dataSize);
     if (data != dataSize) {
         errorNumber_ = ErrReplyData;
+        failure_ = CommandFailure::BadReply;
         return false;
     }
     replyHex_ += Hex(receive_.data(), dataSize);
@@ -291,6 +295,9 @@ void TCommThread::ReadEchoFirstByte() {
         return;
     }
     errorNumber_ = ErrNoEcho;
+    // Idle bytes alone are a line that said nothing of the command.
+    failure_ =
+        count == 0 || receive_[0] == IdleByte ? CommandFailure::NoReply : CommandFailure::BadEcho;
 }
 
 void TCommThread::ErrorStep() {
@@ -300,7 +307,7 @@ void TCommThread::ErrorStep() {
     Post(ClearBufferLine(HistoryStamp(), currentSlot_, replyHex_));
     LetAnswerEnd();
     line_->discard();
-    Block([this] { link_.HandOffError(currentSlot_); });
+    Block([this] { link_.HandOffError(currentSlot_, failure_); });
     currentSlot_ = -1;
 }
 
