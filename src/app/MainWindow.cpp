@@ -6,9 +6,9 @@
 #include "Dialogs.h"
 #include "DocumentOpener.h"
 #include "HistoryLines.h"
-#include "IdentificationReply.h"
 #include "PortChoice.h"
 #include "SyncDetection.h"
+#include "WindowChain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,13 +27,8 @@ namespace zrt::app {
 
 namespace {
 
-constexpr std::uint8_t CommandModelVersion = 0x20;
-constexpr std::uint8_t CommandProductionDate = 0x21;
-// Both identification replies carry four data bytes.
-constexpr int IdentificationReplyBytes = 4;
 constexpr int IdentificationIntervalMs = 1000;
 
-const QString NoLinkMessage = QStringLiteral("Нямате изградена връзка към Устройството!");
 const QString HelpFileName = QStringLiteral("ZRT Help.pdf");
 
 QString PortOpenMessage(const QString& port) {
@@ -46,7 +41,10 @@ TForm1::TForm1(link::CommLink& link, const QString& preferredPort, QWidget* pare
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      link_(link) {
+      link_(link),
+      identification_(link,
+                      {[this](const session::ProductionDate& date) { ShowProductionDate(date); },
+                       [this](const session::ModelVersion& model) { ShowModelVersion(model); }}) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("-ZRT 1.0 Zoru-"));
     controls_ = BuildMainWindowControls(this);
@@ -82,7 +80,6 @@ TForm1::TForm1(link::CommLink& link, const QString& preferredPort, QWidget* pare
     connect(controls_.ComboBox1, &QComboBox::activated, this, &TForm1::PortChanged);
     connect(controls_.ComboBox1->lineEdit(), &QLineEdit::returnPressed, this, &TForm1::PortChanged);
 
-    RegisterDecoderRows();
     ListenToLink();
 }
 
@@ -226,53 +223,30 @@ void TForm1::KeepSyncIndex(int syncIndex) {
 
 // --- Identification -------------------------------------------------------------------------
 
-void TForm1::RegisterDecoderRows() {
-    link::ReplyDecoder& decoder = link_.Decoder();
-    decoder.RegisterRow(CommandProductionDate,
-                        {IdentificationReplyBytes,
-                         [this](const std::string& replyHex) { RowProductionDate(replyHex); }});
-    decoder.RegisterRow(CommandModelVersion,
-                        {IdentificationReplyBytes,
-                         [this](const std::string& replyHex) { RowModelVersion(replyHex); }});
-}
-
 void TForm1::RunIdentificationStep() {
     controls_.Timer1->stop();
     if (!controls_.Panel9->text().isEmpty())
         return;
-    // A controller that does not answer must not fill the table with questions it will never
-    // answer: a new one goes out only when the last was answered or dropped.
-    const protocol::Address address = link_.AddressBytes();
-    for (const std::uint8_t command : {CommandProductionDate, CommandModelVersion}) {
-        if (!link_.CommandQueued(command))
-            link_.SubmitCommand(address, {0x00}, command);
-    }
+    identification_.Ask();
     link_.RequestPing();
     controls_.Timer1->setInterval(IdentificationIntervalMs);
     controls_.Timer1->start();
 }
 
-void TForm1::RowProductionDate(const std::string& replyHex) {
-    const auto date = session::DecodeProductionDate(replyHex);
-    if (!date)
-        return;
-    controls_.Panel9->setText(date->date);
-    controls_.Panel10->setText(date->qcMark);
-    link_.SetIdentified();
+void TForm1::ShowProductionDate(const session::ProductionDate& date) {
+    controls_.Panel9->setText(date.date);
+    controls_.Panel10->setText(date.qcMark);
 }
 
-void TForm1::RowModelVersion(const std::string& replyHex) {
-    const auto model = session::DecodeModelVersion(replyHex);
-    if (!model)
-        return;
-    controls_.Panel6->setText(model->model);
-    controls_.Panel7->setText(model->version);
+void TForm1::ShowModelVersion(const session::ModelVersion& model) {
+    controls_.Panel6->setText(model.model);
+    controls_.Panel7->setText(model.version);
     if (!link_.LinkEstablished() || link_.ProfileApplied())
         return;
     link_.SetProfileApplied();
     // Applying the record shows a notice; it waits for the user outside the reply hand-off so
     // the communication thread is not held while the notice is up.
-    const QString modelKey = session::ModelKey(model->model, model->version);
+    const QString modelKey = session::ModelKey(model.model, model.version);
     QTimer::singleShot(0, this, [this, modelKey] {
         if (settings_ != nullptr)
             settings_->ApplyModel(modelKey);
@@ -283,7 +257,7 @@ void TForm1::RowModelVersion(const std::string& replyHex) {
 
 void TForm1::PingButtonClicked() {
     if (!link_.IsConnected()) {
-        dialogs::dialogs().Problem(NoLinkMessage, this);
+        dialogs::dialogs().Problem(config::NoLinkMessage(), this);
         return;
     }
     link_.RequestPing();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CommLink.h"
+#include "Identification.h"
 #include "MainWindowControls.h"
 #include "SettingsViews.h"
 #include "ToolbarButtons.h"
@@ -29,8 +30,8 @@ using WindowOpener = std::function<void(QWidget* underButton)>;
 class TForm1 final : public QWidget, public settings::ActiveProfileView {
     Q_OBJECT
 public:
-    // Fills the port list (a port from the command line joins it and is selected) and registers
-    // the decoder rows of the identification commands.
+    // Fills the port list (a port from the command line joins it and is selected) and takes the
+    // identification's decoder rows.
     explicit TForm1(link::CommLink& link, const QString& preferredPort = {},
                     QWidget* parent = nullptr);
     ~TForm1() override;
@@ -74,7 +75,6 @@ protected:
 
 private:
     void FillPortList(const QString& preferredPort);
-    void RegisterDecoderRows();
     void ConnectButtonClicked();
     // Raises the connect button without running its action.
     void RaiseConnectButton();
@@ -88,8 +88,8 @@ private:
     void OpenHelp();
     void HelpNotOpened(const QString& path);
     void OpenHistoryWindow();
-    void RowProductionDate(const std::string& replyHex);
-    void RowModelVersion(const std::string& replyHex);
+    void ShowProductionDate(const session::ProductionDate& date);
+    void ShowModelVersion(const session::ModelVersion& model);
     void KeepSyncIndex(int syncIndex);
 
     // What the link tells, shown in the window's controls.
@@ -103,6 +103,7 @@ private:
     void ConnectionClosed(const QString& lostReason);
 
     link::CommLink& link_;
+    session::Identification identification_;
     MainWindowControls controls_;
     settings::TApplicationSettings* settings_ = nullptr;
     QWidget* historyWindow_ = nullptr;

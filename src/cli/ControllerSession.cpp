@@ -15,18 +15,17 @@ namespace zrt::cli {
 
 namespace {
 
-constexpr std::uint8_t CommandModelVersion = 0x20;
-constexpr std::uint8_t CommandProductionDate = 0x21;
-constexpr int IdentificationReplyBytes = 4;
 constexpr std::chrono::milliseconds IdentificationInterval{1000};
 // How often a port that another program holds is tried again while --wait lasts.
 constexpr std::chrono::milliseconds PortRetryInterval{200};
 
 } // namespace
 
-ControllerSession::ControllerSession() : link_(history_) {
+ControllerSession::ControllerSession()
+    : link_(history_),
+      identification_(link_, {[this](const session::ProductionDate& date) { date_ = date; },
+                              [this](const session::ModelVersion& model) { model_ = model; }}) {
     dialogs::installDialogs(&dialogs_);
-    RegisterIdentificationRows();
     ListenToLink();
 }
 
@@ -145,27 +144,8 @@ QString ControllerSession::LastExchangeError() const {
     return {};
 }
 
-void ControllerSession::RegisterIdentificationRows() {
-    link::ReplyDecoder& decoder = link_.Decoder();
-    decoder.RegisterRow(CommandProductionDate,
-                        {IdentificationReplyBytes, [this](const std::string& replyHex) {
-                             date_ = session::DecodeProductionDate(replyHex);
-                             if (date_)
-                                 link_.SetIdentified();
-                         }});
-    decoder.RegisterRow(CommandModelVersion,
-                        {IdentificationReplyBytes, [this](const std::string& replyHex) {
-                             if (const auto model = session::DecodeModelVersion(replyHex))
-                                 model_ = model;
-                         }});
-}
-
 void ControllerSession::AskIdentity() {
-    const protocol::Address address = link_.AddressBytes();
-    if (!date_ && !link_.CommandQueued(CommandProductionDate))
-        link_.SubmitCommand(address, {0x00}, CommandProductionDate);
-    if (!model_ && !link_.CommandQueued(CommandModelVersion))
-        link_.SubmitCommand(address, {0x00}, CommandModelVersion);
+    identification_.Ask(!date_, !model_);
 }
 
 bool ControllerSession::WaitUntil(const std::function<bool()>& done,

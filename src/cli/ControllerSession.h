@@ -11,7 +11,7 @@
 #include "ControllerPort.h"
 #include "ExitStatus.h"
 #include "HeadlessDialogs.h"
-#include "IdentificationReply.h"
+#include "Identification.h"
 #include "TraceFile.h"
 
 #include "ActiveSettings.h"
@@ -86,7 +86,6 @@ public:
 
 private:
     session::OpenedPort OpenWaitingWhileBusy(const Options& options);
-    void RegisterIdentificationRows();
     void AskIdentity();
     void ListenToLink();
 
@@ -103,6 +102,7 @@ private:
     HeadlessDialogs dialogs_;
     TraceFile trace_;
     Options options_;
+    session::Identification identification_;
     std::optional<session::ProductionDate> date_;
     std::optional<session::ModelVersion> model_;
     settings::ActiveSettings active_;

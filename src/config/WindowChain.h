@@ -22,6 +22,7 @@
 #pragma once
 
 #include "CommLink.h"
+#include "CommandCodes.h"
 #include "WriteCut.h"
 
 #include <QObject>
@@ -44,8 +45,8 @@ QString NoLinkMessage();
 
 // Command 02 reads configuration registers rr and rr + 1; F2 writes register rr (payload rr,
 // value, 00).
-inline constexpr std::uint8_t ReadRegisters = 0x02;
-inline constexpr std::uint8_t WriteRegister = 0xF2;
+inline constexpr std::uint8_t ReadRegisters = protocol::command::ReadRegisters;
+inline constexpr std::uint8_t WriteRegister = protocol::command::WriteRegister;
 
 // Reply data byte k of a reply that its decoder row has found long enough; 0 otherwise.
 std::uint8_t ReplyByte(const std::string& replyHex, int k);

@@ -1,4 +1,5 @@
 #include "CommThread.h"
+#include "CommandCodes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,10 +17,10 @@ namespace zrt::link {
 
 namespace {
 
-constexpr std::uint8_t IdleByte = 0xF0;
-constexpr std::uint8_t PollFrameStart = 0x55;
-constexpr std::size_t PollFrameRest = 5;
-constexpr std::size_t ReplyHeaderSize = 3;
+using protocol::IdleByte;
+using protocol::PollFrameStart;
+using protocol::ReplyHeaderSize;
+constexpr std::size_t PollFrameRest = protocol::PollFrameSize - 1;
 constexpr std::size_t DrainSize = 10;
 constexpr std::chrono::milliseconds FirstEchoPatience{platform::ControllerTimeouts.totalPerByteMs +
                                                       platform::ControllerTimeouts.totalConstantMs};
@@ -243,7 +244,7 @@ bool TCommThread::Exchange() {
 
     const protocol::Address address = link_.AddressBytes();
     const std::size_t header = Read(ReplyHeaderSize);
-    if (header != ReplyHeaderSize || receive_[0] != (address[0] ^ 0xF0) ||
+    if (header != ReplyHeaderSize || receive_[0] != protocol::ReplyAddressByte(address[0]) ||
         receive_[1] != address[1]) {
         errorNumber_ = ErrReplyHeader;
         // The line echoed the frame, but the controller said nothing: no answer, not a garbled one.
