@@ -418,7 +418,7 @@ bool RunChainSoak(const SoakOptions& options, Watchdog& watchdog) {
     }
     cli::ControllerSession session;
     watchdog.Arm(QStringLiteral("identification"), IdentificationTime + 30s, simulator.ProcessId());
-    if (session.OpenLine({simulator.LinkPath(), IdentificationTime}) != cli::ExitOk ||
+    if (session.OpenLine({simulator.LinkPath(), IdentificationTime, {}, {}, {}}) != cli::ExitOk ||
         session.Identify() != cli::ExitOk) {
         std::printf("  cannot connect: %s\n", qPrintable(session.Error()));
         watchdog.Disarm();
