@@ -13,7 +13,6 @@ namespace zrt::link {
 namespace {
 
 constexpr std::size_t TransmitBufferSize = 1000;
-constexpr char PingAnswerHex[] = "55A50FF7";
 
 protocol::Address ParseAddress(const QString& text) {
     const std::string latin = text.toStdString();
@@ -264,7 +263,8 @@ void CommLink::HandOffLineIdle() {
 }
 
 void CommLink::HandOffPingAnswered(const std::string& answerHex) {
-    if (answerHex != PingAnswerHex) {
+    if (answerHex !=
+        protocol::BytesToHex(protocol::PingAnswer.data(), protocol::PingAnswer.size())) {
         return;
     }
     if (State() == LinkState::NotAnswering) {

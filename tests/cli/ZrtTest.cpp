@@ -119,6 +119,12 @@ TEST(Zrt, AGarbledReplyIsToldApartFromSilence) {
     EXPECT_EQ(run.status, ExitNoAnswer) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("повреден"))) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains(QStringLiteral("не отговори"))) << run.err.toStdString();
+
+    // Every reply garbled: the identification says so instead of "does not answer".
+    Simulator garbled({"--fault", "bad-address"});
+    const ZrtRun identify = Zrt({"identify", "--port", garbled.Port(), "--timeout", "2"});
+    EXPECT_EQ(identify.status, ExitNoAnswer) << identify.err.toStdString();
+    EXPECT_TRUE(identify.err.contains(QStringLiteral("повредени"))) << identify.err.toStdString();
 }
 
 TEST(EventCsv, FieldsAreQuotedOnlyWhereCsvNeedsIt) {
