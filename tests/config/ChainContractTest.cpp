@@ -401,6 +401,9 @@ TEST_P(ChainContractTest, EveryCommandEndsExactlyOnce) {
     EXPECT_EQ(ends.Open(), 0) << "a command never ended";
     EXPECT_EQ(ends.answered + ends.failed - ends.placed, 0);
     EXPECT_GE(ends.failed, 2);
+    if (GetParam().write) {
+        EXPECT_FALSE(chain->IsRunning()) << "the write heard that the link let its commands go";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryChain, ChainContractTest, ::testing::ValuesIn(Chains),
