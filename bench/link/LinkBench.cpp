@@ -56,32 +56,27 @@ void Serve(std::chrono::milliseconds time) {
 }
 
 // The main window's part while no controller is identified: the identification step (21, 20
-// and a ping) every second, started by the link's hand-offs.
-class IdentifyingHost : public zrt::link::LinkHost {
+// and a ping) every second, started by what the link tells.
+class IdentifyingHost {
 public:
     explicit IdentifyingHost(CommLink& link) : link_(link) {
         timer_.setSingleShot(true);
         QObject::connect(&timer_, &QTimer::timeout, [this] { RunIdentificationStep(); });
+        QObject::connect(&link, &CommLink::Connected, &timer_, [this] { RunIdentificationStep(); });
+        QObject::connect(&link, &CommLink::ExchangeFailed, &timer_, [this] { timer_.start(1s); });
+        QObject::connect(&link, &CommLink::Lost, &timer_, [this](bool identifyAgain) {
+            if (identifyAgain)
+                timer_.start(1s);
+        });
+        QObject::connect(&link, &CommLink::Closed, &timer_, [this] { timer_.stop(); });
     }
 
-    bool LinkEstablished() const override { return false; }
-    void SetLinkEstablished(bool) override {}
-    void ShowLinkState(LinkState) override {}
-    void ClearIdentificationPanels() override {}
-    void EnableIdentificationTimer() override { timer_.start(1s); }
-    void DisableIdentificationTimer() override { timer_.stop(); }
-    void RunIdentificationStep() override {
+    void RunIdentificationStep() {
         link_.SubmitCommand(link_.AddressBytes(), {0x00}, 0x21);
         link_.SubmitCommand(link_.AddressBytes(), {0x00}, 0x20);
         link_.RequestPing();
         timer_.start(1s);
     }
-    void EnableConnectButton() override {}
-    void PingAnswered() override {}
-    void DisablePingNoticeTimer() override {}
-    void CloseWaitDialog() override {}
-    void SyncIndexDetected(int) override {}
-    void ConnectionClosed(const QString&) override {}
 
 private:
     CommLink& link_;
@@ -112,7 +107,6 @@ public:
         link.Decoder().RegisterRow(0x21, DecoderRow{4, {}});
         if (start == Start::Identifying) {
             host_ = std::make_unique<IdentifyingHost>(link);
-            link.SetHost(host_.get());
         }
         ok_ = link.Connect(std::move(port), ConnectionInfo{"zrt-sim", "9600", "A5A5"});
         // Every connection starts without the profile, so it is set after Connect().
@@ -126,7 +120,6 @@ public:
         while (link.IsConnected()) {
             Serve(10ms);
         }
-        link.SetHost(nullptr);
     }
     bool Ok() const { return ok_; }
 

@@ -185,12 +185,12 @@ bool ChainRounds::AllSlotsFree() const {
 StepEnd ChainRounds::RunStep(ChainCounts& counts, const config::WindowChain& chain, bool write,
                              const std::function<void()>& start,
                              const std::function<bool()>& done) {
-    const int failures = session_.Host().waitDialogClosed;
+    const int failures = session_.FailedExchanges();
     const auto problems = session_.Messages().Problems().size();
     start();
     const bool ended = session_.WaitUntil(
         [&] {
-            return done() || session_.Host().waitDialogClosed != failures ||
+            return done() || session_.FailedExchanges() != failures ||
                    session_.Messages().Problems().size() != problems;
         },
         StepBound);
@@ -418,7 +418,7 @@ bool RunChainSoak(const SoakOptions& options, Watchdog& watchdog) {
     }
     cli::ControllerSession session;
     watchdog.Arm(QStringLiteral("identification"), IdentificationTime + 30s, simulator.ProcessId());
-    if (session.OpenLine({simulator.LinkPath(), IdentificationTime}) != cli::ExitOk ||
+    if (session.OpenLine({simulator.LinkPath(), IdentificationTime, {}, {}, {}}) != cli::ExitOk ||
         session.Identify() != cli::ExitOk) {
         std::printf("  cannot connect: %s\n", qPrintable(session.Error()));
         watchdog.Disarm();

@@ -8,7 +8,6 @@
 #include "CommHistory.h"
 #include "CommLink.h"
 #include "FrameCodec.h"
-#include "HeadlessHost.h"
 #include "PosixSerialPort.h"
 #include "SimProcess.h"
 #include "SoakParts.h"
@@ -374,10 +373,9 @@ bool RunExchangeSoak(const SoakOptions& options, Watchdog& watchdog) {
                     port->lastErrorText().c_str());
         return false;
     }
-    link::HeadlessHost host;
-    host.established = true;
+    int failedExchanges = 0;
+    QObject::connect(&link, &link::CommLink::ExchangeFailed, [&] { ++failedExchanges; });
     ExchangeRun run(link, options.seed, violations);
-    link.SetHost(&host);
     link.SetSyncIndex(static_cast<int>(link::SyncType::Net));
     RegisterProbeRows(link.Decoder());
     link.Connect(std::move(port), link::ConnectionInfo{"zrt-sim", "9600", "A5A5"});
@@ -392,10 +390,10 @@ bool RunExchangeSoak(const SoakOptions& options, Watchdog& watchdog) {
         violations.Add(QString("the link did not carry on: the last exchange failed, %1 more "
                                "after it as well")
                            .arg(MostExtra));
-    // The error step closes the wait dialog once for every failed exchange.
-    if (host.waitDialogClosed != run.ErrorSteps())
+    // The link tells every failed exchange once.
+    if (failedExchanges != run.ErrorSteps())
         violations.Add(QString("the link ran its error step %1 times for %2 failed exchanges")
-                           .arg(host.waitDialogClosed)
+                           .arg(failedExchanges)
                            .arg(run.ErrorSteps()));
     const bool connected = link.IsConnected();
     if (!connected)
@@ -404,7 +402,6 @@ bool RunExchangeSoak(const SoakOptions& options, Watchdog& watchdog) {
     link.RequestTermination();
     while (link.IsConnected())
         Serve(10ms);
-    link.SetHost(nullptr);
     watchdog.Disarm();
     simulator.Stop();
     const std::optional<SimLog> log = ReadSimLog(logPath);

@@ -6,9 +6,9 @@
 #include "Dialogs.h"
 #include "DocumentOpener.h"
 #include "HistoryLines.h"
-#include "IdentificationReply.h"
 #include "PortChoice.h"
 #include "SyncDetection.h"
+#include "WindowChain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,13 +27,8 @@ namespace zrt::app {
 
 namespace {
 
-constexpr std::uint8_t CommandModelVersion = 0x20;
-constexpr std::uint8_t CommandProductionDate = 0x21;
-// Both identification replies carry four data bytes.
-constexpr int IdentificationReplyBytes = 4;
 constexpr int IdentificationIntervalMs = 1000;
 
-const QString NoLinkMessage = QStringLiteral("Нямате изградена връзка към Устройството!");
 const QString HelpFileName = QStringLiteral("ZRT Help.pdf");
 
 QString PortOpenMessage(const QString& port) {
@@ -46,7 +41,10 @@ TForm1::TForm1(link::CommLink& link, const QString& preferredPort, QWidget* pare
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      link_(link) {
+      link_(link),
+      identification_(link,
+                      {[this](const session::ProductionDate& date) { ShowProductionDate(date); },
+                       [this](const session::ModelVersion& model) { ShowModelVersion(model); }}) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("-ZRT 1.0 Zoru-"));
     controls_ = BuildMainWindowControls(this);
@@ -82,8 +80,7 @@ TForm1::TForm1(link::CommLink& link, const QString& preferredPort, QWidget* pare
     connect(controls_.ComboBox1, &QComboBox::activated, this, &TForm1::PortChanged);
     connect(controls_.ComboBox1->lineEdit(), &QLineEdit::returnPressed, this, &TForm1::PortChanged);
 
-    RegisterDecoderRows();
-    link_.SetHost(this);
+    ListenToLink();
 }
 
 TForm1::~TForm1() {
@@ -95,7 +92,6 @@ TForm1::~TForm1() {
         link_.RequestTermination();
         closing.exec();
     }
-    link_.SetHost(nullptr);
     if (settings_ != nullptr)
         settings_->setActiveProfileView(nullptr);
 }
@@ -213,7 +209,6 @@ void TForm1::PortFailed(const QString& port) {
     link_.SetLinkState(link::LinkState::PortError);
     dialogs::dialogs().Problem(PortOpenMessage(port), this);
     RaiseConnectButton();
-    linkEstablished_ = false;
     controls_.SpeedButton1->setEnabled(true);
 }
 
@@ -228,54 +223,30 @@ void TForm1::KeepSyncIndex(int syncIndex) {
 
 // --- Identification -------------------------------------------------------------------------
 
-void TForm1::RegisterDecoderRows() {
-    link::ReplyDecoder& decoder = link_.Decoder();
-    decoder.RegisterRow(CommandProductionDate,
-                        {IdentificationReplyBytes,
-                         [this](const std::string& replyHex) { RowProductionDate(replyHex); }});
-    decoder.RegisterRow(CommandModelVersion,
-                        {IdentificationReplyBytes,
-                         [this](const std::string& replyHex) { RowModelVersion(replyHex); }});
-}
-
 void TForm1::RunIdentificationStep() {
     controls_.Timer1->stop();
     if (!controls_.Panel9->text().isEmpty())
         return;
-    // A controller that does not answer must not fill the table with questions it will never
-    // answer: a new one goes out only when the last was answered or dropped.
-    const protocol::Address address = link_.AddressBytes();
-    for (const std::uint8_t command : {CommandProductionDate, CommandModelVersion}) {
-        if (!link_.CommandQueued(command))
-            link_.SubmitCommand(address, {0x00}, command);
-    }
+    identification_.Ask();
     link_.RequestPing();
     controls_.Timer1->setInterval(IdentificationIntervalMs);
     controls_.Timer1->start();
 }
 
-void TForm1::RowProductionDate(const std::string& replyHex) {
-    const auto date = session::DecodeProductionDate(replyHex);
-    if (!date)
-        return;
-    controls_.Panel9->setText(date->date);
-    controls_.Panel10->setText(date->qcMark);
-    link_.SetLinkState(link::LinkState::Established);
-    linkEstablished_ = true;
+void TForm1::ShowProductionDate(const session::ProductionDate& date) {
+    controls_.Panel9->setText(date.date);
+    controls_.Panel10->setText(date.qcMark);
 }
 
-void TForm1::RowModelVersion(const std::string& replyHex) {
-    const auto model = session::DecodeModelVersion(replyHex);
-    if (!model)
-        return;
-    controls_.Panel6->setText(model->model);
-    controls_.Panel7->setText(model->version);
-    if (!linkEstablished_ || link_.ProfileApplied())
+void TForm1::ShowModelVersion(const session::ModelVersion& model) {
+    controls_.Panel6->setText(model.model);
+    controls_.Panel7->setText(model.version);
+    if (!link_.LinkEstablished() || link_.ProfileApplied())
         return;
     link_.SetProfileApplied();
     // Applying the record shows a notice; it waits for the user outside the reply hand-off so
     // the communication thread is not held while the notice is up.
-    const QString modelKey = session::ModelKey(model->model, model->version);
+    const QString modelKey = session::ModelKey(model.model, model.version);
     QTimer::singleShot(0, this, [this, modelKey] {
         if (settings_ != nullptr)
             settings_->ApplyModel(modelKey);
@@ -286,7 +257,7 @@ void TForm1::RowModelVersion(const std::string& replyHex) {
 
 void TForm1::PingButtonClicked() {
     if (!link_.IsConnected()) {
-        dialogs::dialogs().Problem(NoLinkMessage, this);
+        dialogs::dialogs().Problem(config::NoLinkMessage(), this);
         return;
     }
     link_.RequestPing();
@@ -305,7 +276,17 @@ void TForm1::ShowPingNotice() {
     dialogs::dialogs().Notice(QStringLiteral("\n\r\n\r\n\rУСПЕШЕН PING!"), this);
 }
 
-// --- LinkHost -------------------------------------------------------------------------------
+// --- What the link tells --------------------------------------------------------------------
+
+void TForm1::ListenToLink() {
+    connect(&link_, &link::CommLink::StateChanged, this, &TForm1::ShowLinkState);
+    connect(&link_, &link::CommLink::Connected, this, &TForm1::LinkConnected);
+    connect(&link_, &link::CommLink::Lost, this, &TForm1::LinkLost);
+    connect(&link_, &link::CommLink::ExchangeFailed, this, &TForm1::ExchangeFailed);
+    connect(&link_, &link::CommLink::PingAnswered, this, &TForm1::PingAnswered);
+    connect(&link_, &link::CommLink::SyncIndexDetected, this, &TForm1::KeepSyncIndex);
+    connect(&link_, &link::CommLink::Closed, this, &TForm1::ConnectionClosed);
+}
 
 void TForm1::ShowLinkState(link::LinkState state) {
     controls_.Panel4->setText(link::LinkStateText(state));
@@ -316,31 +297,27 @@ void TForm1::ClearIdentificationPanels() {
         panel->clear();
 }
 
-void TForm1::EnableIdentificationTimer() {
+void TForm1::LinkConnected() {
+    controls_.SpeedButton1->setEnabled(true);
+    RunIdentificationStep();
+}
+
+void TForm1::LinkLost(bool identifyAgain) {
+    ClearIdentificationPanels();
+    if (identifyAgain)
+        controls_.Timer1->start();
+}
+
+void TForm1::ExchangeFailed() {
+    // A failed exchange ends every chain: no wait dialog is left waiting for it.
+    dialogs::dialogs().CloseWait();
     controls_.Timer1->start();
 }
 
-void TForm1::DisableIdentificationTimer() {
-    controls_.Timer1->stop();
-}
-
-void TForm1::EnableConnectButton() {
-    controls_.SpeedButton1->setEnabled(true);
-}
-
-void TForm1::DisablePingNoticeTimer() {
-    controls_.Timer3->stop();
-}
-
-void TForm1::CloseWaitDialog() {
-    dialogs::dialogs().CloseWait();
-}
-
-void TForm1::SyncIndexDetected(int syncIndex) {
-    KeepSyncIndex(syncIndex);
-}
-
 void TForm1::ConnectionClosed(const QString& lostReason) {
+    controls_.Timer1->stop();
+    controls_.Timer3->stop();
+    controls_.SpeedButton1->setEnabled(true);
     // However the connection ended (the button, another port, a lost device), the toggle shows
     // that there is none; a lost device says so where a refused port does.
     RaiseConnectButton();

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "CommLink.h"
-#include "LinkHost.h"
+#include "Identification.h"
 #include "MainWindowControls.h"
 #include "SettingsViews.h"
 #include "ToolbarButtons.h"
@@ -27,11 +27,11 @@ class DocumentOpener;
 // The window a toolbar button opens, given the button to open under.
 using WindowOpener = std::function<void(QWidget* underButton)>;
 
-class TForm1 final : public QWidget, public link::LinkHost, public settings::ActiveProfileView {
+class TForm1 final : public QWidget, public settings::ActiveProfileView {
     Q_OBJECT
 public:
-    // Fills the port list (a port from the command line joins it and is selected) and registers
-    // the decoder rows of the identification commands.
+    // Fills the port list (a port from the command line joins it and is selected) and takes the
+    // identification's decoder rows.
     explicit TForm1(link::CommLink& link, const QString& preferredPort = {},
                     QWidget* parent = nullptr);
     ~TForm1() override;
@@ -52,20 +52,10 @@ public:
     QString SelectedPort() const;
     bool UserPing() const { return userPing_; }
 
-    // --- LinkHost ----------------------------------------------------------------------
-    bool LinkEstablished() const override { return linkEstablished_; }
-    void SetLinkEstablished(bool established) override { linkEstablished_ = established; }
-    void ShowLinkState(link::LinkState state) override;
-    void ClearIdentificationPanels() override;
-    void EnableIdentificationTimer() override;
-    void DisableIdentificationTimer() override;
-    void RunIdentificationStep() override;
-    void EnableConnectButton() override;
-    void PingAnswered() override;
-    void DisablePingNoticeTimer() override;
-    void CloseWaitDialog() override;
-    void SyncIndexDetected(int syncIndex) override;
-    void ConnectionClosed(const QString& lostReason) override;
+    // The guard of every feature window.
+    bool LinkEstablished() const { return link_.LinkEstablished(); }
+    // The identification step (Timer1's tick; the link's Connected() runs it at once).
+    void RunIdentificationStep();
 
     // --- ActiveProfileView -------------------------------------------------------------
     void setProfileLabel(const QString& text) override;
@@ -85,7 +75,6 @@ protected:
 
 private:
     void FillPortList(const QString& preferredPort);
-    void RegisterDecoderRows();
     void ConnectButtonClicked();
     // Raises the connect button without running its action.
     void RaiseConnectButton();
@@ -99,18 +88,28 @@ private:
     void OpenHelp();
     void HelpNotOpened(const QString& path);
     void OpenHistoryWindow();
-    void RowProductionDate(const std::string& replyHex);
-    void RowModelVersion(const std::string& replyHex);
+    void ShowProductionDate(const session::ProductionDate& date);
+    void ShowModelVersion(const session::ModelVersion& model);
     void KeepSyncIndex(int syncIndex);
 
+    // What the link tells, shown in the window's controls.
+    void ListenToLink();
+    void ShowLinkState(link::LinkState state);
+    void ClearIdentificationPanels();
+    void LinkConnected();
+    void LinkLost(bool identifyAgain);
+    void ExchangeFailed();
+    void PingAnswered();
+    void ConnectionClosed(const QString& lostReason);
+
     link::CommLink& link_;
+    session::Identification identification_;
     MainWindowControls controls_;
     settings::TApplicationSettings* settings_ = nullptr;
     QWidget* historyWindow_ = nullptr;
     DocumentOpener* helpOpener_ = nullptr;
     std::map<ToolbarAction, WindowOpener> openers_;
 
-    bool linkEstablished_ = false;
     bool userPing_ = false;
     bool placed_ = false;
     // The port of the running connection; choosing another one disconnects.

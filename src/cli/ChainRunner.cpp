@@ -18,12 +18,12 @@ ChainRunner::ChainRunner(ControllerSession& session)
 
 bool ChainRunner::Run(const std::function<void()>& start, const std::function<bool()>& done,
                       bool interruptible) {
-    const int failures = session_.Host().waitDialogClosed;
+    const int failures = session_.FailedExchanges();
     const auto problems = session_.Messages().Problems().size();
     start();
     session_.WaitUntil(
         [&] {
-            return done() || session_.Host().waitDialogClosed != failures ||
+            return done() || session_.FailedExchanges() != failures ||
                    session_.Messages().Problems().size() != problems;
         },
         QuietTimeout, [this] { return session_.Link().History().Count(); }, interruptible);
@@ -52,15 +52,19 @@ QString ChainRunner::Problem() const {
 }
 
 QString ChainRunner::ExchangeProblem() const {
-    const link::HeadlessHost& host = session_.Host();
-    if (host.closed > 0)
+    if (session_.ConnectionClosed())
         return QStringLiteral("връзката с контролера се прекъсна") +
-               (host.lostReason.isEmpty() ? QString()
-                                          : QStringLiteral(" (") + host.lostReason + u')') +
+               (session_.LostReason().isEmpty()
+                    ? QString()
+                    : QStringLiteral(" (") + session_.LostReason() + u')') +
                u'.';
     const QString check = session_.LastExchangeError();
-    return QStringLiteral("контролерът не отговори на команда") +
-           (check.isEmpty() ? QString() : QStringLiteral(" (") + check + u')') + u'.';
+    const QString detail = check.isEmpty() ? QString() : QStringLiteral(" (") + check + u')';
+    const std::optional<link::CommandFailure> failure = session_.LastFailure();
+    if (failure == link::CommandFailure::BadEcho || failure == link::CommandFailure::BadReply)
+        return QStringLiteral("отговорът на контролера пристигна повреден") + detail +
+               QStringLiteral("; проверете кабела и връзките.");
+    return QStringLiteral("контролерът не отговори на команда") + detail + u'.';
 }
 
 } // namespace zrt::cli

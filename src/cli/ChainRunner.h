@@ -23,8 +23,8 @@ public:
     // Why the chains run since this object was made did not end: the chain's last problem
     // message, the interruption, or the last failed check of an exchange.
     QString Problem() const;
-    // Why the link gave up on a command: the connection lost, or the last failed check of an
-    // exchange.
+    // Why the link gave up on a command: the connection lost, a reply that never came, or one
+    // that came garbled, with the last failed check of an exchange.
     QString ExchangeProblem() const;
 
 private:

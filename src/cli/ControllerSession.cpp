@@ -15,19 +15,35 @@ namespace zrt::cli {
 
 namespace {
 
-constexpr std::uint8_t CommandModelVersion = 0x20;
-constexpr std::uint8_t CommandProductionDate = 0x21;
-constexpr int IdentificationReplyBytes = 4;
 constexpr std::chrono::milliseconds IdentificationInterval{1000};
 // How often a port that another program holds is tried again while --wait lasts.
 constexpr std::chrono::milliseconds PortRetryInterval{200};
 
 } // namespace
 
-ControllerSession::ControllerSession() : link_(history_) {
-    link_.SetHost(&host_);
+ControllerSession::ControllerSession()
+    : link_(history_),
+      identification_(link_, {[this](const session::ProductionDate& date) { date_ = date; },
+                              [this](const session::ModelVersion& model) { model_ = model; }}) {
     dialogs::installDialogs(&dialogs_);
-    RegisterIdentificationRows();
+    ListenToLink();
+}
+
+void ControllerSession::ListenToLink() {
+    QObject::connect(&link_, &link::CommLink::ExchangeFailed, [this](link::CommandFailure failure) {
+        ++failedExchanges_;
+        lastFailure_ = failure;
+    });
+    QObject::connect(&link_, &link::CommLink::Closed, [this](const QString& lostReason) {
+        closed_ = true;
+        lostReason_ = lostReason;
+    });
+    QObject::connect(&link_, &link::CommLink::Connected, [this] { started_ = true; });
+    QObject::connect(&link_, &link::CommLink::PingAnswered, [this] {
+        ++goodPings_;
+        lastPingAnswer_ = std::chrono::steady_clock::now();
+    });
+    QObject::connect(&link_, &link::CommLink::PingNotAnswered, [this] { ++pingsNotAnswered_; });
 }
 
 ControllerSession::~ControllerSession() {
@@ -35,12 +51,12 @@ ControllerSession::~ControllerSession() {
         link_.RequestTermination();
         WaitUntil([this] { return !link_.IsConnected(); }, std::chrono::seconds(5));
     }
-    link_.SetHost(nullptr);
+    QObject::disconnect(&link_, nullptr, nullptr, nullptr);
     dialogs::installDialogs(nullptr);
 }
 
 std::function<bool()> ControllerSession::LinkGuard() const {
-    return [this] { return host_.established; };
+    return [this] { return link_.LinkEstablished(); };
 }
 
 ExitStatus ControllerSession::OpenLine(const Options& options) {
@@ -93,8 +109,8 @@ ExitStatus ControllerSession::Identify() {
     QObject::connect(&again, &QTimer::timeout, [this] { AskIdentity(); });
     AskIdentity();
     again.start();
-    const bool identified = WaitUntil([this] { return host_.established && model_.has_value(); },
-                                      options_.answerTimeout);
+    const bool identified = WaitUntil(
+        [this] { return link_.LinkEstablished() && model_.has_value(); }, options_.answerTimeout);
     again.stop();
     if (identified) {
         active_ = ActiveSettingsForModel(ModelCode(), options_.settingsFile);
@@ -104,11 +120,18 @@ ExitStatus ControllerSession::Identify() {
         error_ = QStringLiteral("Прекъснато.");
         return InterruptedStatus();
     }
-    error_ = host_.closed > 0 && !host_.lostReason.isEmpty()
-                 ? host_.lostReason
-                 : QStringLiteral("Контролерът на %1 не отговаря: проверете кабела, захранването "
-                                  "и дали е в режим на комуникация.")
-                       .arg(options_.port);
+    if (closed_ && !lostReason_.isEmpty())
+        error_ = lostReason_;
+    else if (lastFailure_ == link::CommandFailure::BadEcho ||
+             lastFailure_ == link::CommandFailure::BadReply)
+        error_ = QStringLiteral("Контролерът на %1 отговаря, но отговорите му пристигат повредени: "
+                                "проверете кабела, връзките и дали друго устройство не пише "
+                                "по линията.")
+                     .arg(options_.port);
+    else
+        error_ = QStringLiteral("Контролерът на %1 не отговаря: проверете кабела, захранването "
+                                "и дали е в режим на комуникация.")
+                     .arg(options_.port);
     return ExitNoAnswer;
 }
 
@@ -121,29 +144,8 @@ QString ControllerSession::LastExchangeError() const {
     return {};
 }
 
-void ControllerSession::RegisterIdentificationRows() {
-    link::ReplyDecoder& decoder = link_.Decoder();
-    decoder.RegisterRow(CommandProductionDate,
-                        {IdentificationReplyBytes, [this](const std::string& replyHex) {
-                             date_ = session::DecodeProductionDate(replyHex);
-                             if (date_) {
-                                 host_.established = true;
-                                 link_.SetLinkState(link::LinkState::Established);
-                             }
-                         }});
-    decoder.RegisterRow(CommandModelVersion,
-                        {IdentificationReplyBytes, [this](const std::string& replyHex) {
-                             if (const auto model = session::DecodeModelVersion(replyHex))
-                                 model_ = model;
-                         }});
-}
-
 void ControllerSession::AskIdentity() {
-    const protocol::Address address = link_.AddressBytes();
-    if (!date_ && !link_.CommandQueued(CommandProductionDate))
-        link_.SubmitCommand(address, {0x00}, CommandProductionDate);
-    if (!model_ && !link_.CommandQueued(CommandModelVersion))
-        link_.SubmitCommand(address, {0x00}, CommandModelVersion);
+    identification_.Ask(!date_, !model_);
 }
 
 bool ControllerSession::WaitUntil(const std::function<bool()>& done,

@@ -11,8 +11,7 @@
 #include "ControllerPort.h"
 #include "ExitStatus.h"
 #include "HeadlessDialogs.h"
-#include "HeadlessHost.h"
-#include "IdentificationReply.h"
+#include "Identification.h"
 #include "TraceFile.h"
 
 #include "ActiveSettings.h"
@@ -50,7 +49,6 @@ public:
     ExitStatus Identify();
 
     link::CommLink& Link() { return link_; }
-    const link::HeadlessHost& Host() const { return host_; }
     const HeadlessDialogs& Messages() const { return dialogs_; }
     std::function<bool()> LinkGuard() const;
 
@@ -66,6 +64,19 @@ public:
     // The last failed check of an exchange as the history wrote it ("ErrorNumber: 4:55"), empty
     // when none failed.
     QString LastExchangeError() const;
+    // Exchanges that failed since the line opened, and how the last one failed.
+    int FailedExchanges() const { return failedExchanges_; }
+    std::optional<link::CommandFailure> LastFailure() const { return lastFailure_; }
+    // The connection has closed; LostReason() says why when the line itself went away.
+    bool ConnectionClosed() const { return closed_; }
+    const QString& LostReason() const { return lostReason_; }
+    // The communication thread is past its start.
+    bool LinkStarted() const { return started_; }
+    // Pings answered (55 A5 0F F7) and not answered since the line opened; when the last answer
+    // came.
+    int GoodPings() const { return goodPings_; }
+    int PingsNotAnswered() const { return pingsNotAnswered_; }
+    std::chrono::steady_clock::time_point LastPingAnswer() const { return lastPingAnswer_; }
 
     // Turns the event loop until `done` holds, `timeout` passes without `progressed` changing its
     // value or, when `interruptible`, zrt is asked to stop (SIGINT, SIGTERM); true when `done`
@@ -75,15 +86,23 @@ public:
 
 private:
     session::OpenedPort OpenWaitingWhileBusy(const Options& options);
-    void RegisterIdentificationRows();
     void AskIdentity();
+    void ListenToLink();
 
     link::CommHistory history_;
     link::CommLink link_;
-    link::HeadlessHost host_;
+    int failedExchanges_ = 0;
+    std::optional<link::CommandFailure> lastFailure_;
+    bool closed_ = false;
+    QString lostReason_;
+    bool started_ = false;
+    int goodPings_ = 0;
+    int pingsNotAnswered_ = 0;
+    std::chrono::steady_clock::time_point lastPingAnswer_;
     HeadlessDialogs dialogs_;
     TraceFile trace_;
     Options options_;
+    session::Identification identification_;
     std::optional<session::ProductionDate> date_;
     std::optional<session::ModelVersion> model_;
     settings::ActiveSettings active_;

@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "ArchiveOption.h"
+#include "ChainRunner.h"
 #include "ControllerSession.h"
 #include "DataFolder.h"
 #include "EventArchiving.h"
@@ -166,7 +167,7 @@ ExitStatus RunEvents(const CommandContext& context) {
 
     bool ended = false;
     QObject::connect(&chain, &events::EventReadChain::Ended, [&ended] { ended = true; });
-    const int failures = session.Host().waitDialogClosed;
+    const int failures = session.FailedExchanges();
     QElapsedTimer reading;
     reading.start();
     if (parser.isSet("new"))
@@ -176,7 +177,7 @@ ExitStatus RunEvents(const CommandContext& context) {
     else
         chain.ReadWholeMemory();
     session.WaitUntil(
-        [&] { return ended || session.Host().waitDialogClosed != failures || !chain.Waiting(); },
+        [&] { return ended || session.FailedExchanges() != failures || !chain.Waiting(); },
         QuietTimeout, [&] { return chain.ReadedAddress() + chain.RecordsRead(); });
     if (!ended && chain.Waiting()) {
         chain.Stop();
@@ -195,11 +196,9 @@ ExitStatus RunEvents(const CommandContext& context) {
     if (Interrupted())
         return context.Fail(InterruptedStatus(), QStringLiteral("Прекъснато; запазени ") + summary);
     if (!ended) {
-        const QString check = session.LastExchangeError();
-        return context.Fail(
-            ExitNoAnswer, QStringLiteral("Четенето прекъсна: контролерът не отговори") +
-                              (check.isEmpty() ? QString() : QStringLiteral(" (") + check + u')') +
-                              QStringLiteral("; запазени ") + summary);
+        return context.Fail(ExitNoAnswer, QStringLiteral("Четенето прекъсна: ") +
+                                              ChainRunner(session).ExchangeProblem() +
+                                              QStringLiteral(" Запазени ") + summary);
     }
     const QString archived =
         QStringLiteral("Архив %1, обект \"%2\": %3 нови събития, %4 вече бяха там.")

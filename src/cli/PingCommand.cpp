@@ -48,26 +48,24 @@ ExitStatus RunPing(const CommandContext& context) {
         return status;
     // The line type was detected at the opening; no re-detection between the pings, which would
     // stand in the place of the exchange being timed.
-    session.WaitUntil([&] { return session.Host().identificationSteps > 0; },
-                      context.answerTimeout);
+    session.WaitUntil([&] { return session.LinkStarted(); }, context.answerTimeout);
     session.Link().SetProfileApplied();
     const QString lineType = LineTypeName(session.SyncIndex());
     std::vector<double> times;
     int lost = 0;
     for (int ping = 0; ping < count && !Interrupted(); ++ping) {
-        const int answered = session.Host().goodPings;
-        const int notAnswered = session.Host().pingsNotAnswered;
+        const int answered = session.GoodPings();
+        const int notAnswered = session.PingsNotAnswered();
         const auto asked = std::chrono::steady_clock::now();
         session.Link().RequestPing();
         session.WaitUntil(
             [&] {
-                return session.Host().goodPings != answered ||
-                       session.Host().pingsNotAnswered != notAnswered;
+                return session.GoodPings() != answered || session.PingsNotAnswered() != notAnswered;
             },
             context.answerTimeout);
-        if (session.Host().goodPings != answered) {
+        if (session.GoodPings() != answered) {
             times.push_back(
-                std::chrono::duration<double, std::milli>(session.Host().lastPingAnswer - asked)
+                std::chrono::duration<double, std::milli>(session.LastPingAnswer() - asked)
                     .count());
             if (!context.json)
                 context.Print(QStringLiteral("Отговор от %1: линия %2, време %3 ms")

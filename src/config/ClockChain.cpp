@@ -1,4 +1,5 @@
 #include "ClockChain.h"
+#include "CommandCodes.h"
 
 #include <QTimer>
 #include <utility>
@@ -7,8 +8,8 @@ namespace zrt::config {
 
 namespace {
 
-constexpr std::uint8_t ReadClock = 0x09;
-constexpr std::uint8_t WriteClock = 0xF9;
+constexpr std::uint8_t ReadClock = protocol::command::ReadClock;
+constexpr std::uint8_t WriteClock = protocol::command::WriteClock;
 
 } // namespace
 
@@ -25,7 +26,8 @@ ClockChain::ClockChain(link::CommLink& link, LinkGuard linkEstablished, QObject*
 bool ClockChain::Read() {
     if (!LinkReady() || !BeginRun(RunKind::Read))
         return false;
-    Submit(ReadClock, {0x00}, [this](const std::string& replyHex) { ReadTime(replyHex); });
+    Submit(ReadClock, {protocol::NoArgument},
+           [this](const std::string& replyHex) { ReadTime(replyHex); });
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "MaintenanceChain.h"
+#include "CommandCodes.h"
 
 #include <QTimer>
 
@@ -6,7 +7,7 @@ namespace zrt::config {
 
 namespace {
 
-constexpr std::uint8_t ReadMaxCycles = 0x23;
+constexpr std::uint8_t ReadMaxCycles = protocol::command::ReadMaxCycles;
 constexpr std::uint8_t ServiceRegister = 0x04;
 constexpr int ServiceStart = 3;
 constexpr int LastStep = static_cast<int>(MaintenanceSteps.size()) - 1;
@@ -50,7 +51,8 @@ void MaintenanceChain::ReadAll() {
     stepsDone_ = false;
     maxCyclesDone_ = false;
     SubmitRead(0);
-    Submit(ReadMaxCycles, {0x00}, [this](const std::string& replyHex) { MaxCycRead(replyHex); });
+    Submit(ReadMaxCycles, {protocol::NoArgument},
+           [this](const std::string& replyHex) { MaxCycRead(replyHex); });
     OpenWait();
 }
 

@@ -1,4 +1,5 @@
 #include "ProblemsChain.h"
+#include "CommandCodes.h"
 
 #include <utility>
 
@@ -6,7 +7,7 @@ namespace zrt::config {
 
 namespace {
 
-constexpr std::uint8_t ReadProblems = 0x22;
+constexpr std::uint8_t ReadProblems = protocol::command::ReadProblems;
 constexpr int ProblemWordBytes = 2;
 
 } // namespace
@@ -29,7 +30,8 @@ void ProblemsChain::Read() {
     SetStatus(CurrentSettingsStatus::NotRead);
     if (!LinkReady() || !BeginRun(RunKind::Read))
         return;
-    Submit(ReadProblems, {0x00}, [this](const std::string& replyHex) { ReadAction1(replyHex); });
+    Submit(ReadProblems, {protocol::NoArgument},
+           [this](const std::string& replyHex) { ReadAction1(replyHex); });
     OpenWait();
 }
 

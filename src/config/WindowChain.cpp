@@ -5,31 +5,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 namespace zrt::config {
 
 namespace {
-
-// Rides in a completion action: the slot table destroys the action without running it when the
-// link gives up on the command (a failed exchange, the connection closed), and this tells.
-class DropWatch {
-public:
-    explicit DropWatch(std::function<void()> dropped) : dropped_(std::move(dropped)) {}
-    ~DropWatch() {
-        if (!answered_)
-            dropped_();
-    }
-    DropWatch(const DropWatch&) = delete;
-    DropWatch& operator=(const DropWatch&) = delete;
-
-    void Answered() { answered_ = true; }
-
-private:
-    std::function<void()> dropped_;
-    bool answered_ = false;
-};
 
 // The action of a command whose reply matters only to the run that sent it.
 std::function<void(const std::string&, bool)>
@@ -171,16 +151,9 @@ bool WindowChain::SubmitFor(int setting, std::uint8_t command, const protocol::B
                             DeliveredAction action) {
     const int serial = nextSerial_++;
     const int run = run_;
-    auto watch =
-        std::make_shared<DropWatch>([chain = QPointer<WindowChain>(this), serial, run, setting] {
-            if (chain)
-                chain->CommandDropped(serial, run, setting);
-        });
     const int slot = link_.SubmitCommand(
         link_.AddressBytes(), payload, command,
-        Guarded([this, serial, run, setting, watch = std::move(watch),
-                 action = std::move(action)](const std::string& hex) {
-            watch->Answered();
+        Guarded([this, serial, run, setting, action = std::move(action)](const std::string& hex) {
             std::erase_if(sent_,
                           [serial](const SentCommand& sent) { return sent.serial == serial; });
             const bool currentRun = run == run_;
@@ -188,7 +161,11 @@ bool WindowChain::SubmitFor(int setting, std::uint8_t command, const protocol::B
                 confirmed_[static_cast<std::size_t>(setting)] = true;
             if (action)
                 action(hex, currentRun);
-        }));
+        }),
+        [chain = QPointer<WindowChain>(this), serial, run, setting](link::CommandFailure) {
+            if (chain)
+                chain->CommandDropped(serial, run, setting);
+        });
     if (slot < 0)
         return false;
     sent_.push_back({serial, slot, run, link_.Slots().Slot(slot).frame});

@@ -17,9 +17,12 @@
 //   connection lost) ends, and the user is told which of its settings were written and which
 //   were not, over the window or, once it has closed, over the screen (BeginWrite);
 // - an unexpected step ends the run and closes the wait dialog before its message (FailRun).
+// - every command ends exactly once: its completion action, or the failure handler that the base
+//   hands the link with it (a refused command, a failed exchange, the connection closed).
 #pragma once
 
 #include "CommLink.h"
+#include "CommandCodes.h"
 #include "WriteCut.h"
 
 #include <QObject>
@@ -42,8 +45,8 @@ QString NoLinkMessage();
 
 // Command 02 reads configuration registers rr and rr + 1; F2 writes register rr (payload rr,
 // value, 00).
-inline constexpr std::uint8_t ReadRegisters = 0x02;
-inline constexpr std::uint8_t WriteRegister = 0xF2;
+inline constexpr std::uint8_t ReadRegisters = protocol::command::ReadRegisters;
+inline constexpr std::uint8_t WriteRegister = protocol::command::WriteRegister;
 
 // Reply data byte k of a reply that its decoder row has found long enough; 0 otherwise.
 std::uint8_t ReplyByte(const std::string& replyHex, int k);

@@ -5,6 +5,7 @@
 // memory window drives it and shows it; a command-line tool can run the same reads headless.
 #pragma once
 
+#include "CommandCodes.h"
 #include "EventRow.h"
 #include "EventTableModel.h"
 #include "WindowChain.h"
@@ -22,9 +23,9 @@ enum class ReadMode { None = -1, NewEvents = 1, WholeMemory = 2, LastEvents = 3,
 
 enum class StartResult { Started, NoLink, BadCount };
 
-inline constexpr std::uint8_t CommandReadNewEvents = 0x31;
-inline constexpr std::uint8_t CommandReadRecord = 0x32;
-inline constexpr std::uint8_t CommandReadPointer = 0x33;
+inline constexpr std::uint8_t CommandReadNewEvents = protocol::command::ReadNewEvents;
+inline constexpr std::uint8_t CommandReadRecord = protocol::command::ReadEventRecord;
+inline constexpr std::uint8_t CommandReadPointer = protocol::command::ReadEventPointer;
 // The highest address a whole-memory read asks for: records 0 to 10001.
 inline constexpr int LastRecordAddress = 10001;
 

@@ -1,4 +1,5 @@
 #include "KeyCopyLink.h"
+#include "CommandCodes.h"
 
 #include "FrameCodec.h"
 #include "KeyCopyError.h"
@@ -14,8 +15,8 @@ namespace zrt::keycopy {
 namespace {
 
 constexpr std::size_t ReplyOverhead = 4; // header of three bytes and the sum byte
-constexpr std::uint8_t IButtonIdleByte = 0xF0;
-constexpr std::uint8_t PollFrameStart = 0x55;
+constexpr std::uint8_t IButtonIdleByte = protocol::IdleByte;
+using protocol::PollFrameStart;
 constexpr std::size_t PollFrameLength = 6;
 
 std::vector<std::uint8_t> RequestFrame(const CommandRecord& request, int n) {
@@ -134,7 +135,7 @@ CommandRecord KeyCopyLink::Transceive(const CommandRecord& request, int n, bool 
 
     const auto addressHigh = static_cast<std::uint8_t>(request.address >> 8);
     const auto addressLow = static_cast<std::uint8_t>(request.address & 0xFF);
-    if (reply[0] != (addressHigh ^ 0xF0) || reply[1] != addressLow)
+    if (reply[0] != protocol::ReplyAddressByte(addressHigh) || reply[1] != addressLow)
         throw KeyCopyError(texts::WrongAddress);
     result.success = true;
     result.data.fill(0);

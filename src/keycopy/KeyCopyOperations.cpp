@@ -1,4 +1,5 @@
 #include "KeyCopyOperations.h"
+#include "CommandCodes.h"
 
 #include "KeyCopyError.h"
 #include "KeyCopyTexts.h"
@@ -6,6 +7,8 @@
 namespace zrt::keycopy {
 
 namespace {
+
+namespace command = protocol::command;
 
 constexpr int UploadWordPauseMs = 2;
 constexpr std::uint8_t FreeStatus = 0xFF;
@@ -70,7 +73,8 @@ void KeyCopyOperations::CheckLineOrRaise() {
 }
 
 void KeyCopyOperations::ReadModelAndVersion() {
-    const CommandRecord result = link_.Transceive(MakeRequest({0x20, 0x00}), 1, false, 2);
+    const CommandRecord result = link_.Transceive(
+        MakeRequest({command::ReadModelVersion, protocol::NoArgument}), 1, false, 2);
     if (!result.success)
         return;
     parameters_.model = QStringLiteral("Модел:") + HexWord(Word(result, 0));
@@ -79,7 +83,8 @@ void KeyCopyOperations::ReadModelAndVersion() {
 }
 
 bool KeyCopyOperations::ReadDate() {
-    const CommandRecord result = link_.Transceive(MakeRequest({0x21, 0x00}), 1, false, 2);
+    const CommandRecord result = link_.Transceive(
+        MakeRequest({command::ReadProductionDate, protocol::NoArgument}), 1, false, 2);
     if (!result.success) {
         parameters_.status = QStringLiteral("Статус: Не е в режим на програмиране");
         Show();
@@ -94,7 +99,8 @@ bool KeyCopyOperations::ReadDate() {
 }
 
 void KeyCopyOperations::ReadKeyCounts() {
-    const CommandRecord result = link_.Transceive(MakeRequest({0x57, 0x00}), 1, false, 2);
+    const CommandRecord result =
+        link_.Transceive(MakeRequest({command::ReadKeyCounts, protocol::NoArgument}), 1, false, 2);
     if (!result.success)
         return;
     parameters_.allKeys = QStringLiteral("Общ брой ключове: ") + QString::number(Word(result, 0));
@@ -104,7 +110,7 @@ void KeyCopyOperations::ReadKeyCounts() {
 
 std::uint8_t KeyCopyOperations::ReadCapacityCode() {
     const CommandRecord result =
-        link_.Transceive(MakeRequest({0x00, CapacityCodeAddress}), 1, false, 1);
+        link_.Transceive(MakeRequest({command::ReadMemoryByte, CapacityCodeAddress}), 1, false, 1);
     return result.success ? result.data[0] : 0;
 }
 
@@ -155,16 +161,17 @@ void KeyCopyOperations::DownloadKey(int keyNumber, int position) {
     KeyRecord record = buffer_.at(position);
     for (int w = 0; w < WordsPerKey(type_); ++w) {
         const int address = KeyWordAddress(type_, keyNumber, w);
-        const CommandRecord result =
-            link_.Transceive(MakeRequest({0x10, High(address), Low(address), 0x00}), 2, false, 1);
+        const CommandRecord result = link_.Transceive(
+            MakeRequest({command::ReadKeyMemoryWord, High(address), Low(address), 0x00}), 2, false,
+            1);
         if (!result.success)
             throw KeyCopyError(texts::OperationProblem);
         record.key[2 * w] = result.data[0];
         record.key[2 * w + 1] = result.data[1];
     }
     if (type_ == InterfaceType::Tendu) {
-        const CommandRecord result =
-            link_.Transceive(MakeRequest({0x00, StatusAddress(keyNumber)}), 1, false, 1);
+        const CommandRecord result = link_.Transceive(
+            MakeRequest({command::ReadMemoryByte, StatusAddress(keyNumber)}), 1, false, 1);
         const std::uint8_t status = result.success ? result.data[0] : 0;
         record.status = status == FreeStatus ? 0 : status;
     } else {
@@ -178,8 +185,8 @@ void KeyCopyOperations::UploadKey(int position, int keyNumber) {
     for (int w = 0; w < WordsPerKey(type_); ++w) {
         const int address = KeyWordAddress(type_, keyNumber, w);
         const CommandRecord result =
-            link_.Transceive(MakeRequest({0xE1, High(address), Low(address), record.key[2 * w],
-                                          record.key[2 * w + 1], 0x00}),
+            link_.Transceive(MakeRequest({command::WriteKeyMemoryWord, High(address), Low(address),
+                                          record.key[2 * w], record.key[2 * w + 1], 0x00}),
                              3, false, 1);
         if (!result.success)
             throw KeyCopyError(texts::OperationProblem);
@@ -187,7 +194,9 @@ void KeyCopyOperations::UploadKey(int position, int keyNumber) {
     }
     if (type_ == InterfaceType::Tendu) {
         const std::uint8_t status = record.status == 0 ? FreeStatus : record.status;
-        link_.Transceive(MakeRequest({0xF0, StatusAddress(keyNumber), status, 0x00}), 2, false, 1);
+        link_.Transceive(
+            MakeRequest({command::WriteMemoryByte, StatusAddress(keyNumber), status, 0x00}), 2,
+            false, 1);
     }
 }
 

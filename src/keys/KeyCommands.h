@@ -3,6 +3,7 @@
 // notices. Pure functions, so that the window and a command-line tool say the same.
 #pragma once
 
+#include "CommandCodes.h"
 #include "FrameCodec.h"
 
 #include <QString>
@@ -14,15 +15,15 @@
 namespace zrt::keys {
 
 namespace command {
-inline constexpr std::uint8_t ReadKeyCounts = 0x57;
-inline constexpr std::uint8_t ReadKeyPosition = 0x6D;
-inline constexpr std::uint8_t EraseKey = 0x68;
-inline constexpr std::uint8_t EnrolAtPosition = 0x64;
-inline constexpr std::uint8_t SetKeyStatus = 0x69;
-inline constexpr std::uint8_t EnrolNewKey = 0x63;
-inline constexpr std::uint8_t EraseAllKeys = 0x52;
-inline constexpr std::uint8_t IdentifyPresentedKey = 0x6E;
-inline constexpr std::uint8_t EnrolMasterKey = 0x66;
+using protocol::command::EnrolAtPosition;
+using protocol::command::EnrolMasterKey;
+using protocol::command::EnrolNewKey;
+using protocol::command::EraseAllKeys;
+using protocol::command::EraseKey;
+using protocol::command::IdentifyPresentedKey;
+using protocol::command::ReadKeyCounts;
+using protocol::command::ReadKeyPosition;
+using protocol::command::SetKeyStatus;
 } // namespace command
 
 // Key index (key number - 1) in two bytes, high byte first, then `last` (00, or a status).

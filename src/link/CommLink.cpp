@@ -13,7 +13,6 @@ namespace zrt::link {
 namespace {
 
 constexpr std::size_t TransmitBufferSize = 1000;
-constexpr char PingAnswerHex[] = "55A50FF7";
 
 protocol::Address ParseAddress(const QString& text) {
     const std::string latin = text.toStdString();
@@ -35,8 +34,8 @@ CommLink::CommLink(CommHistory& history, QObject* parent) : QObject(parent), his
 }
 
 CommLink::~CommLink() {
-    // The program is ending: the windows may be gone, so the close step runs without the host.
-    host_ = nullptr;
+    // The program is ending: the windows may be gone, so nobody hears the close step.
+    blockSignals(true);
     RequestTermination();
     // The thread may be waiting in a hand-off; serve them until its body has ended.
     while (thread_ != nullptr) {
@@ -75,7 +74,7 @@ void CommLink::RequestTermination() {
 }
 
 int CommLink::SubmitCommand(protocol::Address address, const protocol::Bytes& payload,
-                            std::uint8_t command, CompletionAction action) {
+                            std::uint8_t command, CompletionAction action, FailureHandler failed) {
     protocol::Bytes frame = protocol::BuildFrame(command, address, payload);
     QString refusal;
     if (!thread_) {
@@ -84,16 +83,21 @@ int CommLink::SubmitCommand(protocol::Address address, const protocol::Bytes& pa
         refusal = QStringLiteral("рамката е по-дълга от 1000 байта");
     }
     if (refusal.isEmpty()) {
-        const int slot = slots_.Submit(std::move(frame), std::move(action));
+        const int slot = slots_.Submit(std::move(frame), std::move(action), failed);
         if (slot >= 0) {
             pendingCount_.store(slots_.PendingCount());
             Wake();
+            emit CommandPlaced(slot);
             return slot;
         }
         frame = protocol::BuildFrame(command, address, payload);
         refusal = QStringLiteral("няма свободен ред в таблицата");
     }
     history_.Append(RefusedLine(HistoryStamp(), frame, refusal));
+    if (failed) {
+        failed(CommandFailure::Refused);
+    }
+    emit CommandEnded(-1, false);
     return -1;
 }
 
@@ -116,9 +120,13 @@ void CommLink::RequestPing() {
 
 void CommLink::SetLinkState(LinkState state) {
     linkState_.store(state);
-    if (host_ != nullptr) {
-        host_->ShowLinkState(state);
-    }
+    emit StateChanged(state);
+}
+
+void CommLink::SetIdentified() {
+    SetLinkState(LinkState::Established);
+    linkEstablished_ = true;
+    emit Identified();
 }
 
 // --- Hand-off channel --------------------------------------------------------------------
@@ -178,14 +186,9 @@ void CommLink::HandOffInitialise() {
 }
 
 void CommLink::HandOffConnected() {
-    if (host_ != nullptr) {
-        host_->SetLinkEstablished(false);
-    }
+    linkEstablished_ = false;
     SetLinkState(LinkState::NotAnswering);
-    if (host_ != nullptr) {
-        host_->EnableConnectButton();
-        host_->RunIdentificationStep();
-    }
+    emit Connected();
 }
 
 int CommLink::HandOffTakeNext(protocol::Bytes& sentFrame) {
@@ -201,101 +204,105 @@ void CommLink::HandOffDecode(int slot, const std::string& replyHex) {
     history_.Append(DecodeLine(HistoryStamp(), replyHex));
     replyHex_ = replyHex;
     sentFrame_ = slots_.Slot(slot).frame;
+    // Taken out of the row first: the handlers may submit, and the row is freed after them.
+    const CompletionAction action = slots_.Slot(slot).action;
+    const FailureHandler failed = slots_.Slot(slot).failed;
+    bool answered = false;
     if (const DecoderRow* row = decoder_.Find(sentFrame_)) {
         if (ReplyDataByteCount(replyHex_) < row->replyBytesRead) {
             history_.Append(
                 UnreadableReplyLine(HistoryStamp(), slot, replyHex_, row->replyBytesRead));
         } else {
+            answered = true;
             if (row->update) {
                 row->update(replyHex_);
             }
-            // Taken out of the row first: the action may submit, and the row is freed after it.
-            const CompletionAction action = slots_.Slot(slot).action;
             if (action) {
                 action(replyHex_);
             }
         }
     }
+    // A reply too short for its row, or to a code that no row reads, is one nobody can read.
+    if (!answered && failed) {
+        failed(CommandFailure::BadReply);
+    }
     slots_.Free(slot);
     pendingCount_.store(slots_.PendingCount());
+    emit CommandEnded(slot, answered);
 }
 
-void CommLink::HandOffError(int slot) {
+void CommLink::HandOffError(int slot, CommandFailure failure) {
     if (slot >= 0) {
-        slots_.Free(slot);
-        pendingCount_.store(slots_.PendingCount());
+        FailCommand(slot, failure);
     }
-    if (host_ == nullptr) {
-        return;
+    emit ExchangeFailed(failure);
+    if (!linkEstablished_) {
+        LoseIdentification(true);
     }
-    host_->CloseWaitDialog();
-    if (host_->LinkEstablished()) {
-        host_->EnableIdentificationTimer();
-        return;
+}
+
+void CommLink::FailCommand(int slot, CommandFailure failure) {
+    // Freed first: the handler may place the command again.
+    const FailureHandler failed = std::move(slots_.Slot(slot).failed);
+    slots_.Free(slot);
+    pendingCount_.store(slots_.PendingCount());
+    emit CommandEnded(slot, false);
+    if (failed) {
+        failed(failure);
     }
-    LoseIdentification();
-    host_->EnableIdentificationTimer();
 }
 
 void CommLink::HandOffLineSilent() {
-    LoseIdentification();
+    LoseIdentification(false);
     SetLinkState(LinkState::NotAnswering);
 }
 
 void CommLink::HandOffLineIdle() {
-    LoseIdentification();
+    LoseIdentification(true);
     SetLinkState(LinkState::NotInCommMode);
-    if (host_ != nullptr) {
-        host_->EnableIdentificationTimer();
-    }
 }
 
 void CommLink::HandOffPingAnswered(const std::string& answerHex) {
-    if (answerHex != PingAnswerHex) {
+    if (answerHex !=
+        protocol::BytesToHex(protocol::PingAnswer.data(), protocol::PingAnswer.size())) {
         return;
     }
     if (State() == LinkState::NotAnswering) {
         SetLinkState(LinkState::NotInCommMode);
     }
-    if (host_ != nullptr) {
-        host_->PingAnswered();
-    }
+    emit PingAnswered();
 }
 
 void CommLink::HandOffPingNotAnswered() {
     SetLinkState(LinkState::NotAnswering);
+    emit PingNotAnswered();
 }
 
 void CommLink::HandOffSyncIndexDetected(int syncIndex) {
-    if (host_ != nullptr) {
-        host_->SyncIndexDetected(syncIndex);
-    }
+    emit SyncIndexDetected(syncIndex);
 }
 
 void CommLink::HandOffClose(const QString& lostReason) {
-    if (host_ != nullptr) {
-        host_->DisableIdentificationTimer();
-    }
-    slots_.Clear();
+    // No connection from here on: a failure handler that places its command again is refused.
+    ended_.push_back(std::move(thread_));
+    // The thread only returns from here on; it is joined once this hand-off is over.
+    QMetaObject::invokeMethod(this, &CommLink::ReapEndedThreads, Qt::QueuedConnection);
+    const std::vector<CommandSlots::Dropped> dropped = slots_.Clear();
     pendingCount_.store(0);
-    thread_->Line().close();
+    ended_.back()->Line().close();
     if (!lostReason.isEmpty()) {
         history_.Append(LineLostLine(HistoryStamp(), lostReason));
     }
     history_.Append(CloseLine(HistoryStamp()));
-    LoseIdentification();
+    LoseIdentification(false);
     SetLinkState(LinkState::NoConnection);
-    if (host_ != nullptr) {
-        host_->EnableConnectButton();
-        host_->DisablePingNoticeTimer();
+    for (const CommandSlots::Dropped& command : dropped) {
+        emit CommandEnded(command.index, false);
+        if (command.failed) {
+            command.failed(CommandFailure::ConnectionLost);
+        }
     }
-    ended_.push_back(std::move(thread_));
-    // The thread only returns from here on; it is joined once this hand-off is over.
-    QMetaObject::invokeMethod(this, &CommLink::ReapEndedThreads, Qt::QueuedConnection);
-    if (host_ != nullptr) {
-        host_->ConnectionClosed(lostReason);
-    }
-    emit Closed();
+    emit Closed(lostReason);
 }
 
 void CommLink::ReapEndedThreads() {
@@ -305,12 +312,9 @@ void CommLink::ReapEndedThreads() {
     }
 }
 
-void CommLink::LoseIdentification() {
-    if (host_ == nullptr) {
-        return;
-    }
-    host_->SetLinkEstablished(false);
-    host_->ClearIdentificationPanels();
+void CommLink::LoseIdentification(bool identifyAgain) {
+    linkEstablished_ = false;
+    emit Lost(identifyAgain);
 }
 
 // --- Waking the thread -------------------------------------------------------------------

@@ -3,6 +3,11 @@
 // connects and disconnects here. A TCommThread exists only while connected and belongs to this
 // object, so no window ever holds a pointer that dies with the connection.
 //
+// The link tells its own state through its signals (connected, identified, lost, closed, and the
+// link state shown in words); the main window turns them into its widgets, zrt into messages and
+// exit statuses. Every command ends exactly once: its completion action, or its failure handler
+// with the reason.
+//
 // Everything here is called on the main thread, except what is marked otherwise.
 #pragma once
 
@@ -21,7 +26,6 @@
 #include "CommHistory.h"
 #include "CommandSlots.h"
 #include "FrameCodec.h"
-#include "LinkHost.h"
 #include "LinkState.h"
 #include "ReplyDecoder.h"
 #include "SerialLine.h"
@@ -48,14 +52,13 @@ class CommLink : public QObject {
     Q_OBJECT
 public:
     explicit CommLink(CommHistory& history, QObject* parent = nullptr);
-    // Ends a running connection (the close step runs, without the host).
+    // Ends a running connection (the close step runs, its signals unheard: the windows may be
+    // gone; the failure handlers of the commands still waiting run).
     ~CommLink() override;
 
     CommLink(const CommLink&) = delete;
     CommLink& operator=(const CommLink&) = delete;
 
-    // The main window; may be null (tests, benchmarks). Its calls come inside hand-offs.
-    void SetHost(LinkHost* host) { host_ = host; }
     // Takes effect at the next Connect().
     void SetTimings(LinkTimings timings) { timings_ = timings; }
     LinkTimings Timings() const { return timings_; }
@@ -69,7 +72,7 @@ public:
     // (and the line is dropped) when a connection exists already or the line is not open.
     bool Connect(std::unique_ptr<platform::SerialLine> line, ConnectionInfo info);
     // Asks the thread to stop: the exchange in progress runs to its end, then the close step
-    // runs and the host's ConnectionClosed() follows. Any thread may call it.
+    // runs and Closed() follows. Any thread may call it.
     void RequestTermination();
     // True from Connect() until the close step has run.
     bool IsConnected() const { return thread_ != nullptr; }
@@ -77,9 +80,12 @@ public:
     // --- Commands ------------------------------------------------------------------------
     // Builds the frame and leaves it in the lowest free slot; returns the slot index. -1, with a
     // history line saying why, when there is no connection, the table is full or the frame is
-    // longer than the 1000-byte transmit buffer.
+    // longer than the 1000-byte transmit buffer; `failed` has then run (Refused) before the
+    // return. Otherwise exactly one of `action` (after a reply its decoder row could read) and
+    // `failed` runs later, inside a hand-off.
     int SubmitCommand(protocol::Address address, const protocol::Bytes& payload,
-                      std::uint8_t command, CompletionAction action = {});
+                      std::uint8_t command, CompletionAction action = {},
+                      FailureHandler failed = {});
     // The two address bytes parsed from the address text of the connection (A5 A5 by default).
     protocol::Address AddressBytes() const { return address_; }
     QString AddressText() const { return info_.addressText; }
@@ -99,8 +105,14 @@ public:
 
     // --- Shared state read by the thread -------------------------------------------------
     LinkState State() const { return linkState_.load(); }
-    // Keeps the state and shows it through the host.
+    // Keeps the state and tells it (StateChanged).
     void SetLinkState(LinkState state);
+
+    // LinkEstablished: the controller answered its identification in this connection. Cleared by
+    // every loss of the link, except a failed ping and a failed exchange while it is set.
+    bool LinkEstablished() const { return linkEstablished_; }
+    // The identification's production date arrived: link state "Връзка изградена", Identified().
+    void SetIdentified();
 
     // The sync type in force (SyncIndex, a SyncType value); Auto until the settings or a
     // detection set it.
@@ -113,8 +125,30 @@ public:
     void SetProfileApplied() { profileApplied_.store(true); }
 
 signals:
-    // The close step has run (after the host's ConnectionClosed()).
-    void Closed();
+    // The communication thread is past its start (state "Не отговаря"): time to identify.
+    void Connected();
+    // A new link state, to be shown.
+    void StateChanged(zrt::link::LinkState state);
+    // The controller is identified (LinkEstablished is set).
+    void Identified();
+    // LinkEstablished was cleared and the identification panels are void; `identifyAgain` when
+    // the identification is to be asked again (the line is alive).
+    void Lost(bool identifyAgain);
+    // A command's exchange failed (its failure handler has run): the wait dialog closes and the
+    // identification is asked again.
+    void ExchangeFailed(zrt::link::CommandFailure failure);
+    // The ping was answered with 55 A5 0F F7, or its echo or answer did not come.
+    void PingAnswered();
+    void PingNotAnswered();
+    // A re-detection set the sync type in force.
+    void SyncIndexDetected(int syncIndex);
+    // The close step has run: the connection is gone (IsConnected() is false). `lostReason`
+    // says why when the line itself went away (an adapter pulled out), else it is empty.
+    void Closed(const QString& lostReason);
+    // A command took slot `slot`; CommandEnded follows exactly once for it, as the slot is freed
+    // (slot -1: a command refused, which no CommandPlaced announced).
+    void CommandPlaced(int slot);
+    void CommandEnded(int slot, bool answered);
 
 private slots:
     // Runs the hand-off the thread waits on, after appending the history lines it posted.
@@ -138,7 +172,7 @@ private:
     void HandOffConnected();
     int HandOffTakeNext(protocol::Bytes& sentFrame);
     void HandOffDecode(int slot, const std::string& replyHex);
-    void HandOffError(int slot);
+    void HandOffError(int slot, CommandFailure failure);
     void HandOffLineSilent();
     void HandOffLineIdle();
     void HandOffPingAnswered(const std::string& answerHex);
@@ -159,10 +193,11 @@ private:
     void ClearPingRequest() { pingRequested_.store(false); }
     void StoreSyncIndex(int syncIndex) { syncIndex_.store(syncIndex); }
 
-    void LoseIdentification();
+    void LoseIdentification(bool identifyAgain);
+    // Frees the slot and runs its failure handler.
+    void FailCommand(int slot, CommandFailure failure);
 
     CommHistory& history_;
-    LinkHost* host_ = nullptr;
     LinkTimings timings_;
     ReplyDecoder decoder_;
     CommandSlots slots_;
@@ -178,6 +213,7 @@ private:
 
     std::atomic<LinkState> linkState_{LinkState::NoConnection};
     std::atomic<int> syncIndex_{static_cast<int>(SyncType::Auto)};
+    bool linkEstablished_ = false;
     std::atomic<bool> profileApplied_{false};
     std::atomic<bool> pingRequested_{false};
     std::atomic<bool> terminationRequested_{false};

@@ -1,4 +1,5 @@
 #include "CommThread.h"
+#include "CommandCodes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,10 +17,10 @@ namespace zrt::link {
 
 namespace {
 
-constexpr std::uint8_t IdleByte = 0xF0;
-constexpr std::uint8_t PollFrameStart = 0x55;
-constexpr std::size_t PollFrameRest = 5;
-constexpr std::size_t ReplyHeaderSize = 3;
+using protocol::IdleByte;
+using protocol::PollFrameStart;
+using protocol::ReplyHeaderSize;
+constexpr std::size_t PollFrameRest = protocol::PollFrameSize - 1;
 constexpr std::size_t DrainSize = 10;
 constexpr std::chrono::milliseconds FirstEchoPatience{platform::ControllerTimeouts.totalPerByteMs +
                                                       platform::ControllerTimeouts.totalConstantMs};
@@ -237,14 +238,17 @@ bool TCommThread::Exchange() {
     replyHex_ += Hex(receive_.data(), rest);
     if (rest != length - 1 || replyHex_ != protocol::BytesToHex(sentFrame_)) {
         errorNumber_ = ErrEchoMismatch;
+        failure_ = CommandFailure::BadEcho;
         return false;
     }
 
     const protocol::Address address = link_.AddressBytes();
     const std::size_t header = Read(ReplyHeaderSize);
-    if (header != ReplyHeaderSize || receive_[0] != (address[0] ^ 0xF0) ||
+    if (header != ReplyHeaderSize || receive_[0] != protocol::ReplyAddressByte(address[0]) ||
         receive_[1] != address[1]) {
         errorNumber_ = ErrReplyHeader;
+        // The line echoed the frame, but the controller said nothing: no answer, not a garbled one.
+        failure_ = header == 0 ? CommandFailure::NoReply : CommandFailure::BadReply;
         return false;
     }
     replyHex_ = Hex(receive_.data(), ReplyHeaderSize);
@@ -254,6 +258,7 @@ bool TCommThread::Exchange() {
     const std::size_t data = Read(dataSize);
     if (data != dataSize) {
         errorNumber_ = ErrReplyData;
+        failure_ = CommandFailure::BadReply;
         return false;
     }
     replyHex_ += Hex(receive_.data(), dataSize);
@@ -291,6 +296,9 @@ void TCommThread::ReadEchoFirstByte() {
         return;
     }
     errorNumber_ = ErrNoEcho;
+    // Idle bytes alone are a line that said nothing of the command.
+    failure_ =
+        count == 0 || receive_[0] == IdleByte ? CommandFailure::NoReply : CommandFailure::BadEcho;
 }
 
 void TCommThread::ErrorStep() {
@@ -300,7 +308,7 @@ void TCommThread::ErrorStep() {
     Post(ClearBufferLine(HistoryStamp(), currentSlot_, replyHex_));
     LetAnswerEnd();
     line_->discard();
-    Block([this] { link_.HandOffError(currentSlot_); });
+    Block([this] { link_.HandOffError(currentSlot_, failure_); });
     currentSlot_ = -1;
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "CommandSlots.h"
 #include "FrameCodec.h"
 #include "SerialLine.h"
 
@@ -95,6 +96,8 @@ private:
     protocol::Bytes sentFrame_;
     int currentSlot_ = -1;
     int errorNumber_ = ErrNone;
+    // What the failed check means for the command's owner.
+    CommandFailure failure_ = CommandFailure::NoReply;
     const std::chrono::milliseconds watchdogInterval_;
     std::thread thread_;
     std::atomic<bool> finished_{false};

@@ -15,6 +15,11 @@ const char* SlotStatusText(SlotStatus status) {
 }
 
 int CommandSlots::Submit(protocol::Bytes frame, CompletionAction action) {
+    FailureHandler none;
+    return Submit(std::move(frame), std::move(action), none);
+}
+
+int CommandSlots::Submit(protocol::Bytes frame, CompletionAction action, FailureHandler& failed) {
     for (int index = 0; index < Count; ++index) {
         CommandSlot& slot = slots_[static_cast<std::size_t>(index)];
         if (slot.status != SlotStatus::Free) {
@@ -22,6 +27,7 @@ int CommandSlots::Submit(protocol::Bytes frame, CompletionAction action) {
         }
         slot.frame = std::move(frame);
         slot.action = std::move(action);
+        slot.failed = std::move(failed);
         slot.status = SlotStatus::Pending;
         ++pending_;
         return index;
@@ -52,9 +58,16 @@ void CommandSlots::Free(int index) {
     slot = CommandSlot{};
 }
 
-void CommandSlots::Clear() {
-    slots_.fill(CommandSlot{});
+std::vector<CommandSlots::Dropped> CommandSlots::Clear() {
+    std::vector<Dropped> dropped;
+    for (int index = 0; index < Count; ++index) {
+        CommandSlot& slot = slots_[static_cast<std::size_t>(index)];
+        if (slot.status != SlotStatus::Free)
+            dropped.push_back({index, std::move(slot.failed)});
+        slot = CommandSlot{};
+    }
     pending_ = 0;
+    return dropped;
 }
 
 } // namespace zrt::link

@@ -1,4 +1,5 @@
 #include "ReplyDecoder.h"
+#include "CommandCodes.h"
 
 #include <QtGlobal>
 #include <algorithm>
@@ -8,11 +9,9 @@ namespace zrt::link {
 
 namespace {
 
-constexpr std::uint8_t ReadRegister = 0x02;
-constexpr std::uint8_t WriteRegister = 0xF2;
-
 bool SelectsByFirstDataByte(std::uint8_t command) {
-    return command == ReadRegister || command == WriteRegister;
+    return command == protocol::command::ReadRegisters ||
+           command == protocol::command::WriteRegister;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "SyncDetection.h"
+#include "CommandCodes.h"
 
 #include "SyncType.h"
 
@@ -9,12 +10,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using zrt::platform::SerialLine;
 
-constexpr std::uint8_t IdleByte = 0xF0;
-constexpr std::uint8_t PollStart = 0x55;
-constexpr std::uint8_t PollAddressLow = 0xA4;
-constexpr std::uint8_t PollData = 0xA9;
+using protocol::IdleByte;
+constexpr std::uint8_t PollStart = protocol::PollFrameStart;
+constexpr std::uint8_t PollAddressLow = protocol::PollFramePattern[1];
+constexpr std::uint8_t PollData = protocol::PollFramePattern[3];
 constexpr std::array<std::uint8_t, 4> IButtonPattern{IdleByte, IdleByte, IdleByte, IdleByte};
-constexpr std::array<std::uint8_t, 4> RfidPattern{PollStart, PollAddressLow, 0x1F, PollData};
+constexpr std::array<std::uint8_t, 4> RfidPattern = protocol::PollFramePattern;
 
 // Up to maxEmpty empty single-byte reads wait for the first F0 or 55; if it came after at most
 // three of them, it and the next three bytes decide the type.

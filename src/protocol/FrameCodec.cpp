@@ -1,4 +1,5 @@
 #include "FrameCodec.h"
+#include "CommandCodes.h"
 
 namespace zrt::protocol {
 
@@ -6,7 +7,9 @@ namespace {
 
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
-std::uint8_t NibbleXor(std::uint8_t byte) { return (byte >> 4) ^ (byte & 0x0F); }
+std::uint8_t NibbleXor(std::uint8_t byte) {
+    return (byte >> 4) ^ (byte & 0x0F);
+}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9')
@@ -62,7 +65,7 @@ Bytes BuildReplyFrame(Address address, const Bytes& data) {
     const auto count = static_cast<std::uint8_t>((words.size() / 2) & 0x0F);
     Bytes frame;
     frame.reserve(words.size() + 4);
-    frame.push_back(static_cast<std::uint8_t>(address[0] ^ 0xF0));
+    frame.push_back(ReplyAddressByte(address[0]));
     frame.push_back(address[1]);
     frame.push_back(count);
     frame[2] = HeaderCheck(frame.data());
@@ -82,7 +85,9 @@ std::string BytesToHex(const std::uint8_t* buffer, std::size_t n) {
     return text;
 }
 
-std::string BytesToHex(const Bytes& bytes) { return BytesToHex(bytes.data(), bytes.size()); }
+std::string BytesToHex(const Bytes& bytes) {
+    return BytesToHex(bytes.data(), bytes.size());
+}
 
 std::string TextToHex(std::string_view raw) {
     return BytesToHex(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size());

@@ -126,6 +126,23 @@ TEST(Zrt, AFailedExchangeEndsTheReadWithItsStatusAndKeepsTheRecordsRead) {
     EXPECT_EQ(file.readAll().count('\n'), 1 + 2);
 }
 
+TEST(Zrt, AGarbledReplyIsToldApartFromSilence) {
+    // The sixth exchange answers from the wrong address: a reply came, but not a readable one.
+    Simulator sim({"--events", "30", "--fault", "bad-address@6"});
+    QTemporaryDir folder;
+    const ZrtRun run = Zrt({"events", "--port", sim.Port(), "--last", "10", "--output",
+                            folder.filePath("events.csv")});
+    EXPECT_EQ(run.status, ExitNoAnswer) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("повреден"))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("не отговори"))) << run.err.toStdString();
+
+    // Every reply garbled: the identification says so instead of "does not answer".
+    Simulator garbled({"--fault", "bad-address"});
+    const ZrtRun identify = Zrt({"identify", "--port", garbled.Port(), "--timeout", "2"});
+    EXPECT_EQ(identify.status, ExitNoAnswer) << identify.err.toStdString();
+    EXPECT_TRUE(identify.err.contains(QStringLiteral("повредени"))) << identify.err.toStdString();
+}
+
 TEST(EventCsv, FieldsAreQuotedOnlyWhereCsvNeedsIt) {
     EXPECT_EQ(CsvField(QStringLiteral("Врата отворена")), QStringLiteral("Врата отворена"));
     EXPECT_EQ(CsvField(QStringLiteral("Иванов, Иван")), QStringLiteral("\"Иванов, Иван\""));

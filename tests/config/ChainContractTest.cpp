@@ -1,7 +1,8 @@
 // What every chain promises (the configuration windows', the key operations and the event reads),
 // run against each of them through the real link and the simulated controller: a line that loses
 // a reply, a reply whose step the chain did not expect, a window closed in the middle of a read or
-// of a write, and replies that arrive after a newer run of the chain has started.
+// of a write, replies that arrive after a newer run of the chain has started, and every command
+// ending exactly once however the line and the connection behave.
 #include "ClockChain.h"
 #include "EventReadChain.h"
 #include "FunctionsChain.h"
@@ -14,6 +15,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <map>
 #include <optional>
 
 namespace zrt::config::test {
@@ -221,6 +223,35 @@ const ChainCase Chains[] = {
     EventReadsCase,
 };
 
+// Pairs every command the link placed with its end: a slot ends once before it is placed again.
+struct EndTally {
+    explicit EndTally(link::CommLink& link) {
+        QObject::connect(&link, &link::CommLink::CommandPlaced, [this](int slot) {
+            twice += open[slot]++;
+            ++placed;
+        });
+        QObject::connect(&link, &link::CommLink::CommandEnded, [this](int slot, bool answered) {
+            if (slot < 0)
+                return; // refused: it ended as it was submitted
+            ++(answered ? this->answered : failed);
+            if (open[slot]-- != 1)
+                ++twice;
+        });
+    }
+    int Open() const {
+        int count = 0;
+        for (const auto& [slot, taken] : open)
+            count += taken;
+        return count;
+    }
+
+    std::map<int, int> open;
+    int placed = 0;
+    int answered = 0;
+    int failed = 0;
+    int twice = 0;
+};
+
 class ChainContractTest : public LinkedChainFixture,
                           public ::testing::WithParamInterface<ChainCase> {
 protected:
@@ -250,6 +281,7 @@ protected:
     }
 
     std::unique_ptr<WindowChain> chain;
+    EndTally ends{link};
     OrderedDialogs ordered{link};
     dialogs::ScopedDialogs scopedOrdered{ordered};
 };
@@ -341,6 +373,37 @@ TEST_P(ChainContractTest, RepliesToAnEarlierRunAreIgnored) {
     EXPECT_TRUE(ordered.problems.isEmpty()) << ordered.problems.join(u' ').toStdString();
     EXPECT_TRUE(GetParam().readComplete(*chain));
     EXPECT_FALSE(ordered.IsWaitShown());
+}
+
+TEST_P(ChainContractTest, EveryCommandEndsExactlyOnce) {
+    // A lost reply, a garbled one, then the connection closed under a write (or a read).
+    ASSERT_TRUE(ConnectWith({sim::FaultRule{sim::FaultKind::NoEcho, 1},
+                             sim::FaultRule{sim::FaultKind::ShortReply, 3}}));
+    const auto readDone = [&] { return GetParam().readComplete(*chain) && !chain->IsRunning(); };
+    // As a person presses "Прочети" again after a read the line spoiled.
+    for (int attempt = 0; attempt < 4 && !readDone(); ++attempt) {
+        const int failedBefore = ends.failed;
+        Read();
+        WaitUntil([&] { return readDone() || ends.failed > failedBefore; });
+        Settle();
+    }
+    ASSERT_TRUE(readDone());
+    if (GetParam().write)
+        GetParam().write(*chain);
+    else
+        Read();
+    ASSERT_GT(ends.Open(), 0) << "commands wait on the link as it closes";
+    link.RequestTermination();
+    ASSERT_TRUE(WaitUntil([&] { return !link.IsConnected(); }));
+    Settle();
+
+    EXPECT_EQ(ends.twice, 0) << "a command ended twice";
+    EXPECT_EQ(ends.Open(), 0) << "a command never ended";
+    EXPECT_EQ(ends.answered + ends.failed - ends.placed, 0);
+    EXPECT_GE(ends.failed, 2);
+    if (GetParam().write) {
+        EXPECT_FALSE(chain->IsRunning()) << "the write heard that the link let its commands go";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryChain, ChainContractTest, ::testing::ValuesIn(Chains),

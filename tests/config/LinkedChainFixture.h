@@ -8,8 +8,8 @@
 #include "CommHistory.h"
 #include "CommLink.h"
 #include "FrameCodec.h"
-#include "HeadlessHost.h"
 #include "InProcessSimulator.h"
+#include "LinkWatch.h"
 #include "PosixSerialPort.h"
 #include "ScriptedDialogs.h"
 #include "SimProcess.h"
@@ -54,9 +54,10 @@ protected:
     // The main window's part of the link: the controller counts as identified as soon as the
     // link is up, and a failed exchange closes the wait dialog.
     LinkedChainFixture() {
-        host.identificationStep = [this] { host.established = true; };
-        host.failedExchange = [] { dialogs::dialogs().CloseWait(); };
-        link.SetHost(&host);
+        watch.onConnected = [this] { link.SetIdentified(); };
+        watch.onExchangeFailed = [] { dialogs::dialogs().CloseWait(); };
+        QObject::connect(&link, &link::CommLink::Identified, [this] { established = true; });
+        QObject::connect(&link, &link::CommLink::Lost, [this] { established = false; });
     }
 
     // Before the windows of a test go: their decoder rows must not run after them.
@@ -80,7 +81,7 @@ protected:
         link.SetSyncIndex(static_cast<int>(link::SyncType::Net));
         if (!link.Connect(std::move(port), link::ConnectionInfo{"sim", "9600", "A5A5"}))
             return ::testing::AssertionFailure() << "no connection";
-        if (!WaitUntil([this] { return host.established; }))
+        if (!WaitUntil([this] { return established; }))
             return ::testing::AssertionFailure() << "the link did not come up";
         return ::testing::AssertionSuccess();
     }
@@ -98,7 +99,7 @@ protected:
         ASSERT_TRUE(link.Connect(std::move(port), {program->LinkPath()}));
         // The line type is known: no re-detection between the commands.
         link.SetProfileApplied();
-        host.established = true;
+        link.SetIdentified();
     }
 
     // Command byte and payload of every frame written so far, as hex ("F2020200").
@@ -167,8 +168,11 @@ protected:
     dialogs::ScopedDialogs scopedDialogs{dialogs};
     link::CommHistory history;
     link::CommLink link{history};
-    link::HeadlessHost host;
-    const LinkGuard linkEstablished = [this] { return host.established; };
+    link::LinkWatch watch{link};
+    // The main window's LinkEstablished as the chains' guard reads it, kept by what the link tells;
+    // a test clears it to see a chain refuse.
+    bool established = false;
+    const LinkGuard linkEstablished = [this] { return established; };
     std::unique_ptr<testsim::InProcessSimulator> simulator;
     QTemporaryDir dumpFolder;
     QString dumpPath;

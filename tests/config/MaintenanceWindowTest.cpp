@@ -158,7 +158,7 @@ TEST_F(MaintenanceWindowTest, ServiceRequestsAskFirstAndSendNothingWithoutYesOrA
     dialogs.clear();
     dialogs.answers = {dialogs::ResultNo};
     Click("SpeedButton4");
-    host.established = false;
+    established = false;
     Click("SpeedButton6");
     Click("SpeedButton1");
 
@@ -208,7 +208,7 @@ TEST_F(MaintenanceWindowTest, AFailedExchangeEndsTheReadAndAFailed23LeavesOnlyIt
 }
 
 TEST_F(MaintenanceWindowTest, OpensBelowTheToolbarCentredOnTheMainWindowAndClosesWithEscape) {
-    host.established = false;
+    established = false;
     QWidget main;
     main.setGeometry(200, 30, 1000, 300);
     auto* toolbar = new QWidget(&main);

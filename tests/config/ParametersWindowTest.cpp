@@ -204,7 +204,7 @@ TEST_F(ParametersWindowTest, EntriesOutOfRangeAreRefusedWithNothingSent) {
 
 TEST_F(ParametersWindowTest, WithoutAConnectionNothingIsSent) {
     ConnectToProgram();
-    host.established = false;
+    established = false;
     window.Execute(nullptr);
     EXPECT_EQ(dialogs.texts(), QStringList{NoLink});
     EXPECT_EQ(Status(), QStringLiteral("Параметри:Не прочетени"));
@@ -283,7 +283,7 @@ TEST_F(ParametersWindowTest, LeavingTheControllersOwnPositionAsksNamingBoth) {
 }
 
 TEST_F(ParametersWindowTest, OpensUnderItsToolbarButtonAndClosesWithEscape) {
-    host.established = false;
+    established = false;
     QWidget toolbar;
     toolbar.move(100, 40);
     auto* button = new QToolButton(&toolbar);

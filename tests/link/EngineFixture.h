@@ -13,7 +13,7 @@
 
 #include "CommHistory.h"
 #include "CommLink.h"
-#include "HeadlessHost.h"
+#include "LinkWatch.h"
 
 #include <ostream>
 

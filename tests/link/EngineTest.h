@@ -1,5 +1,5 @@
-// The fixture of the engine tests on a scripted line: a link with a recording host, connected
-// to a FakeSerialLine with the idle traffic of the chosen sync type.
+// The fixture of the engine tests on a scripted line: a link with a recorder of its signals,
+// connected to a FakeSerialLine with the idle traffic of the chosen sync type.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,10 +15,7 @@ inline const Bytes Zero{0x00};
 
 class EngineTest : public ::testing::Test {
 protected:
-    EngineTest() {
-        link.SetHost(&host);
-        link.SetTimings(LinkTimings{std::chrono::milliseconds(60000)});
-    }
+    EngineTest() { link.SetTimings(LinkTimings{std::chrono::milliseconds(60000)}); }
     ~EngineTest() override { Disconnect(); }
 
     void Connect(SyncType sync = SyncType::Net,
@@ -32,7 +29,7 @@ protected:
         }
         link.SetSyncIndex(static_cast<int>(sync));
         ASSERT_TRUE(link.Connect(std::move(fake), ConnectionInfo{}));
-        ASSERT_TRUE(WaitUntil([this] { return host.identificationSteps > 0; }));
+        ASSERT_TRUE(WaitUntil([this] { return watch.connected > 0; }));
     }
 
     void Disconnect() {
@@ -84,8 +81,8 @@ protected:
     }
 
     CommHistory history;
-    HeadlessHost host;
     CommLink link{history};
+    LinkWatch watch{link};
     FakeSerialLine* line = nullptr;
 };
 

@@ -168,8 +168,8 @@ TEST_P(FailureTest, DropsTheCommandWithoutItsActionAndTheLinkGoesOn) {
     ASSERT_TRUE(WaitUntil([&] { return served; }));
 
     EXPECT_FALSE(dropped);
-    EXPECT_EQ(host.waitDialogClosed, 1);
-    EXPECT_TRUE(host.identificationTimer);
+    EXPECT_EQ(watch.FailedExchanges(), 1);
+    EXPECT_TRUE(watch.identificationTimer);
     const QStringList lines = Shapes(history, from);
     const QString errorPrefix = QStringLiteral("ErrorNumber: %1:").arg(failure.errorNumber);
     const qsizetype errorAt = lines.indexOf(QRegularExpression("^" + errorPrefix + "[0-9A-F]{2}$"));
@@ -205,26 +205,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EngineTest, FailureBeforeIdentificationForgetsIt) {
     Connect(SyncType::Net, [](const Bytes&) { return Bytes{}; });
-    const int cleared = host.panelsCleared;
-    host.established = false;
+    const int cleared = watch.lost;
     Submit(0x21);
-    ASSERT_TRUE(WaitUntil([&] { return host.waitDialogClosed == 1; }));
-    EXPECT_GT(host.panelsCleared, cleared);
-    EXPECT_TRUE(host.identificationTimer);
+    ASSERT_TRUE(WaitUntil([&] { return watch.FailedExchanges() == 1; }));
+    EXPECT_GT(watch.lost, cleared);
+    EXPECT_TRUE(watch.identificationTimer);
     EXPECT_TRUE(AllSlotsFree());
 }
 
 TEST_F(EngineTest, FailureAfterIdentificationKeepsStateAndFlag) {
     Connect(SyncType::Net, [](const Bytes&) { return Bytes{}; });
-    link.SetLinkState(LinkState::Established);
-    host.established = true;
-    const int cleared = host.panelsCleared;
+    link.SetIdentified();
+    const int cleared = watch.lost;
     Submit(0x21);
-    ASSERT_TRUE(WaitUntil([&] { return host.waitDialogClosed == 1; }));
-    EXPECT_TRUE(host.established);
-    EXPECT_EQ(host.panelsCleared, cleared);
+    ASSERT_TRUE(WaitUntil([&] { return watch.FailedExchanges() == 1; }));
+    EXPECT_TRUE(link.LinkEstablished());
+    EXPECT_EQ(watch.lost, cleared);
     EXPECT_EQ(link.State(), LinkState::Established);
-    EXPECT_TRUE(host.identificationTimer);
+    EXPECT_TRUE(watch.identificationTimer);
 }
 
 } // namespace

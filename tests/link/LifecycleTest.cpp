@@ -11,18 +11,17 @@ QString LastLine(const CommHistory& history) {
 }
 
 TEST_F(EngineTest, ConnectRunsInitialiseThenConnected) {
-    host.established = true;
+    link.SetIdentified();
     Connect();
     EXPECT_EQ(WithoutStamp(history.Line(0)), "Receive       : T :INitObjects");
-    EXPECT_FALSE(host.established);
+    EXPECT_FALSE(link.LinkEstablished());
     EXPECT_EQ(link.State(), LinkState::NotAnswering);
-    EXPECT_EQ(host.connectButtonEnabled, 1);
-    EXPECT_EQ(host.identificationSteps, 1);
+    EXPECT_EQ(watch.connected, 1);
 }
 
 TEST_F(EngineTest, IdentificationStepSubmitsFromTheConnectedHandOff) {
     RegisterRows({0x20, 0x21});
-    host.identificationStep = [&] {
+    watch.onConnected = [&] {
         Submit(0x21);
         Submit(0x20);
         link.RequestPing();
@@ -63,24 +62,18 @@ TEST_F(EngineTest, FullTableRefusesWithoutChangingAnyRow) {
 
 TEST_F(EngineTest, DisconnectRunsTheCloseStepAndAllowsANewConnection) {
     Connect();
-    link.SetLinkState(LinkState::Established);
-    host.established = true;
-    host.identificationTimer = true;
-    int closedSignals = 0;
-    QObject::connect(&link, &CommLink::Closed, [&] { ++closedSignals; });
+    link.SetIdentified();
+    watch.identificationTimer = true;
     link.SetLinkState(LinkState::Closing);
     link.RequestTermination();
     ASSERT_TRUE(WaitUntil([&] { return !link.IsConnected(); }));
 
-    EXPECT_EQ(closedSignals, 1);
-    EXPECT_EQ(host.closed, 1);
-    EXPECT_TRUE(host.lostReason.isEmpty()) << "a disconnect is no lost device";
+    EXPECT_EQ(watch.closed, 1);
+    EXPECT_TRUE(watch.lostReason.isEmpty()) << "a disconnect is no lost device";
     EXPECT_EQ(LastLine(history), "Close       : T :");
     EXPECT_EQ(link.State(), LinkState::NoConnection);
-    EXPECT_FALSE(host.established);
-    EXPECT_FALSE(host.identificationTimer);
-    EXPECT_EQ(host.pingNoticeDisabled, 1);
-    EXPECT_EQ(host.connectButtonEnabled, 2);
+    EXPECT_FALSE(link.LinkEstablished());
+    EXPECT_FALSE(watch.identificationTimer);
     EXPECT_EQ(Submit(0x21), -1);
 
     Connect();
@@ -117,8 +110,8 @@ TEST_P(DeviceLossTest, EndsTheConnectionAndSaysWhy) {
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[lines.size() - 2], "Line lost    : T :устройството е изключено");
     EXPECT_EQ(lines.back(), "Close       : T :");
-    EXPECT_EQ(host.closed, 1);
-    EXPECT_EQ(host.lostReason, "устройството е изключено");
+    EXPECT_EQ(watch.closed, 1);
+    EXPECT_EQ(watch.lostReason, "устройството е изключено");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, DeviceLossTest,
@@ -131,8 +124,7 @@ TEST(CommLinkLifetime, DestroyedWhileConnectedEndsTheThread) {
     CommHistory history;
     {
         CommLink link(history);
-        HeadlessHost host;
-        link.SetHost(&host);
+        LinkWatch watch{link};
         auto fake = std::make_unique<FakeSerialLine>();
         fake->SetIdlePattern({0xF0});
         link.SetSyncIndex(static_cast<int>(SyncType::IButton));

@@ -41,15 +41,15 @@ TEST_F(EngineTest, PingAnswerWhileNotAnsweringMeansNotInCommunicationMode) {
     ASSERT_EQ(link.State(), LinkState::NotAnswering);
     const int from = history.Count();
     link.RequestPing();
-    ASSERT_TRUE(WaitUntil([&] { return host.goodPings == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return watch.goodPings == 1; }));
 
     EXPECT_EQ(link.State(), LinkState::NotInCommMode);
-    EXPECT_EQ(host.shownStates.back(), LinkState::NotInCommMode);
+    EXPECT_EQ(watch.shownStates.back(), LinkState::NotInCommMode);
     EXPECT_THAT(Shapes(history, from).mid(0, 3),
                 ElementsAre("Ping Start", "Receive       : T :-1:A5A500B6Count:1", "Ping Start"));
     // Not in communication mode: the next cycle looks at the line again; a silent one is Net.
-    ASSERT_TRUE(WaitUntil([&] { return !host.detected.empty(); }));
-    EXPECT_EQ(host.detected.front(), static_cast<int>(SyncType::Net));
+    ASSERT_TRUE(WaitUntil([&] { return !watch.detected.empty(); }));
+    EXPECT_EQ(watch.detected.front(), static_cast<int>(SyncType::Net));
     const QStringList lines = Shapes(history, from);
     EXPECT_TRUE(lines.contains("ZRTTYPE_DETECT       : T :1"));
     EXPECT_TRUE(lines.contains("ZRTTYPE_DETECTED       : T :0"));
@@ -59,10 +59,10 @@ TEST_F(EngineTest, DetectionIsSkippedOnceTheProfileIsApplied) {
     Connect();
     link.SetProfileApplied();
     link.RequestPing();
-    ASSERT_TRUE(WaitUntil([&] { return host.goodPings == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return watch.goodPings == 1; }));
     Submit(0x21);
     ASSERT_TRUE(WaitUntil([&] { return AllSlotsFree() && CommandsWritten().size() == 1; }));
-    EXPECT_TRUE(host.detected.empty());
+    EXPECT_TRUE(watch.detected.empty());
 }
 
 // The four bytes after a ping's echo, and the state they leave from "Не отговаря".
@@ -85,7 +85,7 @@ TEST_P(PingTest, OnlyTheExactAnswerCounts) {
     ASSERT_TRUE(WaitUntil([&] { return PingsWritten() == 1 && !link.PingRequested(); }));
     ServeFor(100ms);
     EXPECT_EQ(link.State(), ping.after);
-    EXPECT_EQ(host.goodPings, ping.goodPings);
+    EXPECT_EQ(watch.goodPings, ping.goodPings);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,11 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EngineTest, IdleBytesWhileNotAnsweringMeanNotInCommunicationMode) {
     Connect(SyncType::IButton);
     ASSERT_TRUE(WaitUntil([&] { return link.State() == LinkState::NotInCommMode; }));
-    EXPECT_TRUE(host.identificationTimer);
-    EXPECT_FALSE(host.established);
+    EXPECT_TRUE(watch.identificationTimer);
+    EXPECT_FALSE(link.LinkEstablished());
     // The line sends F0 F0 F0 F0: the re-detection keeps IButton.
-    ASSERT_TRUE(WaitUntil([&] { return !host.detected.empty(); }));
-    EXPECT_EQ(host.detected.front(), static_cast<int>(SyncType::IButton));
+    ASSERT_TRUE(WaitUntil([&] { return !watch.detected.empty(); }));
+    EXPECT_EQ(watch.detected.front(), static_cast<int>(SyncType::IButton));
 }
 
 TEST_F(EngineTest, IButtonLineLogsOtherBytesAndServesCommandsPastIdleBytes) {
@@ -130,7 +130,7 @@ TEST_F(EngineTest, IdleBytesWithoutEndWhereTheEchoWasDueAreNoEcho) {
     link.SetProfileApplied();
     bool served = false;
     Submit(0x21, [&](const std::string&) { served = true; });
-    ASSERT_TRUE(WaitUntil([&] { return host.waitDialogClosed == 1; }, 3s));
+    ASSERT_TRUE(WaitUntil([&] { return watch.FailedExchanges() == 1; }, 3s));
     EXPECT_FALSE(served);
     EXPECT_TRUE(Shapes(history).contains("ErrorNumber: 1:F0"));
 }
@@ -140,10 +140,10 @@ TEST_F(EngineTest, SilentIButtonLineMeansNotAnswering) {
     link.SetProfileApplied();
     line->SetIdlePattern({});
     link.SetLinkState(LinkState::Established);
-    host.established = true;
+    link.SetIdentified();
     ASSERT_TRUE(WaitUntil([&] { return link.State() == LinkState::NotAnswering; }));
-    EXPECT_FALSE(host.established);
-    EXPECT_GT(host.panelsCleared, 0);
+    EXPECT_FALSE(link.LinkEstablished());
+    EXPECT_GT(watch.lost, 0);
 }
 
 TEST_F(EngineTest, RfidPollFrameWhereTheEchoWasDueIsSkipped) {
@@ -157,7 +157,7 @@ TEST_F(EngineTest, RfidPollFrameWhereTheEchoWasDueIsSkipped) {
     Submit(0x21, [&](const std::string&) { served = true; });
     ASSERT_TRUE(WaitUntil([&] { return served; }));
     link.RequestPing();
-    EXPECT_TRUE(WaitUntil([&] { return host.goodPings == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return watch.goodPings == 1; }));
 }
 
 } // namespace

@@ -27,11 +27,8 @@ sim::SimulatorOptions Options(sim::SyncType sync, std::vector<sim::FaultRule> fa
 class SimEngine {
 public:
     explicit SimEngine(sim::SimulatorOptions options) : simulator_(std::move(options)) {
-        link.SetHost(&host);
-        link.Decoder().RegisterRow(0x21, DecoderRow{4, [this](const std::string&) {
-                                                        host.established = true;
-                                                        link.SetLinkState(LinkState::Established);
-                                                    }});
+        link.Decoder().RegisterRow(
+            0x21, DecoderRow{4, [this](const std::string&) { link.SetIdentified(); }});
         link.Decoder().RegisterRow(0x20, DecoderRow{4, {}});
     }
     ~SimEngine() {
@@ -64,8 +61,8 @@ public:
     }
 
     CommHistory history;
-    HeadlessHost host;
     CommLink link{history};
+    LinkWatch watch{link};
     // What the connect-time detection found, when Connect() ran it.
     SyncDetectionResult detection;
 
@@ -100,7 +97,7 @@ TEST_P(SyncTypeTest, DetectsTheLineIdentifiesAndPings) {
     options.pacing = paced;
     SimEngine engine(options);
     std::string model;
-    engine.host.identificationStep = [&] {
+    engine.watch.onConnected = [&] {
         engine.Submit(0x21);
         engine.Submit(0x20, [&](const std::string& reply) { model = reply; });
         engine.link.RequestPing();
@@ -110,12 +107,13 @@ TEST_P(SyncTypeTest, DetectsTheLineIdentifiesAndPings) {
     if (sync != SyncType::Net) {
         EXPECT_EQ(engine.detection.emptyReads, 0);
     }
-    ASSERT_TRUE(WaitUntil([&] { return engine.host.established && engine.host.goodPings == 1; }))
-        << Shapes(engine.history).join('\n').toStdString();
+    ASSERT_TRUE(WaitUntil([&] {
+        return engine.link.LinkEstablished() && engine.watch.goodPings == 1;
+    })) << Shapes(engine.history).join('\n').toStdString();
     EXPECT_EQ(model.substr(6, 8), "A1000100");
     EXPECT_EQ(engine.link.State(), LinkState::Established);
     EXPECT_TRUE(ErrorNumbers(engine.history).empty());
-    const auto& shown = engine.host.shownStates;
+    const auto& shown = engine.watch.shownStates;
     EXPECT_EQ(std::count(shown.begin(), shown.end(), LinkState::Established), 1);
 
     bool more = false;
@@ -206,9 +204,8 @@ TEST_P(LineLossTest, EndsTheConnection) {
     auto simulator = std::make_unique<InProcessSimulator>(Options(sync.first));
     ASSERT_TRUE(simulator->IsReady()) << simulator->ErrorText();
     CommHistory history;
-    HeadlessHost host;
     CommLink link(history);
-    link.SetHost(&host);
+    LinkWatch watch{link};
     auto port = std::make_unique<platform::PosixSerialPort>();
     ASSERT_TRUE(port->open(simulator->LinkPath(), platform::ControllerLine));
     link.SetSyncIndex(static_cast<int>(sync.second));
@@ -220,7 +217,7 @@ TEST_P(LineLossTest, EndsTheConnection) {
     // before the watchdog's ping.
     simulator.reset();
     ASSERT_TRUE(WaitUntil([&] { return !link.IsConnected(); }, 5s));
-    EXPECT_EQ(host.closed, 1);
+    EXPECT_EQ(watch.closed, 1);
     const QStringList lines = Shapes(history);
     EXPECT_TRUE(lines.back() == "Close       : T :");
     EXPECT_TRUE(lines[lines.size() - 2].startsWith("Line lost    : T :"))

@@ -7,7 +7,9 @@ using namespace zrt::protocol;
 
 namespace {
 
-std::string Hex(const Bytes& b) { return BytesToHex(b); }
+std::string Hex(const Bytes& b) {
+    return BytesToHex(b);
+}
 
 struct FrameCase {
     std::uint8_t command;
@@ -61,7 +63,8 @@ TEST(FrameCodec, PingAndItsAnswer) {
 }
 
 TEST(FrameCodec, ReplyHeaderFollowsTheFormulaOverItsOwnBytes) {
-    // 5^5^A^5^1 = E: a one-word reply from A5A5 has header 1E; the RFID poll frame from A5A4 has 1F.
+    // 5^5^A^5^1 = E: a one-word reply from A5A5 has header 1E; the RFID poll frame from A5A4 has
+    // 1F.
     EXPECT_EQ(Hex(BuildReplyFrame(DefaultAddress, {0x12, 0x34})), "55A51E1234A2");
     EXPECT_EQ(BuildReplyFrame({0xA5, 0xA4}, {0xA9, 0x00})[2], 0x1F);
     // Odd data is padded to a whole word.
