@@ -1,5 +1,8 @@
 #include "ArchiveSchema.h"
 
+#include "ArchiveDriver.h"
+
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -60,10 +63,16 @@ std::vector<Migration> AllMigrations() {
     return {first};
 }
 
+const QString SchemaTable = QStringLiteral("archive_schema");
+
+// One number for the whole server: two programs that find the same database new take turns at
+// creating it.
+constexpr qint64 MigrationLockKey = 0x5A5254417263;
+
 bool Exec(QSqlQuery& query, const QString& statement, QString* error) {
     if (query.exec(statement))
         return true;
-    *error = query.lastError().text();
+    *error = FailureText(query);
     return false;
 }
 
@@ -71,6 +80,47 @@ bool Rollback(QSqlDatabase& db, const QString& problem, QString* error) {
     db.rollback();
     *error = problem;
     return false;
+}
+
+QString NewerArchive(int version) {
+    return QStringLiteral("архивът е от по-нова версия на програмата (схема %1, тази програма "
+                          "познава до %2): обновете програмата")
+        .arg(version)
+        .arg(LatestSchemaVersion());
+}
+
+// The write lock, and under it the version as it is now: whatever another program did before
+// the lock was ours is seen.
+bool LockForMigration(QSqlDatabase& db, ArchiveKind kind, QString* error) {
+    if (!BeginWrite(db, kind, error))
+        return false;
+    if (kind == ArchiveKind::Sqlite)
+        return true;
+    QSqlQuery query(db);
+    if (!Exec(query, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(MigrationLockKey),
+              error))
+        return Rollback(db, *error, error);
+    return true;
+}
+
+// Tables of the archive's names in a database without archive_schema belong to someone else.
+QStringList ForeignTables(const QSqlDatabase& db) {
+    QStringList foreign;
+    const QStringList present = db.tables();
+    for (const QString& table : ArchiveTables()) {
+        if (present.contains(table))
+            foreign << table;
+    }
+    return foreign;
+}
+
+bool CreateSchemaTable(QSqlQuery& query, QString* error) {
+    return Exec(query,
+                QStringLiteral("CREATE TABLE archive_schema (id INTEGER PRIMARY KEY CHECK (id = "
+                               "1), version INTEGER NOT NULL)"),
+                error) &&
+           Exec(query, QStringLiteral("INSERT INTO archive_schema (id, version) VALUES (1, 0)"),
+                error);
 }
 
 } // namespace
@@ -84,8 +134,23 @@ int LatestSchemaVersion() {
     return Migrations().back().version;
 }
 
+QStringList ArchiveTables() {
+    static const QRegularExpression created(
+        QStringLiteral("^CREATE TABLE (?:IF NOT EXISTS )?(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList tables{SchemaTable};
+    for (const Migration& migration : Migrations()) {
+        for (const QString& statement : migration.postgres) {
+            const QRegularExpressionMatch match = created.match(statement);
+            if (match.hasMatch() && !tables.contains(match.captured(1)))
+                tables << match.captured(1);
+        }
+    }
+    return tables;
+}
+
 std::optional<int> SchemaVersion(QSqlDatabase& db, QString* error) {
-    if (!db.tables().contains(QStringLiteral("archive_schema")))
+    if (!db.tables().contains(SchemaTable))
         return 0;
     QSqlQuery query(db);
     if (!Exec(query, QStringLiteral("SELECT version FROM archive_schema WHERE id = 1"), error))
@@ -101,38 +166,29 @@ bool MigrateArchive(QSqlDatabase& db, ArchiveKind kind, QString* error) {
         return false;
     if (*version == LatestSchemaVersion())
         return true;
-    QSqlQuery query(db);
-    if (*version == 0 &&
-        (!Exec(query,
-               QStringLiteral("CREATE TABLE IF NOT EXISTS archive_schema (id INTEGER PRIMARY KEY "
-                              "CHECK (id = 1), version INTEGER NOT NULL)"),
-               error) ||
-         !Exec(query,
-               QStringLiteral("INSERT INTO archive_schema (id, version) VALUES (1, 0) ON CONFLICT "
-                              "DO NOTHING"),
-               error)))
-        return false;
-    if (!db.transaction()) {
-        *error = db.lastError().text();
+    if (*version > LatestSchemaVersion()) {
+        *error = NewerArchive(*version);
         return false;
     }
-    // Taking the write lock first and reading the version under it: two programs opening a new
-    // shared archive at once migrate it once.
-    if (!Exec(query, QStringLiteral("UPDATE archive_schema SET version = version WHERE id = 1"),
-              error))
+    if (!LockForMigration(db, kind, error))
+        return false;
+    version = SchemaVersion(db, error);
+    if (!version)
         return Rollback(db, *error, error);
-    if (!Exec(query, QStringLiteral("SELECT version FROM archive_schema WHERE id = 1"), error))
-        return Rollback(db, *error, error);
-    version = query.next() ? query.value(0).toInt() : 0;
-    // SQLite commits nothing while a statement is still open.
-    query.finish();
     if (*version > LatestSchemaVersion())
-        return Rollback(db,
-                        QStringLiteral("архивът е от по-нова версия на програмата (схема %1, "
-                                       "тази програма познава до %2): обновете програмата")
-                            .arg(*version)
-                            .arg(LatestSchemaVersion()),
-                        error);
+        return Rollback(db, NewerArchive(*version), error);
+    QSqlQuery query(db);
+    if (*version == 0) {
+        if (const QStringList foreign = ForeignTables(db); !foreign.isEmpty())
+            return Rollback(db,
+                            QStringLiteral("базата данни вече съдържа таблици на друго "
+                                           "приложение (%1), а не архив на събитията; архивът не "
+                                           "промени нищо в нея: дайте друга база данни")
+                                .arg(foreign.join(QStringLiteral(", "))),
+                            error);
+        if (!CreateSchemaTable(query, error))
+            return Rollback(db, *error, error);
+    }
     for (const Migration& migration : Migrations()) {
         if (migration.version <= *version)
             continue;
@@ -144,10 +200,12 @@ bool MigrateArchive(QSqlDatabase& db, ArchiveKind kind, QString* error) {
         query.prepare(QStringLiteral("UPDATE archive_schema SET version = ? WHERE id = 1"));
         query.addBindValue(migration.version);
         if (!query.exec())
-            return Rollback(db, query.lastError().text(), error);
+            return Rollback(db, FailureText(query), error);
     }
+    // SQLite commits nothing while a statement is still open.
+    query.finish();
     if (!db.commit()) {
-        *error = db.lastError().text();
+        *error = FailureText(db.driver(), db.lastError());
         db.rollback();
         return false;
     }

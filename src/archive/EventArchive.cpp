@@ -1,5 +1,6 @@
 #include "EventArchive.h"
 
+#include "ArchiveDriver.h"
 #include "ArchiveQuery.h"
 #include "ArchiveSchema.h"
 
@@ -18,8 +19,6 @@ namespace {
 // far below the databases' limits on placeholders.
 constexpr int RowsPerInsert = 100;
 constexpr int EventColumns = 10;
-// How long a second program waits for a shared SQLite file another one is writing.
-constexpr int SqliteBusyTimeoutMs = 10000;
 
 std::atomic<int> connectionCounter{0};
 
@@ -45,13 +44,13 @@ QString InsertEventsText(int rows) {
 
 bool Run(QSqlQuery& query, const BoundQuery& bound, QString* error) {
     if (!query.prepare(bound.text)) {
-        *error = query.lastError().text();
+        *error = FailureText(query);
         return false;
     }
     for (const QVariant& value : bound.values)
         query.addBindValue(value);
     if (!query.exec()) {
-        *error = query.lastError().text();
+        *error = FailureText(query);
         return false;
     }
     return true;
@@ -116,6 +115,7 @@ bool EventArchive::Open(const QString& url, QString* error) {
 bool EventArchive::Open(const ArchiveLocation& location, QString* error) {
     Close();
     displayUrl_ = location.DisplayUrl();
+    kind_ = location.kind;
     const bool sqlite = location.kind == ArchiveKind::Sqlite;
     const QString driver = sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
     if (!QSqlDatabase::isDriverAvailable(driver)) {
@@ -153,18 +153,15 @@ bool EventArchive::Connect(const ArchiveLocation& location, QString* error) {
     const bool opened = db.open();
     // The driver has made its connection; the password stays with no object of ours.
     db.setPassword(QString());
-    if (!opened) {
-        *error = Failed(QStringLiteral("не може да бъде отворен"), db.lastError().text());
-        return false;
-    }
-    QSqlQuery query(db);
-    if (sqlite && (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON")) ||
-                   !query.exec(QStringLiteral("PRAGMA journal_mode = WAL")))) {
-        *error = Failed(QStringLiteral("не може да бъде отворен"), query.lastError().text());
-        return false;
-    }
-    query.finish();
     QString why;
+    if (!opened) {
+        *error = Failed(QStringLiteral("не може да бъде отворен"), OpenFailureText(db.lastError()));
+        return false;
+    }
+    if (!PrepareConnection(db, location.kind, &why)) {
+        *error = Failed(QStringLiteral("не може да бъде отворен"), why);
+        return false;
+    }
     if (!MigrateArchive(db, location.kind, &why)) {
         *error = Failed(QStringLiteral("схемата не може да бъде подготвена"), why);
         return false;
@@ -172,8 +169,7 @@ bool EventArchive::Connect(const ArchiveLocation& location, QString* error) {
     return true;
 }
 
-std::optional<qint64> EventArchive::SiteId(const QString& site, QString* error) {
-    QSqlQuery query(Database());
+std::optional<qint64> EventArchive::SiteId(QSqlQuery& query, const QString& site, QString* error) {
     if (!Run(query,
              {QStringLiteral("INSERT INTO sites (name) VALUES (?) ON CONFLICT DO NOTHING"),
               {Text(site)}},
@@ -187,11 +183,11 @@ std::optional<qint64> EventArchive::SiteId(const QString& site, QString* error) 
     return query.value(0).toLongLong();
 }
 
-std::optional<qint64>
-EventArchive::ControllerId(qint64 siteId, const ControllerIdentity& controller, QString* error) {
+std::optional<qint64> EventArchive::ControllerId(QSqlQuery& query, qint64 siteId,
+                                                 const ControllerIdentity& controller,
+                                                 QString* error) {
     const QVariantList key{siteId, Text(controller.model), Text(controller.version),
                            Text(controller.productionDate), controller.qcMark};
-    QSqlQuery query(Database());
     if (!Run(query,
              {QStringLiteral("INSERT INTO controllers (site_id, model, version, production_date, "
                              "qc_mark) VALUES (?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
@@ -210,16 +206,16 @@ EventArchive::ControllerId(qint64 siteId, const ControllerIdentity& controller, 
     return query.value(0).toLongLong();
 }
 
-bool EventArchive::InsertEvents(qint64 controllerId, const std::vector<ArchivedEvent>& events,
-                                StoreResult* result, QString* error) {
-    QSqlQuery query(Database());
+bool EventArchive::InsertEvents(QSqlQuery& query, qint64 controllerId,
+                                const std::vector<ArchivedEvent>& events, StoreResult* result,
+                                QString* error) {
     int preparedRows = 0;
     for (std::size_t first = 0; first < events.size(); first += RowsPerInsert) {
         const int rows =
             static_cast<int>(std::min<std::size_t>(RowsPerInsert, events.size() - first));
         if (rows != preparedRows) {
             if (!query.prepare(InsertEventsText(rows))) {
-                *error = query.lastError().text();
+                *error = FailureText(query);
                 return false;
             }
             preparedRows = rows;
@@ -240,7 +236,7 @@ bool EventArchive::InsertEvents(qint64 controllerId, const std::vector<ArchivedE
         }
         static_assert(EventColumns == 10);
         if (!query.exec()) {
-            *error = query.lastError().text();
+            *error = FailureText(query);
             return false;
         }
         const int added = query.numRowsAffected();
@@ -259,19 +255,24 @@ std::optional<StoreResult> EventArchive::Store(const QString& site,
         *error = QStringLiteral("Архивът не е отворен");
         return std::nullopt;
     }
-    if (!db.transaction()) {
-        *error = Failed(QStringLiteral("записът не може да започне"), db.lastError().text());
+    QString why;
+    if (!BeginWrite(db, kind_, &why)) {
+        *error = Failed(QStringLiteral("записът не може да започне"), why);
         return std::nullopt;
     }
     StoreResult result;
-    QString why;
-    std::optional<qint64> siteId = SiteId(site, &why);
+    // One query for the whole store, alive until the transaction has ended: a server frees a
+    // prepared statement only outside an aborted transaction.
+    QSqlQuery query(db);
+    std::optional<qint64> siteId = SiteId(query, site, &why);
     std::optional<qint64> controllerId;
     if (siteId)
-        controllerId = ControllerId(*siteId, controller, &why);
-    if (!controllerId || !InsertEvents(*controllerId, events, &result, &why) || !db.commit()) {
+        controllerId = ControllerId(query, *siteId, controller, &why);
+    if (!controllerId || !InsertEvents(query, *controllerId, events, &result, &why) ||
+        !db.commit()) {
         if (why.isEmpty())
-            why = db.lastError().text();
+            why = FailureText(db.driver(), db.lastError());
+        query.finish();
         db.rollback();
         *error = Failed(QStringLiteral("записът е отменен, архивът е както преди него"), why);
         return std::nullopt;
