@@ -83,17 +83,17 @@ QString OpenFailureText(const QSqlError& error) {
 
 bool PrepareConnection(QSqlDatabase& db, ArchiveKind kind, QString* error) {
     QSqlQuery query(db);
-    if (kind == ArchiveKind::Postgres) {
-        if (query.exec(QStringLiteral("SET client_min_messages = error")))
-            return true;
-        *error = query.lastError().text();
-        return false;
-    }
-    if (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) {
-        *error = FailureText(query);
-        return false;
-    }
-    return SwitchToWal(db, error);
+    const QString statement = kind == ArchiveKind::Postgres
+                                  ? QStringLiteral("SET client_min_messages = error")
+                                  : QStringLiteral("PRAGMA foreign_keys = ON");
+    if (query.exec(statement))
+        return true;
+    *error = FailureText(query);
+    return false;
+}
+
+bool UseWriteAheadLog(QSqlDatabase& db, ArchiveKind kind, QString* error) {
+    return kind == ArchiveKind::Postgres || SwitchToWal(db, error);
 }
 
 bool BeginWrite(QSqlDatabase& db, ArchiveKind kind, QString* error) {
@@ -105,6 +105,20 @@ bool BeginWrite(QSqlDatabase& db, ArchiveKind kind, QString* error) {
     }
     QSqlQuery query(db);
     if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return true;
+    *error = FailureText(query);
+    return false;
+}
+
+bool CommitWrite(QSqlDatabase& db, QString* error) {
+    if (SqliteHandle(db.driver()) == nullptr) {
+        if (db.commit())
+            return true;
+        *error = db.lastError().text();
+        return false;
+    }
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("COMMIT")))
         return true;
     *error = FailureText(query);
     return false;

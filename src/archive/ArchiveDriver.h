@@ -17,15 +17,23 @@ namespace zrt::archive {
 // How long a writer waits for another program that is writing the same SQLite file.
 inline constexpr int SqliteBusyTimeoutMs = 10000;
 
-// Prepares a new connection: for SQLite the foreign keys and the WAL journal, waiting for a
-// second program that opens the same file at the same moment; for PostgreSQL, the server's
-// notices and warnings are not sent (libpq would print them on standard error).
+// Prepares a new connection: SQLite's foreign keys; for PostgreSQL, the server's notices and
+// warnings are not sent (libpq would print them on standard error).
 bool PrepareConnection(QSqlDatabase& db, ArchiveKind kind, QString* error);
+
+// Puts an SQLite file in WAL mode (readers and one writer at once), waiting for a second program
+// that opens the same file at the same moment. Nothing to do for PostgreSQL.
+bool UseWriteAheadLog(QSqlDatabase& db, ArchiveKind kind, QString* error);
 
 // Starts a transaction that holds the write lock from its first statement: SQLite's BEGIN
 // IMMEDIATE waits for another writer under the busy timeout, where a plain BEGIN would fail at
 // once when its first read has to become a write.
 bool BeginWrite(QSqlDatabase& db, ArchiveKind kind, QString* error);
+
+// Commits what BeginWrite started. For SQLite through a statement of its own, whose failure
+// carries SQLite's code (the driver's commit keeps only its text, and a full disk often shows
+// first at the commit).
+bool CommitWrite(QSqlDatabase& db, QString* error);
 
 // The text for a failed statement: for an SQLite file the system's reason in our words when a
 // read or write of the file failed, else the driver's text.

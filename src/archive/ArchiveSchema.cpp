@@ -123,6 +123,27 @@ bool CreateSchemaTable(QSqlQuery& query, QString* error) {
                 error);
 }
 
+// The archive's version after the checks of CheckArchive.
+std::optional<int> CheckedVersion(QSqlDatabase& db, QString* error) {
+    std::optional<int> version = SchemaVersion(db, error);
+    if (!version)
+        return std::nullopt;
+    if (*version > LatestSchemaVersion()) {
+        *error = NewerArchive(*version);
+        return std::nullopt;
+    }
+    if (*version == 0) {
+        if (const QStringList foreign = ForeignTables(db); !foreign.isEmpty()) {
+            *error = QStringLiteral("базата данни вече съдържа таблици на друго приложение (%1), "
+                                    "а не архив на събитията; архивът не промени нищо в нея: "
+                                    "дайте друга база данни")
+                         .arg(foreign.join(QStringLiteral(", ")));
+            return std::nullopt;
+        }
+    }
+    return version;
+}
+
 } // namespace
 
 const std::vector<Migration>& Migrations() {
@@ -160,35 +181,25 @@ std::optional<int> SchemaVersion(QSqlDatabase& db, QString* error) {
     return version;
 }
 
+bool CheckArchive(QSqlDatabase& db, QString* error) {
+    return CheckedVersion(db, error).has_value();
+}
+
 bool MigrateArchive(QSqlDatabase& db, ArchiveKind kind, QString* error) {
-    std::optional<int> version = SchemaVersion(db, error);
+    std::optional<int> version = CheckedVersion(db, error);
     if (!version)
         return false;
     if (*version == LatestSchemaVersion())
         return true;
-    if (*version > LatestSchemaVersion()) {
-        *error = NewerArchive(*version);
-        return false;
-    }
     if (!LockForMigration(db, kind, error))
         return false;
-    version = SchemaVersion(db, error);
+    // Another program may have made the archive, or something else, before the lock was ours.
+    version = CheckedVersion(db, error);
     if (!version)
         return Rollback(db, *error, error);
-    if (*version > LatestSchemaVersion())
-        return Rollback(db, NewerArchive(*version), error);
     QSqlQuery query(db);
-    if (*version == 0) {
-        if (const QStringList foreign = ForeignTables(db); !foreign.isEmpty())
-            return Rollback(db,
-                            QStringLiteral("базата данни вече съдържа таблици на друго "
-                                           "приложение (%1), а не архив на събитията; архивът не "
-                                           "промени нищо в нея: дайте друга база данни")
-                                .arg(foreign.join(QStringLiteral(", "))),
-                            error);
-        if (!CreateSchemaTable(query, error))
-            return Rollback(db, *error, error);
-    }
+    if (*version == 0 && !CreateSchemaTable(query, error))
+        return Rollback(db, *error, error);
     for (const Migration& migration : Migrations()) {
         if (migration.version <= *version)
             continue;
@@ -204,11 +215,8 @@ bool MigrateArchive(QSqlDatabase& db, ArchiveKind kind, QString* error) {
     }
     // SQLite commits nothing while a statement is still open.
     query.finish();
-    if (!db.commit()) {
-        *error = FailureText(db.driver(), db.lastError());
-        db.rollback();
-        return false;
-    }
+    if (!CommitWrite(db, error))
+        return Rollback(db, *error, error);
     return true;
 }
 

@@ -35,6 +35,10 @@ QStringList ArchiveTables();
 // The archive's version; 0 for an empty database. Nothing on failure, with `error` set.
 std::optional<int> SchemaVersion(QSqlDatabase& db, QString* error);
 
+// Refuses, and changes nothing in it, a database that is no archive of ours (tables of the
+// archive's names without archive_schema) or an archive of a newer program. False with `error`.
+bool CheckArchive(QSqlDatabase& db, QString* error);
+
 // Runs the migrations the archive lacks and records its new version, all in one transaction that
 // holds the write lock from its start (two programs opening a new archive at once: one creates
 // it, the other waits and finds it made), so an interrupted or refused upgrade leaves the database

@@ -158,7 +158,9 @@ bool EventArchive::Connect(const ArchiveLocation& location, QString* error) {
         *error = Failed(QStringLiteral("не може да бъде отворен"), OpenFailureText(db.lastError()));
         return false;
     }
-    if (!PrepareConnection(db, location.kind, &why)) {
+    // A database that is refused is left as it was: not even switched to WAL.
+    if (!PrepareConnection(db, location.kind, &why) || !CheckArchive(db, &why) ||
+        !UseWriteAheadLog(db, location.kind, &why)) {
         *error = Failed(QStringLiteral("не може да бъде отворен"), why);
         return false;
     }
@@ -268,11 +270,10 @@ std::optional<StoreResult> EventArchive::Store(const QString& site,
     std::optional<qint64> controllerId;
     if (siteId)
         controllerId = ControllerId(query, *siteId, controller, &why);
-    if (!controllerId || !InsertEvents(query, *controllerId, events, &result, &why) ||
-        !db.commit()) {
-        if (why.isEmpty())
-            why = FailureText(db.driver(), db.lastError());
-        query.finish();
+    const bool written = controllerId && InsertEvents(query, *controllerId, events, &result, &why);
+    // SQLite commits nothing while a statement is still open.
+    query.finish();
+    if (!written || !CommitWrite(db, &why)) {
         db.rollback();
         *error = Failed(QStringLiteral("записът е отменен, архивът е както преди него"), why);
         return std::nullopt;

@@ -6,7 +6,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace zrt::archive {
 namespace {
@@ -64,6 +67,21 @@ struct Filter {
     Filter& Group(const QString& group) { return filter.group = group, *this; }
     operator const ArchiveFilter&() const { return filter; }
 };
+
+// What is written on standard error (libpq's notices, the driver's warnings) while `work` runs.
+QString StandardErrorOf(const std::function<void()>& work) {
+    QTemporaryFile file;
+    EXPECT_TRUE(file.open());
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(file.handle(), STDERR_FILENO);
+    work();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    file.seek(0);
+    return QString::fromUtf8(file.readAll());
+}
 
 // One server for the whole program, started by the first test that needs it.
 std::unique_ptr<TemporaryPostgres> server;
@@ -372,6 +390,37 @@ TEST_P(EventArchiveTest, ReopensItsArchiveAndRefusesANewerOne) {
         EXPECT_EQ(query.value(0).toInt(), 1);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+}
+
+TEST_P(EventArchiveTest, RefusesAnotherApplicationsDatabaseAndLeavesItAsItWas) {
+    const QString url = NewUrl();
+    RunRaw(url, {QStringLiteral("CREATE TABLE events (id INTEGER, what TEXT)"),
+                 QStringLiteral("INSERT INTO events (id, what) VALUES (1, 'not ours')")});
+    const auto tablesAndMode = [&] {
+        QSqlDatabase db = Raw(url);
+        QStringList state = db.tables();
+        state.sort();
+        QSqlQuery query(db);
+        if (GetParam() == Backend::Sqlite && query.exec(QStringLiteral("PRAGMA journal_mode")) &&
+            query.next())
+            state << query.value(0).toString();
+        return state;
+    };
+    const QStringList before = tablesAndMode();
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QString printed = StandardErrorOf([&] {
+            EventArchive archive;
+            QString error;
+            EXPECT_FALSE(archive.Open(url, &error));
+            EXPECT_TRUE(error.contains(QStringLiteral("друго приложение (events)")))
+                << error.toStdString();
+            EXPECT_FALSE(archive.IsOpen());
+        });
+        EXPECT_TRUE(printed.isEmpty()) << printed.toStdString();
+        EXPECT_EQ(tablesAndMode(), before) << "attempt " << attempt;
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EventArchiveTest,
