@@ -145,10 +145,7 @@ bool EventArchive::Connect(const ArchiveLocation& location, QString* error) {
         db.setDatabaseName(location.database);
         db.setUserName(location.user);
         db.setPassword(location.password);
-        QStringList options;
-        for (const auto& [name, value] : location.options)
-            options << name + u'=' + value;
-        db.setConnectOptions(options.join(u';'));
+        db.setConnectOptions(location.ConnectOptions());
     }
     const bool opened = db.open();
     // The driver has made its connection; the password stays with no object of ours.
