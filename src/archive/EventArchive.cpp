@@ -2,6 +2,7 @@
 
 #include "ArchiveDriver.h"
 #include "ArchiveQuery.h"
+#include "ArchiveRoles.h"
 #include "ArchiveSchema.h"
 
 #include <QSqlDatabase>
@@ -339,6 +340,22 @@ std::optional<std::vector<SiteSummary>> EventArchive::Sites(QString* error) {
                          query.value(2).toLongLong(), query.value(3).toString(),
                          query.value(4).toString()});
     return sites;
+}
+
+std::optional<QStringList> EventArchive::SetUpRoles(QString* error) {
+    if (kind_ != ArchiveKind::Postgres) {
+        *error = Failed(QStringLiteral("ролите не могат да бъдат създадени"),
+                        QStringLiteral("ролите са на сървър PostgreSQL, а този архив е файл"));
+        return std::nullopt;
+    }
+    QSqlDatabase db = Database();
+    QString why;
+    std::optional<QStringList> plan = RolesPlan(db, &why);
+    if (!plan || !RunRolesPlan(db, *plan, &why)) {
+        *error = Failed(QStringLiteral("ролите не са създадени, нищо не е променено"), why);
+        return std::nullopt;
+    }
+    return plan;
 }
 
 } // namespace zrt::archive

@@ -49,6 +49,10 @@ public:
     std::optional<std::vector<DayCount>> EventsPerDay(const ArchiveFilter& filter, QString* error);
     std::optional<std::vector<SiteSummary>> Sites(QString* error);
 
+    // Gives a PostgreSQL archive the roles of a company's server (ArchiveRoles.h): every role and
+    // right in one transaction. The statements it ran, or nothing with `error` set.
+    std::optional<QStringList> SetUpRoles(QString* error);
+
 private:
     QSqlDatabase Database() const;
     bool Connect(const ArchiveLocation& location, QString* error);
