@@ -41,9 +41,9 @@ std::optional<QStringList> RolesPlan(QSqlDatabase& db, QString* error) {
     QSqlQuery query(db);
     const auto database =
         Single(query, QStringLiteral("SELECT current_database()"), QVariant(), error);
-    const auto schema = database ? Single(query, QStringLiteral("SELECT current_schema()"),
-                                          QVariant(), error)
-                                 : std::nullopt;
+    const auto schema =
+        database ? Single(query, QStringLiteral("SELECT current_schema()"), QVariant(), error)
+                 : std::nullopt;
     if (!schema)
         return std::nullopt;
     const QStringList present = db.tables();
@@ -76,14 +76,14 @@ std::optional<QStringList> RolesPlan(QSqlDatabase& db, QString* error) {
     }
     const QString site = QLatin1String(SiteRoleName);
     const QString both = site + QStringLiteral(", ") + QLatin1String(OfficeRoleName);
-    QStringList plan{CreateRoleIfMissing(SiteRoleName), CreateRoleIfMissing(OfficeRoleName),
-                     QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2")
-                         .arg(Identifier(*database), both),
-                     QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(Identifier(*schema), both),
-                     // Whatever either role held before: the rights below are the whole of it.
-                     QStringLiteral("REVOKE ALL ON TABLE %1 FROM %2").arg(tables.join(", "), both),
-                     QStringLiteral("GRANT SELECT ON TABLE %1 TO %2").arg(tables.join(", "), both),
-                     QStringLiteral("GRANT INSERT ON TABLE %1 TO %2").arg(records.join(", "), site)};
+    QStringList plan{
+        CreateRoleIfMissing(SiteRoleName), CreateRoleIfMissing(OfficeRoleName),
+        QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(Identifier(*database), both),
+        QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(Identifier(*schema), both),
+        // Whatever either role held before: the rights below are the whole of it.
+        QStringLiteral("REVOKE ALL ON TABLE %1 FROM %2").arg(tables.join(", "), both),
+        QStringLiteral("GRANT SELECT ON TABLE %1 TO %2").arg(tables.join(", "), both),
+        QStringLiteral("GRANT INSERT ON TABLE %1 TO %2").arg(records.join(", "), site)};
     if (!sequences.isEmpty())
         plan << QStringLiteral("REVOKE ALL ON SEQUENCE %1 FROM %2").arg(sequences.join(", "), both)
              << QStringLiteral("GRANT USAGE ON SEQUENCE %1 TO %2").arg(sequences.join(", "), site);

@@ -104,14 +104,25 @@ bool LockForMigration(QSqlDatabase& db, ArchiveKind kind, QString* error) {
 }
 
 // Tables of the archive's names in a database without archive_schema belong to someone else.
-QStringList ForeignTables(const QSqlDatabase& db) {
-    QStringList foreign;
-    const QStringList present = db.tables();
+QStringList ArchiveTablesIn(const QStringList& present) {
+    QStringList found;
     for (const QString& table : ArchiveTables()) {
         if (present.contains(table))
-            foreign << table;
+            found << table;
     }
-    return foreign;
+    return found;
+}
+
+// The version of an archive whose tables are `present`; 0 without archive_schema.
+std::optional<int> VersionIn(QSqlDatabase& db, const QStringList& present, QString* error) {
+    if (!present.contains(SchemaTable))
+        return 0;
+    QSqlQuery query(db);
+    if (!Exec(query, QStringLiteral("SELECT version FROM archive_schema WHERE id = 1"), error))
+        return std::nullopt;
+    const int version = query.next() ? query.value(0).toInt() : 0;
+    query.finish();
+    return version;
 }
 
 bool CreateSchemaTable(QSqlQuery& query, QString* error) {
@@ -125,7 +136,10 @@ bool CreateSchemaTable(QSqlQuery& query, QString* error) {
 
 // The archive's version after the checks of CheckArchive.
 std::optional<int> CheckedVersion(QSqlDatabase& db, QString* error) {
-    std::optional<int> version = SchemaVersion(db, error);
+    // One look at the tables: another program may create the archive between two looks, and
+    // only one look shows its tables and archive_schema together or neither.
+    const QStringList present = db.tables();
+    std::optional<int> version = VersionIn(db, present, error);
     if (!version)
         return std::nullopt;
     if (*version > LatestSchemaVersion()) {
@@ -133,7 +147,7 @@ std::optional<int> CheckedVersion(QSqlDatabase& db, QString* error) {
         return std::nullopt;
     }
     if (*version == 0) {
-        if (const QStringList foreign = ForeignTables(db); !foreign.isEmpty()) {
+        if (const QStringList foreign = ArchiveTablesIn(present); !foreign.isEmpty()) {
             *error = QStringLiteral("базата данни вече съдържа таблици на друго приложение (%1), "
                                     "а не архив на събитията; архивът не промени нищо в нея: "
                                     "дайте друга база данни")
@@ -171,14 +185,7 @@ QStringList ArchiveTables() {
 }
 
 std::optional<int> SchemaVersion(QSqlDatabase& db, QString* error) {
-    if (!db.tables().contains(SchemaTable))
-        return 0;
-    QSqlQuery query(db);
-    if (!Exec(query, QStringLiteral("SELECT version FROM archive_schema WHERE id = 1"), error))
-        return std::nullopt;
-    const int version = query.next() ? query.value(0).toInt() : 0;
-    query.finish();
-    return version;
+    return VersionIn(db, db.tables(), error);
 }
 
 bool CheckArchive(QSqlDatabase& db, QString* error) {

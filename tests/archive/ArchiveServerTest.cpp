@@ -3,6 +3,7 @@
 // openssl), the password from the password file and never in the URL, and the roles that
 // `zrt archive setup-roles` gives a site PC and the office.
 #include "EventArchive.h"
+#include "StandardError.h"
 #include "TemporaryPostgres.h"
 
 #include <QDir>
@@ -16,33 +17,16 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace zrt::archive {
 namespace {
 
 using testing::ServerTls;
+using testing::StandardErrorOf;
 using testing::TemporaryPostgres;
 
 const QString Password = QStringLiteral("Fl33t-pw'with:colon");
-
-// What is written on standard error (libpq's notices, the driver's warnings) while `work` runs.
-QString StandardErrorOf(const std::function<void()>& work) {
-    QTemporaryDir folder;
-    QFile file(folder.filePath(QStringLiteral("stderr")));
-    EXPECT_TRUE(file.open(QIODevice::ReadWrite));
-    std::fflush(stderr);
-    const int saved = ::dup(STDERR_FILENO);
-    ::dup2(file.handle(), STDERR_FILENO);
-    work();
-    std::fflush(stderr);
-    ::dup2(saved, STDERR_FILENO);
-    ::close(saved);
-    file.seek(0);
-    return QString::fromUtf8(file.readAll());
-}
 
 bool OpenSsl(const QString& folder, const QStringList& arguments, QString* error) {
     QProcess process;

@@ -1,19 +1,18 @@
 #include "EventArchive.h"
 #include "ArchiveSchema.h"
+#include "StandardError.h"
 #include "TemporaryPostgres.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace zrt::archive {
 namespace {
 
+using testing::StandardErrorOf;
 using testing::TemporaryPostgres;
 
 enum class Backend { Sqlite, Postgres };
@@ -67,21 +66,6 @@ struct Filter {
     Filter& Group(const QString& group) { return filter.group = group, *this; }
     operator const ArchiveFilter&() const { return filter; }
 };
-
-// What is written on standard error (libpq's notices, the driver's warnings) while `work` runs.
-QString StandardErrorOf(const std::function<void()>& work) {
-    QTemporaryFile file;
-    EXPECT_TRUE(file.open());
-    std::fflush(stderr);
-    const int saved = ::dup(STDERR_FILENO);
-    ::dup2(file.handle(), STDERR_FILENO);
-    work();
-    std::fflush(stderr);
-    ::dup2(saved, STDERR_FILENO);
-    ::close(saved);
-    file.seek(0);
-    return QString::fromUtf8(file.readAll());
-}
 
 // One server for the whole program, started by the first test that needs it.
 std::unique_ptr<TemporaryPostgres> server;
