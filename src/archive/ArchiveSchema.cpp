@@ -56,11 +56,14 @@ const QStringList QueryIndexes{
     QStringLiteral("CREATE INDEX events_by_time ON events (occurred_at)"),
 };
 
+// In version order. A new table (or a new column) comes as one more migration with the next
+// version, from a file of its own: `migrations.push_back(TheirMigration());` below.
 std::vector<Migration> AllMigrations() {
     Migration first = FirstSchema;
     first.sqlite += QueryIndexes;
     first.postgres += QueryIndexes;
-    return {first};
+    std::vector<Migration> migrations{first};
+    return migrations;
 }
 
 const QString SchemaTable = QStringLiteral("archive_schema");

@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <latch>
+#include <thread>
 
 namespace zrt::archive {
 namespace {
@@ -404,6 +406,34 @@ TEST_P(EventArchiveTest, RefusesAnotherApplicationsDatabaseAndLeavesItAsItWas) {
         EXPECT_TRUE(printed.isEmpty()) << printed.toStdString();
         EXPECT_EQ(tablesAndMode(), before) << "attempt " << attempt;
         QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    }
+}
+
+TEST_P(EventArchiveTest, ProgramsOpeningOneNewArchiveAtOnceAllGetIt) {
+    constexpr int Programs = 4;
+    for (int round = 0; round < 5; ++round) {
+        const QString url = NewUrl();
+        std::latch start(Programs);
+        std::vector<QString> errors(Programs);
+        std::vector<std::thread> programs;
+        for (int program = 0; program < Programs; ++program)
+            programs.emplace_back([&, program] {
+                EventArchive archive;
+                QString& error = errors[static_cast<std::size_t>(program)];
+                start.arrive_and_wait();
+                if (archive.Open(url, &error))
+                    archive.Store(QStringLiteral("Обект %1").arg(program), NorthGate,
+                                  {Event(program, At("2025-03-01 08:00:00"), 0x01, 42,
+                                         QStringLiteral("Иван"))},
+                                  &error);
+            });
+        for (std::thread& program : programs)
+            program.join();
+        for (const QString& error : errors)
+            EXPECT_TRUE(error.isEmpty()) << "round " << round << ": " << error.toStdString();
+        EventArchive archive;
+        Open(archive, url);
+        EXPECT_EQ(All(archive).size(), static_cast<std::size_t>(Programs)) << "round " << round;
     }
 }
 
