@@ -9,6 +9,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
     libqt6sql6-sqlite libqt6sql6-psql # the event archive's database drivers
     postgresql                        # initdb/pg_ctl: the archive tests start their own server
+    openssl                           # the archive tests' certificate authority for TLS
+    libsqlite3-dev                    # the system's reason for a failed write of an SQLite archive
     libgl-dev libxkbcommon-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format

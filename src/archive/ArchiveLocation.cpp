@@ -2,7 +2,6 @@
 
 #include "DataFolder.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace zrt::archive {
@@ -12,15 +11,35 @@ namespace {
 const QString SqlitePrefix = QStringLiteral("sqlite:");
 const QString PostgresPrefixes[] = {QStringLiteral("postgresql://"), QStringLiteral("postgres://")};
 
-// The parameters a URL may add to the connection. Each reaches libpq as key=value, so values are
-// kept to a plain character set: a blank or a quote would let one value start another parameter.
-const QString ExtraParameters[] = {QStringLiteral("sslmode"),
-                                   QStringLiteral("sslrootcert"),
-                                   QStringLiteral("sslcert"),
-                                   QStringLiteral("sslkey"),
-                                   QStringLiteral("connect_timeout"),
-                                   QStringLiteral("application_name"),
-                                   QStringLiteral("target_session_attrs")};
+// The parameters a URL may add to the connection, with the values each takes (none listed: any
+// text, a path for instance). Every value reaches libpq quoted (ConnectOptions), so none can start
+// another parameter.
+struct Parameter {
+    const char* name;
+    QStringList values;
+};
+
+const Parameter ExtraParameters[] = {
+    {"sslmode",
+     {QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+      QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")}},
+    {"sslrootcert", {}},
+    {"sslcert", {}},
+    {"sslkey", {}},
+    {"connect_timeout", {}},
+    {"application_name", {}},
+    {"target_session_attrs",
+     {QStringLiteral("any"), QStringLiteral("read-write"), QStringLiteral("read-only"),
+      QStringLiteral("primary"), QStringLiteral("standby"), QStringLiteral("prefer-standby")}},
+};
+
+const Parameter* FindParameter(const QString& name) {
+    for (const Parameter& parameter : ExtraParameters) {
+        if (name == QLatin1String(parameter.name))
+            return &parameter;
+    }
+    return nullptr;
+}
 
 QString Decoded(QStringView text) {
     return QUrl::fromPercentEncoding(text.toUtf8());
@@ -30,9 +49,38 @@ QString Encoded(const QString& text, const QByteArray& keep = {}) {
     return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
 }
 
-bool PlainValue(const QString& value) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._/@:+-]*$"));
-    return plain.match(value).hasMatch();
+// Qt SQL hands the options to libpq with every ";" made a blank, so no value can hold one; a
+// control character has no place in a path or a name.
+bool PassableValue(const QString& value) {
+    for (const QChar character : value) {
+        if (character == u';' || character.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+std::optional<QString> ValueProblem(const Parameter& parameter, const QString& value) {
+    const QString name = QString::fromLatin1(parameter.name);
+    if (!parameter.values.isEmpty() && !parameter.values.contains(value))
+        return QStringLiteral("параметърът \"%1\" в архивния URL приема %2, а не \"%3\"")
+            .arg(name, parameter.values.join(QStringLiteral(", ")), value);
+    if (name == QStringLiteral("connect_timeout")) {
+        bool ok = false;
+        if (value.toInt(&ok) < 0 || !ok)
+            return QStringLiteral("connect_timeout в архивния URL е брой секунди");
+    }
+    if (!PassableValue(value))
+        return QStringLiteral("параметърът \"%1\" в архивния URL съдържа недопустим знак (\";\" "
+                              "или управляващ знак)")
+            .arg(name);
+    return std::nullopt;
+}
+
+// A value in libpq's key='value' form: any text, with its quotes and backslashes escaped.
+QString Quoted(QString value) {
+    value.replace(u'\\', QStringLiteral("\\\\"));
+    value.replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + value + u'\'';
 }
 
 ParsedLocation Problem(const QString& text) {
@@ -92,14 +140,11 @@ ParsedLocation ParsePostgres(QStringView rest) {
                 location.user = value;
             else if (name == QStringLiteral("password"))
                 location.password = value;
-            else if (std::find(std::begin(ExtraParameters), std::end(ExtraParameters), name) ==
-                     std::end(ExtraParameters))
+            else if (const Parameter* parameter = FindParameter(name); parameter == nullptr)
                 return Problem(
                     QStringLiteral("непознат параметър \"%1\" в архивния URL").arg(name));
-            else if (!PlainValue(value))
-                return Problem(
-                    QStringLiteral("параметърът \"%1\" в архивния URL съдържа недопустим знак")
-                        .arg(name));
+            else if (const auto problem = ValueProblem(*parameter, value))
+                return Problem(*problem);
             else
                 location.options.emplace_back(name, value);
         }
@@ -157,6 +202,13 @@ QString ArchiveLocation::DisplayUrl() const {
     if (!parameters.isEmpty())
         text += u'?' + parameters.join(u'&');
     return text;
+}
+
+QString ArchiveLocation::ConnectOptions() const {
+    QStringList pairs;
+    for (const auto& [name, value] : options)
+        pairs << name + u'=' + Quoted(value);
+    return pairs.join(u';');
 }
 
 QString DefaultArchiveUrl() {

@@ -22,11 +22,15 @@ struct ArchiveLocation {
     QString database;
     QString user;
     QString password;
-    // libpq connection parameters besides the above (sslmode, connect_timeout, ...).
+    // libpq connection parameters besides the above (sslmode, sslrootcert, connect_timeout, ...),
+    // checked: a value any text without ";" (a path with blanks or Cyrillic letters), or one of
+    // the parameter's words.
     std::vector<std::pair<QString, QString>> options;
 
     // The URL without its password, for messages and lists.
     QString DisplayUrl() const;
+    // `options` as Qt SQL's connect options for libpq: key='value' pairs, each value quoted.
+    QString ConnectOptions() const;
 };
 
 struct ParsedLocation {

@@ -1,5 +1,8 @@
 #include "ArchiveSchema.h"
 
+#include "ArchiveDriver.h"
+
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -53,17 +56,26 @@ const QStringList QueryIndexes{
     QStringLiteral("CREATE INDEX events_by_time ON events (occurred_at)"),
 };
 
+// In version order. A new table (or a new column) comes as one more migration with the next
+// version, from a file of its own: `migrations.push_back(TheirMigration());` below.
 std::vector<Migration> AllMigrations() {
     Migration first = FirstSchema;
     first.sqlite += QueryIndexes;
     first.postgres += QueryIndexes;
-    return {first};
+    std::vector<Migration> migrations{first};
+    return migrations;
 }
+
+const QString SchemaTable = QStringLiteral("archive_schema");
+
+// One number for the whole server: two programs that find the same database new take turns at
+// creating it.
+constexpr qint64 MigrationLockKey = 0x5A5254417263;
 
 bool Exec(QSqlQuery& query, const QString& statement, QString* error) {
     if (query.exec(statement))
         return true;
-    *error = query.lastError().text();
+    *error = FailureText(query);
     return false;
 }
 
@@ -71,6 +83,82 @@ bool Rollback(QSqlDatabase& db, const QString& problem, QString* error) {
     db.rollback();
     *error = problem;
     return false;
+}
+
+QString NewerArchive(int version) {
+    return QStringLiteral("архивът е от по-нова версия на програмата (схема %1, тази програма "
+                          "познава до %2): обновете програмата")
+        .arg(version)
+        .arg(LatestSchemaVersion());
+}
+
+// The write lock, and under it the version as it is now: whatever another program did before
+// the lock was ours is seen.
+bool LockForMigration(QSqlDatabase& db, ArchiveKind kind, QString* error) {
+    if (!BeginWrite(db, kind, error))
+        return false;
+    if (kind == ArchiveKind::Sqlite)
+        return true;
+    QSqlQuery query(db);
+    if (!Exec(query, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(MigrationLockKey),
+              error))
+        return Rollback(db, *error, error);
+    return true;
+}
+
+// Tables of the archive's names in a database without archive_schema belong to someone else.
+QStringList ArchiveTablesIn(const QStringList& present) {
+    QStringList found;
+    for (const QString& table : ArchiveTables()) {
+        if (present.contains(table))
+            found << table;
+    }
+    return found;
+}
+
+// The version of an archive whose tables are `present`; 0 without archive_schema.
+std::optional<int> VersionIn(QSqlDatabase& db, const QStringList& present, QString* error) {
+    if (!present.contains(SchemaTable))
+        return 0;
+    QSqlQuery query(db);
+    if (!Exec(query, QStringLiteral("SELECT version FROM archive_schema WHERE id = 1"), error))
+        return std::nullopt;
+    const int version = query.next() ? query.value(0).toInt() : 0;
+    query.finish();
+    return version;
+}
+
+bool CreateSchemaTable(QSqlQuery& query, QString* error) {
+    return Exec(query,
+                QStringLiteral("CREATE TABLE archive_schema (id INTEGER PRIMARY KEY CHECK (id = "
+                               "1), version INTEGER NOT NULL)"),
+                error) &&
+           Exec(query, QStringLiteral("INSERT INTO archive_schema (id, version) VALUES (1, 0)"),
+                error);
+}
+
+// The archive's version after the checks of CheckArchive.
+std::optional<int> CheckedVersion(QSqlDatabase& db, QString* error) {
+    // One look at the tables: another program may create the archive between two looks, and
+    // only one look shows its tables and archive_schema together or neither.
+    const QStringList present = db.tables();
+    std::optional<int> version = VersionIn(db, present, error);
+    if (!version)
+        return std::nullopt;
+    if (*version > LatestSchemaVersion()) {
+        *error = NewerArchive(*version);
+        return std::nullopt;
+    }
+    if (*version == 0) {
+        if (const QStringList foreign = ArchiveTablesIn(present); !foreign.isEmpty()) {
+            *error = QStringLiteral("базата данни вече съдържа таблици на друго приложение (%1), "
+                                    "а не архив на събитията; архивът не промени нищо в нея: "
+                                    "дайте друга база данни")
+                         .arg(foreign.join(QStringLiteral(", ")));
+            return std::nullopt;
+        }
+    }
+    return version;
 }
 
 } // namespace
@@ -84,55 +172,44 @@ int LatestSchemaVersion() {
     return Migrations().back().version;
 }
 
+QStringList ArchiveTables() {
+    static const QRegularExpression created(
+        QStringLiteral("^CREATE TABLE (?:IF NOT EXISTS )?(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList tables{SchemaTable};
+    for (const Migration& migration : Migrations()) {
+        for (const QString& statement : migration.postgres) {
+            const QRegularExpressionMatch match = created.match(statement);
+            if (match.hasMatch() && !tables.contains(match.captured(1)))
+                tables << match.captured(1);
+        }
+    }
+    return tables;
+}
+
 std::optional<int> SchemaVersion(QSqlDatabase& db, QString* error) {
-    if (!db.tables().contains(QStringLiteral("archive_schema")))
-        return 0;
-    QSqlQuery query(db);
-    if (!Exec(query, QStringLiteral("SELECT version FROM archive_schema WHERE id = 1"), error))
-        return std::nullopt;
-    const int version = query.next() ? query.value(0).toInt() : 0;
-    query.finish();
-    return version;
+    return VersionIn(db, db.tables(), error);
+}
+
+bool CheckArchive(QSqlDatabase& db, QString* error) {
+    return CheckedVersion(db, error).has_value();
 }
 
 bool MigrateArchive(QSqlDatabase& db, ArchiveKind kind, QString* error) {
-    std::optional<int> version = SchemaVersion(db, error);
+    std::optional<int> version = CheckedVersion(db, error);
     if (!version)
         return false;
     if (*version == LatestSchemaVersion())
         return true;
+    if (!LockForMigration(db, kind, error))
+        return false;
+    // Another program may have made the archive, or something else, before the lock was ours.
+    version = CheckedVersion(db, error);
+    if (!version)
+        return Rollback(db, *error, error);
     QSqlQuery query(db);
-    if (*version == 0 &&
-        (!Exec(query,
-               QStringLiteral("CREATE TABLE IF NOT EXISTS archive_schema (id INTEGER PRIMARY KEY "
-                              "CHECK (id = 1), version INTEGER NOT NULL)"),
-               error) ||
-         !Exec(query,
-               QStringLiteral("INSERT INTO archive_schema (id, version) VALUES (1, 0) ON CONFLICT "
-                              "DO NOTHING"),
-               error)))
-        return false;
-    if (!db.transaction()) {
-        *error = db.lastError().text();
-        return false;
-    }
-    // Taking the write lock first and reading the version under it: two programs opening a new
-    // shared archive at once migrate it once.
-    if (!Exec(query, QStringLiteral("UPDATE archive_schema SET version = version WHERE id = 1"),
-              error))
+    if (*version == 0 && !CreateSchemaTable(query, error))
         return Rollback(db, *error, error);
-    if (!Exec(query, QStringLiteral("SELECT version FROM archive_schema WHERE id = 1"), error))
-        return Rollback(db, *error, error);
-    version = query.next() ? query.value(0).toInt() : 0;
-    // SQLite commits nothing while a statement is still open.
-    query.finish();
-    if (*version > LatestSchemaVersion())
-        return Rollback(db,
-                        QStringLiteral("архивът е от по-нова версия на програмата (схема %1, "
-                                       "тази програма познава до %2): обновете програмата")
-                            .arg(*version)
-                            .arg(LatestSchemaVersion()),
-                        error);
     for (const Migration& migration : Migrations()) {
         if (migration.version <= *version)
             continue;
@@ -144,13 +221,12 @@ bool MigrateArchive(QSqlDatabase& db, ArchiveKind kind, QString* error) {
         query.prepare(QStringLiteral("UPDATE archive_schema SET version = ? WHERE id = 1"));
         query.addBindValue(migration.version);
         if (!query.exec())
-            return Rollback(db, query.lastError().text(), error);
+            return Rollback(db, FailureText(query), error);
     }
-    if (!db.commit()) {
-        *error = db.lastError().text();
-        db.rollback();
-        return false;
-    }
+    // SQLite commits nothing while a statement is still open.
+    query.finish();
+    if (!CommitWrite(db, error))
+        return Rollback(db, *error, error);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "EventArchive.h"
 
+#include "ArchiveDriver.h"
 #include "ArchiveQuery.h"
+#include "ArchiveRoles.h"
 #include "ArchiveSchema.h"
 
 #include <QSqlDatabase>
@@ -18,8 +20,6 @@ namespace {
 // far below the databases' limits on placeholders.
 constexpr int RowsPerInsert = 100;
 constexpr int EventColumns = 10;
-// How long a second program waits for a shared SQLite file another one is writing.
-constexpr int SqliteBusyTimeoutMs = 10000;
 
 std::atomic<int> connectionCounter{0};
 
@@ -45,13 +45,13 @@ QString InsertEventsText(int rows) {
 
 bool Run(QSqlQuery& query, const BoundQuery& bound, QString* error) {
     if (!query.prepare(bound.text)) {
-        *error = query.lastError().text();
+        *error = FailureText(query);
         return false;
     }
     for (const QVariant& value : bound.values)
         query.addBindValue(value);
     if (!query.exec()) {
-        *error = query.lastError().text();
+        *error = FailureText(query);
         return false;
     }
     return true;
@@ -116,6 +116,7 @@ bool EventArchive::Open(const QString& url, QString* error) {
 bool EventArchive::Open(const ArchiveLocation& location, QString* error) {
     Close();
     displayUrl_ = location.DisplayUrl();
+    kind_ = location.kind;
     const bool sqlite = location.kind == ArchiveKind::Sqlite;
     const QString driver = sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
     if (!QSqlDatabase::isDriverAvailable(driver)) {
@@ -145,26 +146,22 @@ bool EventArchive::Connect(const ArchiveLocation& location, QString* error) {
         db.setDatabaseName(location.database);
         db.setUserName(location.user);
         db.setPassword(location.password);
-        QStringList options;
-        for (const auto& [name, value] : location.options)
-            options << name + u'=' + value;
-        db.setConnectOptions(options.join(u';'));
+        db.setConnectOptions(location.ConnectOptions());
     }
     const bool opened = db.open();
     // The driver has made its connection; the password stays with no object of ours.
     db.setPassword(QString());
-    if (!opened) {
-        *error = Failed(QStringLiteral("не може да бъде отворен"), db.lastError().text());
-        return false;
-    }
-    QSqlQuery query(db);
-    if (sqlite && (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON")) ||
-                   !query.exec(QStringLiteral("PRAGMA journal_mode = WAL")))) {
-        *error = Failed(QStringLiteral("не може да бъде отворен"), query.lastError().text());
-        return false;
-    }
-    query.finish();
     QString why;
+    if (!opened) {
+        *error = Failed(QStringLiteral("не може да бъде отворен"), OpenFailureText(db.lastError()));
+        return false;
+    }
+    // A database that is refused is left as it was: not even switched to WAL.
+    if (!PrepareConnection(db, location.kind, &why) || !CheckArchive(db, &why) ||
+        !UseWriteAheadLog(db, location.kind, &why)) {
+        *error = Failed(QStringLiteral("не може да бъде отворен"), why);
+        return false;
+    }
     if (!MigrateArchive(db, location.kind, &why)) {
         *error = Failed(QStringLiteral("схемата не може да бъде подготвена"), why);
         return false;
@@ -172,8 +169,7 @@ bool EventArchive::Connect(const ArchiveLocation& location, QString* error) {
     return true;
 }
 
-std::optional<qint64> EventArchive::SiteId(const QString& site, QString* error) {
-    QSqlQuery query(Database());
+std::optional<qint64> EventArchive::SiteId(QSqlQuery& query, const QString& site, QString* error) {
     if (!Run(query,
              {QStringLiteral("INSERT INTO sites (name) VALUES (?) ON CONFLICT DO NOTHING"),
               {Text(site)}},
@@ -187,11 +183,11 @@ std::optional<qint64> EventArchive::SiteId(const QString& site, QString* error) 
     return query.value(0).toLongLong();
 }
 
-std::optional<qint64>
-EventArchive::ControllerId(qint64 siteId, const ControllerIdentity& controller, QString* error) {
+std::optional<qint64> EventArchive::ControllerId(QSqlQuery& query, qint64 siteId,
+                                                 const ControllerIdentity& controller,
+                                                 QString* error) {
     const QVariantList key{siteId, Text(controller.model), Text(controller.version),
                            Text(controller.productionDate), controller.qcMark};
-    QSqlQuery query(Database());
     if (!Run(query,
              {QStringLiteral("INSERT INTO controllers (site_id, model, version, production_date, "
                              "qc_mark) VALUES (?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
@@ -210,16 +206,16 @@ EventArchive::ControllerId(qint64 siteId, const ControllerIdentity& controller, 
     return query.value(0).toLongLong();
 }
 
-bool EventArchive::InsertEvents(qint64 controllerId, const std::vector<ArchivedEvent>& events,
-                                StoreResult* result, QString* error) {
-    QSqlQuery query(Database());
+bool EventArchive::InsertEvents(QSqlQuery& query, qint64 controllerId,
+                                const std::vector<ArchivedEvent>& events, StoreResult* result,
+                                QString* error) {
     int preparedRows = 0;
     for (std::size_t first = 0; first < events.size(); first += RowsPerInsert) {
         const int rows =
             static_cast<int>(std::min<std::size_t>(RowsPerInsert, events.size() - first));
         if (rows != preparedRows) {
             if (!query.prepare(InsertEventsText(rows))) {
-                *error = query.lastError().text();
+                *error = FailureText(query);
                 return false;
             }
             preparedRows = rows;
@@ -240,7 +236,7 @@ bool EventArchive::InsertEvents(qint64 controllerId, const std::vector<ArchivedE
         }
         static_assert(EventColumns == 10);
         if (!query.exec()) {
-            *error = query.lastError().text();
+            *error = FailureText(query);
             return false;
         }
         const int added = query.numRowsAffected();
@@ -259,19 +255,23 @@ std::optional<StoreResult> EventArchive::Store(const QString& site,
         *error = QStringLiteral("Архивът не е отворен");
         return std::nullopt;
     }
-    if (!db.transaction()) {
-        *error = Failed(QStringLiteral("записът не може да започне"), db.lastError().text());
+    QString why;
+    if (!BeginWrite(db, kind_, &why)) {
+        *error = Failed(QStringLiteral("записът не може да започне"), why);
         return std::nullopt;
     }
     StoreResult result;
-    QString why;
-    std::optional<qint64> siteId = SiteId(site, &why);
+    // One query for the whole store, alive until the transaction has ended: a server frees a
+    // prepared statement only outside an aborted transaction.
+    QSqlQuery query(db);
+    std::optional<qint64> siteId = SiteId(query, site, &why);
     std::optional<qint64> controllerId;
     if (siteId)
-        controllerId = ControllerId(*siteId, controller, &why);
-    if (!controllerId || !InsertEvents(*controllerId, events, &result, &why) || !db.commit()) {
-        if (why.isEmpty())
-            why = db.lastError().text();
+        controllerId = ControllerId(query, *siteId, controller, &why);
+    const bool written = controllerId && InsertEvents(query, *controllerId, events, &result, &why);
+    // SQLite commits nothing while a statement is still open.
+    query.finish();
+    if (!written || !CommitWrite(db, &why)) {
         db.rollback();
         *error = Failed(QStringLiteral("записът е отменен, архивът е както преди него"), why);
         return std::nullopt;
@@ -340,6 +340,22 @@ std::optional<std::vector<SiteSummary>> EventArchive::Sites(QString* error) {
                          query.value(2).toLongLong(), query.value(3).toString(),
                          query.value(4).toString()});
     return sites;
+}
+
+std::optional<QStringList> EventArchive::SetUpRoles(QString* error) {
+    if (kind_ != ArchiveKind::Postgres) {
+        *error = Failed(QStringLiteral("ролите не могат да бъдат създадени"),
+                        QStringLiteral("ролите са на сървър PostgreSQL, а този архив е файл"));
+        return std::nullopt;
+    }
+    QSqlDatabase db = Database();
+    QString why;
+    std::optional<QStringList> plan = RolesPlan(db, &why);
+    if (!plan || !RunRolesPlan(db, *plan, &why)) {
+        *error = Failed(QStringLiteral("ролите не са създадени, нищо не е променено"), why);
+        return std::nullopt;
+    }
+    return plan;
 }
 
 } // namespace zrt::archive

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QSqlDatabase;
+class QSqlQuery;
 
 namespace zrt::archive {
 
@@ -48,18 +49,24 @@ public:
     std::optional<std::vector<DayCount>> EventsPerDay(const ArchiveFilter& filter, QString* error);
     std::optional<std::vector<SiteSummary>> Sites(QString* error);
 
+    // Gives a PostgreSQL archive the roles of a company's server (ArchiveRoles.h): every role and
+    // right in one transaction. The statements it ran, or nothing with `error` set.
+    std::optional<QStringList> SetUpRoles(QString* error);
+
 private:
     QSqlDatabase Database() const;
     bool Connect(const ArchiveLocation& location, QString* error);
-    std::optional<qint64> SiteId(const QString& site, QString* error);
-    std::optional<qint64> ControllerId(qint64 siteId, const ControllerIdentity& controller,
-                                       QString* error);
-    bool InsertEvents(qint64 controllerId, const std::vector<ArchivedEvent>& events,
-                      StoreResult* result, QString* error);
+    std::optional<qint64> SiteId(QSqlQuery& query, const QString& site, QString* error);
+    std::optional<qint64> ControllerId(QSqlQuery& query, qint64 siteId,
+                                       const ControllerIdentity& controller, QString* error);
+    bool InsertEvents(QSqlQuery& query, qint64 controllerId,
+                      const std::vector<ArchivedEvent>& events, StoreResult* result,
+                      QString* error);
     QString Failed(const QString& what, const QString& why) const;
 
     QString connectionName_;
     QString displayUrl_;
+    ArchiveKind kind_ = ArchiveKind::Sqlite;
 };
 
 } // namespace zrt::archive

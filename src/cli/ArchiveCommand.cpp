@@ -188,6 +188,8 @@ ExitStatus RunArchive(const CommandContext& context) {
     const QCommandLineParser& parser = context.parser;
     const QStringList positional = parser.positionalArguments();
     const QString what = positional.value(1);
+    if (what == "setup-roles")
+        return RunArchiveRoles(context);
     if (positional.size() != 2 || (what != "query" && what != "sites"))
         return context.Fail(
             ExitBadCommandLine,

@@ -52,5 +52,6 @@ QList<QCommandLineOption> ConfigOptions();
 ExitStatus RunConfig(const CommandContext& context);
 QList<QCommandLineOption> ArchiveOptions();
 ExitStatus RunArchive(const CommandContext& context);
+ExitStatus RunArchiveRoles(const CommandContext& context);
 
 } // namespace zrt::cli

@@ -71,12 +71,40 @@ TEST(ArchiveUrl, RefusesWhatIsNoArchiveAndNeverRepeatsThePassword) {
         "postgresql://tech:secret@host/zrt?options=-c%20x%3Dy", // not a parameter we pass on
         "postgresql://tech:secret@host/zrt?sslmode=require%20host%3Devil", // a second parameter
         "postgresql://tech:secret@[::1/zrt",                               // address
+        "postgresql://tech:secret@host/zrt?sslmode=verify_full",           // no such mode
+        "postgresql://tech:secret@host/zrt?connect_timeout=x",             // no number
+        "postgresql://tech:secret@host/zrt?sslrootcert=/etc/a;host=evil",  // Qt makes ";" a blank
     };
     for (const char* url : bad) {
         const ParsedLocation parsed = ParseArchiveUrl(QString::fromUtf8(url));
         EXPECT_FALSE(parsed.location) << url;
         EXPECT_FALSE(parsed.problem.isEmpty()) << url;
         EXPECT_FALSE(parsed.problem.contains(QStringLiteral("secret"))) << url;
+    }
+}
+
+TEST(ArchiveUrl, HandsEveryParameterValueToTheDriverQuoted) {
+    const struct {
+        const char* url;
+        const char* options;
+    } cases[] = {
+        {"postgresql://db.example.org/zrt?sslmode=verify-full&sslrootcert=/etc/zrt/ca.crt",
+         "sslmode='verify-full';sslrootcert='/etc/zrt/ca.crt'"},
+        {"postgresql://db.example.org/zrt?sslrootcert=/home/техник/Моите%20файлове/ca.crt",
+         "sslrootcert='/home/техник/Моите файлове/ca.crt'"},
+        // A quote or a backslash cannot end the value and start another parameter.
+        {"postgresql://db.example.org/zrt?application_name=O'Brien%5C'%20host%3Devil",
+         "application_name='O\\'Brien\\\\\\' host=evil'"},
+        {"postgresql://db.example.org/zrt?connect_timeout=10", "connect_timeout='10'"},
+        {"postgresql://db.example.org/zrt", ""},
+    };
+    for (const auto& c : cases) {
+        const ParsedLocation parsed = ParseArchiveUrl(QString::fromUtf8(c.url));
+        ASSERT_TRUE(parsed.location) << c.url << ": " << parsed.problem.toStdString();
+        EXPECT_EQ(parsed.location->ConnectOptions(), QString::fromUtf8(c.options)) << c.url;
+        const ParsedLocation again = ParseArchiveUrl(parsed.location->DisplayUrl());
+        ASSERT_TRUE(again.location) << c.url;
+        EXPECT_EQ(again.location->options, parsed.location->options) << c.url;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "EventArchive.h"
 #include "ArchiveSchema.h"
+#include "StandardError.h"
 #include "TemporaryPostgres.h"
 
 #include <QSqlDatabase>
@@ -7,10 +8,13 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <latch>
+#include <thread>
 
 namespace zrt::archive {
 namespace {
 
+using testing::StandardErrorOf;
 using testing::TemporaryPostgres;
 
 enum class Backend { Sqlite, Postgres };
@@ -377,6 +381,65 @@ TEST_P(EventArchiveTest, ReopensItsArchiveAndRefusesANewerOne) {
         EXPECT_EQ(query.value(0).toInt(), 1);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+}
+
+TEST_P(EventArchiveTest, RefusesAnotherApplicationsDatabaseAndLeavesItAsItWas) {
+    const QString url = NewUrl();
+    RunRaw(url, {QStringLiteral("CREATE TABLE events (id INTEGER, what TEXT)"),
+                 QStringLiteral("INSERT INTO events (id, what) VALUES (1, 'not ours')")});
+    const auto tablesAndMode = [&] {
+        QSqlDatabase db = Raw(url);
+        QStringList state = db.tables();
+        state.sort();
+        QSqlQuery query(db);
+        if (GetParam() == Backend::Sqlite && query.exec(QStringLiteral("PRAGMA journal_mode")) &&
+            query.next())
+            state << query.value(0).toString();
+        return state;
+    };
+    const QStringList before = tablesAndMode();
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QString printed = StandardErrorOf([&] {
+            EventArchive archive;
+            QString error;
+            EXPECT_FALSE(archive.Open(url, &error));
+            EXPECT_TRUE(error.contains(QStringLiteral("друго приложение (events)")))
+                << error.toStdString();
+            EXPECT_FALSE(archive.IsOpen());
+        });
+        EXPECT_TRUE(printed.isEmpty()) << printed.toStdString();
+        EXPECT_EQ(tablesAndMode(), before) << "attempt " << attempt;
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    }
+}
+
+TEST_P(EventArchiveTest, ProgramsOpeningOneNewArchiveAtOnceAllGetIt) {
+    constexpr int Programs = 4;
+    for (int round = 0; round < 5; ++round) {
+        const QString url = NewUrl();
+        std::latch start(Programs);
+        std::vector<QString> errors(Programs);
+        std::vector<std::thread> programs;
+        for (int program = 0; program < Programs; ++program)
+            programs.emplace_back([&, program] {
+                EventArchive archive;
+                QString& error = errors[static_cast<std::size_t>(program)];
+                start.arrive_and_wait();
+                if (archive.Open(url, &error))
+                    archive.Store(QStringLiteral("Обект %1").arg(program), NorthGate,
+                                  {Event(program, At("2025-03-01 08:00:00"), 0x01, 42,
+                                         QStringLiteral("Иван"))},
+                                  &error);
+            });
+        for (std::thread& program : programs)
+            program.join();
+        for (const QString& error : errors)
+            EXPECT_TRUE(error.isEmpty()) << "round " << round << ": " << error.toStdString();
+        EventArchive archive;
+        Open(archive, url);
+        EXPECT_EQ(All(archive).size(), static_cast<std::size_t>(Programs)) << "round " << round;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EventArchiveTest,

@@ -7,17 +7,21 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <arpa/inet.h>
 #include <atomic>
 #include <grp.h>
+#include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace zrt::archive::testing {
 
 namespace {
 
-constexpr int Port = 5432;
+constexpr int SocketOnlyPort = 5432;
+constexpr int TlsStartAttempts = 3;
 constexpr int ReadyTimeoutMs = 30000;
 constexpr int StopTimeoutMs = 10000;
 const QString ServerUser = QStringLiteral("nobody");
@@ -31,6 +35,32 @@ QString VersionOrderedNewest(const QStringList& versions) {
             newest = version;
     }
     return newest;
+}
+
+// A TCP port of 127.0.0.1 that nothing listens on right now (another program may take it before
+// the server does: the caller tries again).
+int FreeLocalPort() {
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (probe >= 0)
+        ::close(probe);
+    return port;
+}
+
+bool WriteFile(const QString& path, const QByteArray& content, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) < 0) {
+        *error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -70,7 +100,7 @@ bool TemporaryPostgres::Run(const QString& program, const QStringList& arguments
     return true;
 }
 
-std::unique_ptr<TemporaryPostgres> TemporaryPostgres::Start(QString* error) {
+std::unique_ptr<TemporaryPostgres> TemporaryPostgres::Start(QString* error, const ServerTls* tls) {
     std::unique_ptr<TemporaryPostgres> server(new TemporaryPostgres);
     server->binFolder_ = ServerBinFolder();
     if (server->binFolder_.isEmpty()) {
@@ -105,42 +135,87 @@ std::unique_ptr<TemporaryPostgres> TemporaryPostgres::Start(QString* error) {
                      error))
         return nullptr;
 
-    server->server_.setProcessChannelMode(QProcess::MergedChannels);
-    server->server_.setStandardOutputFile(folder + QStringLiteral("/server.log"));
-    server->server_.start(
-        QStringLiteral("setpriv"),
-        server->AsServerUser(QStringLiteral("postgres"),
-                             {QStringLiteral("-D"), data, QStringLiteral("-k"), folder,
-                              QStringLiteral("-p"), QString::number(Port), QStringLiteral("-c"),
-                              QStringLiteral("listen_addresses="), QStringLiteral("-c"),
-                              QStringLiteral("fsync=off"), QStringLiteral("-c"),
-                              QStringLiteral("synchronous_commit=off"), QStringLiteral("-c"),
-                              QStringLiteral("full_page_writes=off")}));
-    if (!server->server_.waitForStarted()) {
-        *error = QStringLiteral("postgres did not start: ") + server->server_.errorString();
-        return nullptr;
+    if (tls) {
+        // Over TCP only TLS, and only with a password; the socket stays the test's own way in.
+        const QString certificate = data + QStringLiteral("/server.crt");
+        const QString key = data + QStringLiteral("/server.key");
+        QFile::remove(certificate);
+        QFile::remove(key);
+        if (!QFile::copy(tls->certificate, certificate) || !QFile::copy(tls->key, key)) {
+            *error = QStringLiteral("cannot copy the server's certificate and key into ") + data;
+            return nullptr;
+        }
+        if (!WriteFile(data + QStringLiteral("/pg_hba.conf"),
+                       "local all all trust\nhostssl all all 127.0.0.1/32 scram-sha-256\n", error))
+            return nullptr;
+        // The server takes a key only when nobody else may read it.
+        QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner);
+        if (server->asNobody_) {
+            const passwd* user = getpwnam(ServerUser.toLocal8Bit().constData());
+            for (const QString& path : {certificate, key}) {
+                if (user == nullptr ||
+                    chown(QFile::encodeName(path).constData(), user->pw_uid, user->pw_gid) != 0) {
+                    *error = QStringLiteral("cannot give %1 to the user nobody").arg(path);
+                    return nullptr;
+                }
+            }
+        }
     }
-    const QString socket = folder + QStringLiteral("/.s.PGSQL.%1").arg(Port);
+    for (int attempt = 1;; ++attempt) {
+        if (server->StartServer(tls, error))
+            return server;
+        // Only a port that another program took is worth another try.
+        if (!tls || attempt == TlsStartAttempts || !error->contains(QStringLiteral("bind")))
+            return nullptr;
+    }
+}
+
+bool TemporaryPostgres::StartServer(const ServerTls* tls, QString* error) {
+    const QString folder = folder_.path();
+    const QString data = folder + QStringLiteral("/data");
+    port_ = tls ? FreeLocalPort() : SocketOnlyPort;
+    QStringList arguments{QStringLiteral("-D"), data,
+                          QStringLiteral("-k"), folder,
+                          QStringLiteral("-p"), QString::number(port_),
+                          QStringLiteral("-c"), QStringLiteral("fsync=off"),
+                          QStringLiteral("-c"), QStringLiteral("synchronous_commit=off"),
+                          QStringLiteral("-c"), QStringLiteral("full_page_writes=off"),
+                          QStringLiteral("-c")};
+    if (tls)
+        arguments << QStringLiteral("listen_addresses=127.0.0.1") << QStringLiteral("-c")
+                  << QStringLiteral("ssl=on") << QStringLiteral("-c")
+                  << QStringLiteral("ssl_cert_file=server.crt") << QStringLiteral("-c")
+                  << QStringLiteral("ssl_key_file=server.key");
+    else
+        arguments << QStringLiteral("listen_addresses=");
+    server_.setProcessChannelMode(QProcess::MergedChannels);
+    server_.setStandardOutputFile(folder + QStringLiteral("/server.log"));
+    server_.start(QStringLiteral("setpriv"), AsServerUser(QStringLiteral("postgres"), arguments));
+    if (!server_.waitForStarted()) {
+        *error = QStringLiteral("postgres did not start: ") + server_.errorString();
+        return false;
+    }
+    const QString socket = folder + QStringLiteral("/.s.PGSQL.%1").arg(port_);
     const QDeadlineTimer deadline(ReadyTimeoutMs);
     // The socket appears before the server accepts connections; a connection settles it.
     while (!deadline.hasExpired()) {
-        if (server->server_.state() == QProcess::NotRunning) {
+        if (server_.state() == QProcess::NotRunning) {
             QFile log(folder + QStringLiteral("/server.log"));
             log.open(QIODevice::ReadOnly);
             *error = QStringLiteral("postgres ended at start:\n") +
                      QString::fromLocal8Bit(log.readAll());
-            return nullptr;
+            return false;
         }
         if (QFile::exists(socket)) {
             QString ignored;
-            if (!server->CreateDatabase(QString(), &ignored).isEmpty())
-                return server;
+            if (!CreateDatabase(QString(), &ignored).isEmpty())
+                return true;
         }
         QThread::msleep(20);
     }
     *error = QStringLiteral("postgres did not accept connections within %1 s")
                  .arg(ReadyTimeoutMs / 1000);
-    return nullptr;
+    return false;
 }
 
 TemporaryPostgres::~TemporaryPostgres() {
@@ -161,7 +236,7 @@ QString TemporaryPostgres::SocketFolder() const {
 QString TemporaryPostgres::Url(const QString& name) const {
     return QStringLiteral("postgresql://%1@/%2?host=%3&port=%4")
         .arg(User(), name, SocketFolder())
-        .arg(Port);
+        .arg(port_);
 }
 
 bool TemporaryPostgres::RequirePassword(const QString& user, QString* error) {
@@ -186,15 +261,16 @@ bool TemporaryPostgres::RequirePassword(const QString& user, QString* error) {
     return false;
 }
 
-bool TemporaryPostgres::Connected(const QString& user, const SessionWork& work, QString* error) {
+bool TemporaryPostgres::Connected(const QString& user, const SessionWork& work, QString* error,
+                                  const QString& database) {
     const QString connection = QStringLiteral("zrt-test-admin-%1").arg(adminConnections++);
     bool done = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
         db.setHostName(SocketFolder());
-        db.setPort(Port);
+        db.setPort(port_);
         db.setUserName(user);
-        db.setDatabaseName(QStringLiteral("postgres"));
+        db.setDatabaseName(database);
         if (!db.open())
             *error = db.lastError().text();
         else
@@ -207,6 +283,23 @@ bool TemporaryPostgres::Connected(const QString& user, const SessionWork& work, 
 
 bool TemporaryPostgres::CanConnect(const QString& user, QString* error) {
     return Connected(user, {}, error);
+}
+
+bool TemporaryPostgres::RunAsAdmin(const QString& database, const QStringList& statements,
+                                   QString* error) {
+    return Connected(
+        User(),
+        [&statements](QSqlDatabase& db, QString* why) {
+            QSqlQuery query(db);
+            for (const QString& statement : statements) {
+                if (!query.exec(statement)) {
+                    *why = statement + QStringLiteral(": ") + query.lastError().text();
+                    return false;
+                }
+            }
+            return true;
+        },
+        error, database);
 }
 
 QString TemporaryPostgres::CreateDatabase(const QString& name, QString* error) {

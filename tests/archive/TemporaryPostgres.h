@@ -1,8 +1,9 @@
 // A throwaway PostgreSQL server for tests and benchmarks: a cluster made with initdb in a
 // temporary folder, the server listening on a Unix socket in that folder only (no network), with
-// durability off for speed, and stopped (the folder removed) when the object goes. As root it runs
-// as the unprivileged user "nobody", since the server refuses to run as root; it gets SIGINT
-// (fast shutdown) if the process that started it dies.
+// durability off for speed; with a certificate also on 127.0.0.1 over TLS only, where every user
+// gives a password (scram-sha-256), and stopped (the folder removed) when the object goes. As root
+// it runs as the unprivileged user "nobody", since the server refuses to run as root; it gets
+// SIGINT (fast shutdown) if the process that started it dies.
 #pragma once
 
 #include <QProcess>
@@ -15,13 +16,20 @@ class QSqlDatabase;
 
 namespace zrt::archive::testing {
 
+// The server's certificate and key for TLS, PEM files.
+struct ServerTls {
+    QString certificate;
+    QString key;
+};
+
 class TemporaryPostgres {
 public:
     // The folder of PostgreSQL's server programs, empty when they are not installed.
     static QString ServerBinFolder();
 
-    // Starts a server; nothing with `error` set when it cannot.
-    static std::unique_ptr<TemporaryPostgres> Start(QString* error);
+    // Starts a server (with `tls`, listening on 127.0.0.1 too); nothing with `error` set when it
+    // cannot.
+    static std::unique_ptr<TemporaryPostgres> Start(QString* error, const ServerTls* tls = nullptr);
     ~TemporaryPostgres();
 
     TemporaryPostgres(const TemporaryPostgres&) = delete;
@@ -35,6 +43,11 @@ public:
     // From now on `user` must give a password (the test's own user still needs none).
     bool RequirePassword(const QString& user, QString* error);
     QString User() const { return QStringLiteral("zrt"); }
+    // The server's port, on the socket and on 127.0.0.1 alike.
+    int Port() const { return port_; }
+    // Runs `statements` in database `database` as the test's own user; false at the first that
+    // fails, with `error` set.
+    bool RunAsAdmin(const QString& database, const QStringList& statements, QString* error);
 
 private:
     TemporaryPostgres() = default;
@@ -42,7 +55,9 @@ private:
     using SessionWork = std::function<bool(QSqlDatabase& db, QString* error)>;
     // Connects to database "postgres" as `user` without a password and runs `work` (if any) on
     // the connection; true when both succeed.
-    bool Connected(const QString& user, const SessionWork& work, QString* error);
+    bool Connected(const QString& user, const SessionWork& work, QString* error,
+                   const QString& database = QStringLiteral("postgres"));
+    bool StartServer(const ServerTls* tls, QString* error);
     bool CanConnect(const QString& user, QString* error);
     QStringList AsServerUser(const QString& program, const QStringList& arguments) const;
 
@@ -50,6 +65,7 @@ private:
     QTemporaryDir folder_;
     QProcess server_;
     bool asNobody_ = false;
+    int port_ = 5432;
 };
 
 } // namespace zrt::archive::testing
