@@ -105,50 +105,69 @@ std::unique_ptr<TemporaryPostgres> TemporaryPostgres::Start(QString* error) {
                      error))
         return nullptr;
 
-    server->server_.setProcessChannelMode(QProcess::MergedChannels);
-    server->server_.setStandardOutputFile(folder + QStringLiteral("/server.log"));
-    server->server_.start(
-        QStringLiteral("setpriv"),
-        server->AsServerUser(QStringLiteral("postgres"),
-                             {QStringLiteral("-D"), data, QStringLiteral("-k"), folder,
-                              QStringLiteral("-p"), QString::number(Port), QStringLiteral("-c"),
-                              QStringLiteral("listen_addresses="), QStringLiteral("-c"),
-                              QStringLiteral("fsync=off"), QStringLiteral("-c"),
-                              QStringLiteral("synchronous_commit=off"), QStringLiteral("-c"),
-                              QStringLiteral("full_page_writes=off")}));
-    if (!server->server_.waitForStarted()) {
-        *error = QStringLiteral("postgres did not start: ") + server->server_.errorString();
+    if (!server->Launch(error))
         return nullptr;
+    return server;
+}
+
+bool TemporaryPostgres::Launch(QString* error) {
+    const QString folder = folder_.path();
+    const QString data = folder + QStringLiteral("/data");
+    server_.setProcessChannelMode(QProcess::MergedChannels);
+    server_.setStandardOutputFile(folder + QStringLiteral("/server.log"));
+    server_.start(QStringLiteral("setpriv"),
+                  AsServerUser(QStringLiteral("postgres"),
+                               {QStringLiteral("-D"), data, QStringLiteral("-k"), folder,
+                                QStringLiteral("-p"), QString::number(Port), QStringLiteral("-c"),
+                                QStringLiteral("listen_addresses="), QStringLiteral("-c"),
+                                QStringLiteral("fsync=off"), QStringLiteral("-c"),
+                                QStringLiteral("synchronous_commit=off"), QStringLiteral("-c"),
+                                QStringLiteral("full_page_writes=off")}));
+    if (!server_.waitForStarted()) {
+        *error = QStringLiteral("postgres did not start: ") + server_.errorString();
+        return false;
     }
     const QString socket = folder + QStringLiteral("/.s.PGSQL.%1").arg(Port);
     const QDeadlineTimer deadline(ReadyTimeoutMs);
     // The socket appears before the server accepts connections; a connection settles it.
     while (!deadline.hasExpired()) {
-        if (server->server_.state() == QProcess::NotRunning) {
+        if (server_.state() == QProcess::NotRunning) {
             QFile log(folder + QStringLiteral("/server.log"));
             log.open(QIODevice::ReadOnly);
             *error = QStringLiteral("postgres ended at start:\n") +
                      QString::fromLocal8Bit(log.readAll());
-            return nullptr;
+            return false;
         }
         if (QFile::exists(socket)) {
             QString ignored;
-            if (!server->CreateDatabase(QString(), &ignored).isEmpty())
-                return server;
+            if (!CreateDatabase(QString(), &ignored).isEmpty())
+                return true;
         }
         QThread::msleep(20);
     }
     *error = QStringLiteral("postgres did not accept connections within %1 s")
                  .arg(ReadyTimeoutMs / 1000);
-    return nullptr;
+    return false;
+}
+
+bool TemporaryPostgres::Stop(QString* error) {
+    if (server_.state() == QProcess::NotRunning)
+        return true;
+    ::kill(static_cast<pid_t>(server_.processId()), SIGINT);
+    if (server_.waitForFinished(StopTimeoutMs))
+        return true;
+    *error = QStringLiteral("postgres did not stop within %1 s").arg(StopTimeoutMs / 1000);
+    return false;
+}
+
+bool TemporaryPostgres::Restart(QString* error) {
+    return Stop(error) && Launch(error);
 }
 
 TemporaryPostgres::~TemporaryPostgres() {
-    if (server_.state() == QProcess::NotRunning)
-        return;
     // Fast shutdown; the cluster is thrown away with the folder.
-    ::kill(static_cast<pid_t>(server_.processId()), SIGINT);
-    if (!server_.waitForFinished(StopTimeoutMs)) {
+    QString ignored;
+    if (!Stop(&ignored)) {
         server_.kill();
         server_.waitForFinished();
     }

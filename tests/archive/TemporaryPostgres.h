@@ -35,9 +35,15 @@ public:
     // From now on `user` must give a password (the test's own user still needs none).
     bool RequirePassword(const QString& user, QString* error);
     QString User() const { return QStringLiteral("zrt"); }
+    // Stops the server (a fast shutdown: open connections are cut) and starts it again on the
+    // same cluster, as an administrator or a power cut at the server would.
+    bool Stop(QString* error);
+    bool Restart(QString* error);
 
 private:
     TemporaryPostgres() = default;
+    // Starts the server on the cluster and waits until it accepts connections.
+    bool Launch(QString* error);
     bool Run(const QString& program, const QStringList& arguments, QString* error);
     using SessionWork = std::function<bool(QSqlDatabase& db, QString* error)>;
     // Connects to database "postgres" as `user` without a password and runs `work` (if any) on
