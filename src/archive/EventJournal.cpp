@@ -197,7 +197,7 @@ EventJournal::Append(const QString& site, const ControllerIdentity& controller,
     }
     const QByteArray name = QFile::encodeName(path_);
     const bool existed = ::access(name.constData(), F_OK) == 0;
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         *error = platform::WriteFailureText(path_, errno);
         return std::nullopt;

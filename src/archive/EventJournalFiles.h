@@ -12,7 +12,7 @@ namespace zrt::archive {
 bool WriteAll(int fd, const QByteArray& bytes);
 // A new or renamed file lasts a power failure only once its folder's entry is on disk too.
 void SyncFolderOf(const QString& path);
-// The length of the file up to its last whole line.
+// The length of the file up to its last whole line (`fd` open for reading).
 off_t WholeLinesLength(int fd, off_t size);
 
 } // namespace zrt::archive

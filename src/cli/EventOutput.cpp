@@ -106,7 +106,7 @@ bool EventOutput::Open() {
             return false;
     }
     const QByteArray name = QFile::encodeName(append_ ? path_ : path_ + QStringLiteral(".part"));
-    fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | (append_ ? O_APPEND : O_TRUNC),
+    fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | (append_ ? O_APPEND : O_TRUNC),
                  0644);
     if (fd_ < 0) {
         error_ = FileError(errno);
