@@ -16,10 +16,10 @@ ExitStatus RunArchivePush(const CommandContext& context) {
     if (!archive.Open(ArchiveUrl(context.parser), &error)) {
         const std::optional<std::vector<archive::JournalRecord>> pending = journal.Pending(&error);
         if (pending && !pending->empty())
-            context.Warn(JournalWaitingText(journal, static_cast<int>(pending->size())));
+            context.Warn(events::JournalWaitingText(journal, static_cast<int>(pending->size())));
         return context.Fail(ExitFileError, error);
     }
-    const JournalPush push = PushJournal(journal, archive);
+    const events::JournalPush push = events::PushJournal(journal, archive);
     if (context.json)
         context.PrintJson(QJsonObject{{"journal", journal.Path()},
                                       {"waiting", push.waiting},
@@ -28,7 +28,7 @@ ExitStatus RunArchivePush(const CommandContext& context) {
                                       {"alreadyThere", push.stored.alreadyThere},
                                       {"left", push.left}});
     else
-        context.Print(JournalPushText(journal, push, archive.DisplayUrl()));
+        context.Print(events::JournalPushText(journal, push, archive.DisplayUrl()));
     if (!push.error.isEmpty())
         return context.Fail(ExitFileError, push.error);
     return ExitOk;

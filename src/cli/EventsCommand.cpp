@@ -211,13 +211,13 @@ ExitStatus RunEvents(const CommandContext& context) {
             return context.Fail(ExitFileError, error);
         archive.SetController(controller);
         // What earlier runs left in the journal goes in before anything new.
-        const JournalPush push = PushJournal(journal, archive.Archive());
+        const events::JournalPush push = events::PushJournal(journal, archive.Archive());
         if (push.waiting > 0)
-            context.Warn(JournalPushText(journal, push, archive.DisplayUrl()));
+            context.Warn(events::JournalPushText(journal, push, archive.DisplayUrl()));
         if (!push.error.isEmpty())
             context.Warn(push.error);
     } else if (const auto pending = journal.Pending(nullptr); pending && !pending->empty()) {
-        context.Warn(JournalWaitingText(journal, static_cast<int>(pending->size())));
+        context.Warn(events::JournalWaitingText(journal, static_cast<int>(pending->size())));
     }
 
     bool writeFailed = false;
@@ -270,7 +270,7 @@ ExitStatus RunEvents(const CommandContext& context) {
         !keeper.ReleaseAll(&error))
         context.Warn(error);
     if (const auto pending = journal.Pending(&error); pending && !pending->empty())
-        context.Warn(JournalWaitingText(journal, static_cast<int>(pending->size())));
+        context.Warn(events::JournalWaitingText(journal, static_cast<int>(pending->size())));
     return status;
 }
 

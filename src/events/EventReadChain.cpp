@@ -81,6 +81,14 @@ void EventReadChain::Clear() {
     table_.Clear();
 }
 
+void EventReadChain::ShowKeptNewEvents(std::vector<EventRow> rows) {
+    if (mode_ != ReadMode::NewEvents)
+        table_.Clear();
+    mode_ = ReadMode::NewEvents;
+    for (EventRow& row : rows)
+        table_.Append(std::move(row));
+}
+
 bool EventReadChain::Waiting() {
     return Link().IsConnected() && HasCommandsOnLink();
 }

@@ -69,6 +69,9 @@ public:
     void Stop() { reading_ = false; }
     // "Изчистване".
     void Clear();
+    // New events that an earlier run took in and no file or archive holds yet: they join the
+    // table as the rows of a read of new events, which the next such read continues.
+    void ShowKeptNewEvents(std::vector<EventRow> rows);
     // A file was loaded (or its load begun): reopening the window empties the table.
     void MarkLoaded() { mode_ = ReadMode::Loaded; }
 

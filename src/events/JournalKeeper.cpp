@@ -1,5 +1,6 @@
 #include "JournalKeeper.h"
 
+#include <QDateTime>
 #include <QSet>
 
 namespace zrt::events {
@@ -15,6 +16,18 @@ QString RecordKey(const archive::ControllerIdentity& controller,
         .arg(event.keyNumber);
 }
 
+EventRow KeptEventRow(const archive::ArchivedEvent& event) {
+    EventRow row;
+    const QDateTime when =
+        QDateTime::fromString(event.occurredAt, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    row[ColumnTime] = when.isValid() ? EventTimeText(when) : QString::number(event.RecordNumber());
+    row[ColumnGroup] = event.group;
+    row[ColumnEvent] = event.event;
+    row[ColumnKey] = QString::number(event.keyNumber);
+    row[ColumnName] = event.holder;
+    return row;
+}
+
 JournalKeeper::JournalKeeper(archive::EventJournal& journal) : journal_(journal) {}
 
 void JournalKeeper::SetSources(ControllerSource controller, std::function<QString()> site) {
@@ -25,6 +38,10 @@ void JournalKeeper::SetSources(ControllerSource controller, std::function<QStrin
 void JournalKeeper::Watch(EventReadChain& chain) {
     chain.SetDeliveredKeeper(
         [this](const std::vector<DeliveredRecord>& records) { return Keep(records); });
+}
+
+void JournalKeeper::Adopt(const std::vector<archive::JournalRecord>& records) {
+    unreleased_.insert(unreleased_.end(), records.begin(), records.end());
 }
 
 bool JournalKeeper::Keep(const std::vector<DeliveredRecord>& records) {

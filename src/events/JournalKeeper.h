@@ -28,6 +28,8 @@ public:
     const QString& Error() const { return error_; }
     archive::EventJournal& Journal() { return journal_; }
 
+    // Entries an earlier run left, which this program now shows and lets go once safe.
+    void Adopt(const std::vector<archive::JournalRecord>& records);
     // What this program put in the journal and has not let go.
     int Unreleased() const { return static_cast<int>(unreleased_.size()); }
     // Lets go of the entries whose records an archive has committed: those `stored` holds, or
@@ -47,6 +49,9 @@ private:
 
 // The RecordKey of every record `records` holds.
 QSet<QString> RecordKeys(const ArchivedRecords& records);
+
+// The table row of a record the journal kept ("Ном." left to the table).
+EventRow KeptEventRow(const archive::ArchivedEvent& event);
 
 // A record's identity as text: controller, address, packed date and time, code and key.
 QString RecordKey(const archive::ControllerIdentity& controller,

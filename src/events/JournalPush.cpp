@@ -3,7 +3,7 @@
 #include <map>
 #include <tuple>
 
-namespace zrt::cli {
+namespace zrt::events {
 
 JournalPush PushJournal(archive::EventJournal& journal, archive::EventArchive& archive) {
     JournalPush push;
@@ -57,4 +57,4 @@ QString JournalPushText(const archive::EventJournal& journal, const JournalPush&
              QString::number(push.left));
 }
 
-} // namespace zrt::cli
+} // namespace zrt::events

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-namespace zrt::cli {
+namespace zrt::events {
 
 struct JournalPush {
     int waiting = 0; // records in the journal before the push
@@ -26,4 +26,4 @@ QString JournalWaitingText(const archive::EventJournal& journal, int waiting);
 QString JournalPushText(const archive::EventJournal& journal, const JournalPush& push,
                         const QString& archiveUrl);
 
-} // namespace zrt::cli
+} // namespace zrt::events
