@@ -26,8 +26,9 @@ QString PushKept(JournalKeeper& keeper, ArchiveConnection& connection, bool* fai
     }
     const JournalPush push = PushJournal(keeper.Journal(), connection.Archive());
     *failed = !push.error.isEmpty();
-    return JournalPushText(keeper.Journal(), push, connection.Archive().DisplayUrl()) +
-           (*failed ? u' ' + push.error : QString());
+    if (*failed)
+        return KeptWaitingText(keeper.Journal(), push.left) + u' ' + push.error;
+    return JournalPushText(keeper.Journal(), push, connection.Archive().DisplayUrl());
 }
 
 } // namespace
