@@ -260,7 +260,8 @@ ExitStatus RunEvents(const CommandContext& context) {
     progress.Finish();
     // Whatever was read is kept, however the read ended.
     archiveFailed = archiveFailed || (archiving && !archive.StoreRest());
-    writeFailed = writeFailed || (csv && !output.Finish());
+    // A read that failed before its first record leaves the old file as it was.
+    writeFailed = writeFailed || (csv && (ended || output.Written() > 0) && !output.Finish());
     const ExitStatus status =
         EndOfRead(context, session, chain, keeper, output, archive,
                   {writeFailed, archiveFailed, ended, csv, archiving, reading.elapsed()});
