@@ -216,8 +216,6 @@ ExitStatus RunEvents(const CommandContext& context) {
             context.Warn(events::JournalPushText(journal, push, archive.DisplayUrl()));
         if (!push.error.isEmpty())
             context.Warn(push.error);
-    } else if (const auto pending = journal.Pending(nullptr); pending && !pending->empty()) {
-        context.Warn(events::JournalWaitingText(journal, static_cast<int>(pending->size())));
     }
 
     bool writeFailed = false;
@@ -226,12 +224,15 @@ ExitStatus RunEvents(const CommandContext& context) {
     QObject::connect(
         &chain, &events::EventReadChain::RecordDecoded,
         [&](int address, const events::EventRecord& record, const events::EventRow& row) {
-            if (writeFailed || archiveFailed)
+            if (writeFailed)
                 return;
+            // The output takes every record, also after a failed store: a file that holds them
+            // all lets them leave the journal.
             const bool wanted = !since || (record.when.isValid() && record.when >= *since);
             if (csv && wanted && !output.Write(address, record, row))
                 writeFailed = true;
-            archiveFailed = archiving && !archive.StoreDue();
+            if (!archiveFailed)
+                archiveFailed = archiving && !archive.StoreDue();
             if (writeFailed || archiveFailed)
                 chain.Stop();
             const bool whole = chain.Mode() == events::ReadMode::WholeMemory;
