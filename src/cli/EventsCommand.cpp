@@ -263,16 +263,18 @@ ExitStatus RunEvents(const CommandContext& context) {
     archiveFailed = archiveFailed || (archiving && !archive.StoreRest());
     // A read that failed before its first record leaves the old file as it was.
     writeFailed = writeFailed || (csv && (ended || output.Written() > 0) && !output.Finish());
-    const ExitStatus status =
-        EndOfRead(context, session, chain, keeper, output, archive,
-                  {writeFailed, archiveFailed, ended, csv, archiving, reading.elapsed()});
+    const ReadEnd end{writeFailed, archiveFailed, ended, csv, archiving, reading.elapsed()};
     // A file complete on disk holds every record; standard output only once zrt ends well.
+    const bool endsWell =
+        !chain.KeepFailed() && !writeFailed && !archiveFailed && !Interrupted() && ended;
     QString error;
-    if (csv && output.Finished() && (!parser.value("output").isEmpty() || status == ExitOk) &&
+    if (csv && output.Finished() && (!parser.value("output").isEmpty() || endsWell) &&
         !keeper.ReleaseAll(&error))
         context.Warn(error);
+    // Before the last word, which says how the read ended.
     if (const auto pending = journal.Pending(&error); pending && !pending->empty())
         context.Warn(events::JournalWaitingText(journal, static_cast<int>(pending->size())));
+    const ExitStatus status = EndOfRead(context, session, chain, keeper, output, archive, end);
     return status;
 }
 
