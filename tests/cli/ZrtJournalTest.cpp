@@ -131,6 +131,8 @@ public:
                 EXPECT_EQ(found->second, 1) << "record " << address;
         }
         EXPECT_EQ(JournalLines(), 0) << "the journal still holds records";
+        std::cout << "records handed out " << delivered.size() << ", in the archive at the end "
+                  << archived.size() << '\n';
     }
 
     // Runs until a read of new events ends well: the rest of the new events.
@@ -213,13 +215,15 @@ TEST(ZrtJournalTest, RecordsOfRunsKilledAtRandomMomentsReachTheArchiveOnce) {
 
     int kills = 0;
     int handedOut = 0;
-    int lost = 0;
+    int inArchive = 0;
+    int lostInFlight = 0;
     for (int n = 0; n < Sites; ++n) {
         kills += trials[n].kills;
         handedOut += trials[n].handedOutBeforeTheEnd;
         const std::map<int, int> archived = sites[n]->Archived(sites[n]->SqliteUrl());
+        inArchive += static_cast<int>(archived.size());
         for (const int address : trials[n].inFlight)
-            lost += !archived.contains(address);
+            lostInFlight += !archived.contains(address);
         // A kill after the controller's reply and before the journal's fsync takes that one
         // reply (two records at most) with it: nothing earlier may be missing.
         sites[n]->ExpectArchiveHoldsEveryDeliveredRecordOnce(sites[n]->SqliteUrl(),
@@ -227,10 +231,11 @@ TEST(ZrtJournalTest, RecordsOfRunsKilledAtRandomMomentsReachTheArchiveOnce) {
     }
     EXPECT_EQ(kills, Sites * KillsPerSite);
     EXPECT_GT(handedOut, 0) << "no kill came during a read";
-    std::cout << "kills " << kills << ", records handed out to killed runs " << handedOut
-              << ", of them missing from the archive at the end " << lost
-              << " (in the reply of a kill, before its fsync), records in the archive "
-              << Sites * NewEvents - lost << " of " << Sites * NewEvents << '\n';
+    std::cout << "kills " << kills << ", records handed out to the killed runs " << handedOut
+              << ", handed out in all " << Sites * NewEvents << ", in the archive at the end "
+              << inArchive << " (missing: " << lostInFlight
+              << " in the reply a kill came after, before its fsync; "
+              << Sites * NewEvents - inArchive - lostInFlight << " others)\n";
 }
 
 // A database of a throwaway server, and a role that may read it but not insert.
