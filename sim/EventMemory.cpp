@@ -92,15 +92,19 @@ EventMemory::Record EventMemory::RecordAt(int address) const {
 
 std::vector<std::uint8_t> EventMemory::TakeNewEvents() {
     std::vector<std::uint8_t> data;
+    std::vector<int> taken;
     for (int i = 0; i < 2; ++i) {
         Record record;
         record.fill(NoRecord);
         if (!undelivered_.empty()) {
+            taken.push_back(undelivered_.front());
             record = RecordAt(undelivered_.front());
             undelivered_.pop_front();
         }
         data.insert(data.end(), record.begin(), record.end());
     }
+    if (handedOut && !taken.empty())
+        handedOut(taken);
     return data;
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <random>
 #include <vector>
@@ -56,6 +57,8 @@ public:
 
     // A fault for tests: the record read at this address answers with the following address.
     std::optional<int> misaddressed;
+    // Told the addresses of the records each 31 reply hands out, as it takes them.
+    std::function<void(const std::vector<int>& addresses)> handedOut;
 
     // Fills `count` events ending now: a mix of keys at the door, door states, alarms and
     // programming, with key numbers 1 to 60, a few minutes apart; the last `fresh` stay new.

@@ -1,5 +1,9 @@
 #include "EventMemoryOptions.h"
 
+#include <QFile>
+#include <cstdio>
+#include <memory>
+
 namespace zrt::sim {
 
 namespace {
@@ -39,6 +43,10 @@ void AddEventMemoryOptions(QCommandLineParser& parser) {
          "Door traffic while running: R events a minute (key, unlock, open, close, lock), "
          "written as the program asks for events. Default 0.",
          "R", "0"},
+        {"delivered-log",
+         "Append a line to FILE for every 31 reply that hands out records: their addresses, "
+         "separated by a space (for tests that check no delivered record is lost).",
+         "FILE"},
         {"misaddressed-event",
          "The record read at address A answers with address A + 1 (a fault for tests).", "A"},
     });
@@ -64,6 +72,23 @@ bool ReadEventMemoryOptions(const QCommandLineParser& parser, std::uint64_t seed
         if (!ReadCount(parser, "misaddressed-event", EventMemory::RecordCount - 1, &address, error))
             return false;
         memory.misaddressed = address;
+    }
+    if (parser.isSet("delivered-log")) {
+        const QByteArray path = QFile::encodeName(parser.value("delivered-log"));
+        std::shared_ptr<std::FILE> log(std::fopen(path.constData(), "a"), [](std::FILE* file) {
+            if (file != nullptr)
+                std::fclose(file);
+        });
+        if (!log) {
+            *error = "--delivered-log: cannot open '" + parser.value("delivered-log") + "'";
+            return false;
+        }
+        memory.handedOut = [log](const std::vector<int>& addresses) {
+            for (std::size_t n = 0; n < addresses.size(); ++n)
+                std::fprintf(log.get(), n == 0 ? "%d" : " %d", addresses[n]);
+            std::fputc('\n', log.get());
+            std::fflush(log.get());
+        };
     }
     memory.Fill(count, std::min(fresh, count), seed);
     memory.SetDoorEventRate(rate);

@@ -6,6 +6,7 @@
 #include "CommHistory.h"
 #include "CommLink.h"
 #include "DataFolder.h"
+#include "EventJournal.h"
 #include "EventMemoryWindow.h"
 #include "FunctionTableEditorWindow.h"
 #include "FunctionsWindow.h"
@@ -127,6 +128,7 @@ ProgramStart::ProgramStart(const StartOptions& options) {
                                                panels.Panel10->text().toInt()};
         },
         [this] { return settings_ ? settings_->ActiveProfileName() : QString(); });
+    eventMemory->UseJournal(archive::EventJournal::DefaultPath());
     main.SetWindowOpener(ToolbarAction::Memory, [eventMemory, &main](QWidget*) {
         eventMemory->Execute(&main, main.Toolbar());
     });

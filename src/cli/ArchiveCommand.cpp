@@ -1,7 +1,8 @@
-// zrt archive query|sites: the event archive from scripts, without a controller.
+// zrt archive query|sites|push|import: the event archive from scripts, without a controller.
 #include "Commands.h"
 
 #include "ArchiveDates.h"
+#include "ArchiveJournalCommands.h"
 #include "ArchiveOption.h"
 #include "ArchiveResultsModel.h"
 #include "EventArchive.h"
@@ -181,6 +182,13 @@ QList<QCommandLineOption> ArchiveOptions() {
         {"group", QStringLiteral("Само тази група събития, както я назовава таблицата („Врата“)."),
          QStringLiteral("Г")},
         {"csv", QStringLiteral("CSV (UTF-8, един заглавен ред) вместо текст.")},
+        {"controller",
+         QStringLiteral("import: моделът и версията на контролера, от който са записите "
+                        "(B200-0300)."),
+         QStringLiteral("МОДЕЛ-ВЕРСИЯ")},
+        {"production-date", QStringLiteral("import: датата на производство на контролера."),
+         QStringLiteral("ГГГГ-ММ-ДД")},
+        {"qc", QStringLiteral("import: знакът на ОТК на контролера."), QStringLiteral("N")},
     };
 }
 
@@ -190,15 +198,22 @@ ExitStatus RunArchive(const CommandContext& context) {
     const QString what = positional.value(1);
     if (what == "setup-roles")
         return RunArchiveRoles(context);
-    if (positional.size() != 2 || (what != "query" && what != "sites"))
+    const bool import = what == "import" && positional.size() == 3;
+    if (!import &&
+        (positional.size() != 2 || (what != "query" && what != "sites" && what != "push")))
         return context.Fail(
             ExitBadCommandLine,
-            QStringLiteral("Употреба: zrt archive query|sites (zrt archive --help)."));
+            QStringLiteral(
+                "Употреба: zrt archive query|sites|push|import ФАЙЛ (zrt archive --help)."));
     if (context.json && parser.isSet("csv"))
         return context.Fail(ExitBadCommandLine,
                             QStringLiteral("Дайте --json или --csv, не и двете."));
     if (const auto problem = ArchiveUrlProblem(parser))
         return context.Fail(ExitBadCommandLine, *problem);
+    if (what == "push")
+        return RunArchivePush(context);
+    if (import)
+        return RunArchiveImport(context);
     archive::ArchiveFilter filter;
     if (what == "query") {
         if (const auto problem = ReadFilter(parser, &filter))

@@ -37,13 +37,20 @@ bool EventArchiving::StoreDue() {
 
 bool EventArchiving::StoreRest() {
     sinceStore_.restart();
-    if (records_.Count() == 0)
+    if (records_.Count() == 0) {
+        if (keeper_ != nullptr && keeper_->Unreleased() > 0)
+            keeper_->ReleaseStored(storedKeys_, &releaseError_);
         return true;
+    }
     const std::optional<archive::StoreResult> result = records_.StoreInto(archive_, site_, &error_);
     if (!result)
         return false;
     stored_.added += result->added;
     stored_.alreadyThere += result->alreadyThere;
+    if (keeper_ != nullptr) {
+        storedKeys_.unite(events::RecordKeys(records_));
+        keeper_->ReleaseStored(storedKeys_, &releaseError_);
+    }
     records_.Clear();
     return true;
 }

@@ -1,11 +1,12 @@
 // What `zrt events --archive` adds to a read: the records the chain decodes go into the archive in
 // batches, each batch one transaction, so a read cut off (Ctrl+C, a controller that stops
 // answering, a killed process) leaves every earlier batch stored and the next read adds what is
-// missing.
+// missing. A record that the journal keeps leaves it once its batch has committed.
 #pragma once
 
 #include "ArchivedRecords.h"
 #include "EventArchive.h"
+#include "JournalKeeper.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -20,6 +21,8 @@ public:
     bool Open(const QString& url, const QString& site, QString* error);
     // The identified controller the records are filed under.
     void SetController(const archive::ControllerIdentity& controller);
+    // The journal whose records a committed batch lets go.
+    void SetJournal(events::JournalKeeper* keeper) { keeper_ = keeper; }
 
     // Stores the records gathered when they make a batch or have waited long enough.
     bool StoreDue();
@@ -30,6 +33,10 @@ public:
     const QString& Error() const { return error_; }
     const QString& DisplayUrl() const { return archive_.DisplayUrl(); }
     const QString& Site() const { return site_; }
+    archive::EventArchive& Archive() { return archive_; }
+    // A committed batch whose records the journal could not let go (they are stored twice at
+    // most, never lost); empty when none.
+    const QString& ReleaseError() const { return releaseError_; }
 
 private:
     events::ArchivedRecords records_;
@@ -39,6 +46,11 @@ private:
     archive::StoreResult stored_;
     QElapsedTimer sinceStore_;
     QString error_;
+    events::JournalKeeper* keeper_ = nullptr;
+    QString releaseError_;
+    // Every record this run has stored: a journal entry written after its batch had gone in
+    // leaves with the next batch.
+    QSet<QString> storedKeys_;
 };
 
 } // namespace zrt::cli

@@ -5,8 +5,16 @@
 #include "EventTableModel.h"
 #include "MachineTime.h"
 
+#include "EventJournalFiles.h"
+#include "SystemReason.h"
+
+#include <QFile>
 #include <QJsonDocument>
 #include <QStringList>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zrt::cli {
 
@@ -57,28 +65,51 @@ QJsonObject EventJson(int number, int address, const events::EventRecord& record
 EventOutput::EventOutput(EventFormat format, QString path, bool append, bool withClock)
     : format_(format), path_(std::move(path)), append_(append), withClock_(withClock) {}
 
+EventOutput::~EventOutput() {
+    if (fd_ >= 0 && fd_ != STDOUT_FILENO)
+        ::close(fd_);
+    // A file never finished (a failed write, or a run that gave up) leaves the old one as it was.
+    if (!partPath_.isEmpty() && !finished_)
+        ::unlink(QFile::encodeName(partPath_).constData());
+}
+
+QString EventOutput::Target() const {
+    return path_.isEmpty() ? QStringLiteral("Стандартният изход") : path_;
+}
+
+QString EventOutput::FileError(int errnoValue) const {
+    return platform::WriteFailureText(Target(), errnoValue);
+}
+
 bool EventOutput::Open() {
     if (path_.isEmpty()) {
-        if (!file_.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            error_ = QStringLiteral("Стандартният изход не може да се пише.");
-            return false;
-        }
+        fd_ = STDOUT_FILENO;
         return format_ != EventFormat::Csv || WriteBytes(CsvHeader().toUtf8());
     }
-    file_.setFileName(path_);
-    if (append_ && file_.exists()) {
+    if (append_ && QFile::exists(path_)) {
         existing_ = CountExistingRecords();
         if (existing_ < 0)
             return false;
     }
-    const QIODevice::OpenMode mode =
-        QIODevice::WriteOnly | (append_ ? QIODevice::Append : QIODevice::Truncate);
-    if (!file_.open(mode)) {
-        error_ = QStringLiteral("Файлът %1 не може да се отвори за запис: %2")
-                     .arg(path_, file_.errorString());
+    const QByteArray name = QFile::encodeName(append_ ? path_ : path_ + QStringLiteral(".part"));
+    fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | (append_ ? O_APPEND : O_TRUNC),
+                 0644);
+    if (fd_ < 0) {
+        error_ = FileError(errno);
         return false;
     }
-    if (format_ == EventFormat::Csv && file_.size() == 0)
+    if (!append_)
+        partPath_ = QFile::decodeName(name);
+    off_t size = ::lseek(fd_, 0, SEEK_END);
+    // A half line that an earlier run left on a failed write is no record: the next one starts on
+    // a line of its own.
+    const off_t whole = archive::WholeLinesLength(fd_, size);
+    if (whole != size && ::ftruncate(fd_, whole) != 0) {
+        error_ = FileError(errno);
+        return false;
+    }
+    size = whole;
+    if (format_ == EventFormat::Csv && size == 0)
         return WriteBytes(CsvHeader().toUtf8());
     return true;
 }
@@ -92,7 +123,11 @@ int EventOutput::CountExistingRecords() {
     }
     int lines = 0;
     while (!existing.atEnd()) {
-        if (!existing.readLine().trimmed().isEmpty())
+        const QByteArray line = existing.readLine();
+        // A last line without its end is cut off at Open.
+        if (!line.endsWith('\n'))
+            break;
+        if (!line.trimmed().isEmpty())
             ++lines;
     }
     if (format_ == EventFormat::Csv && lines > 0)
@@ -117,6 +152,7 @@ bool EventOutput::Write(int address, const events::EventRecord& record, events::
     const std::optional<QByteArray> line =
         platform::EncodeWindows1251(events::EventLogLine(row) + QStringLiteral("\r\n"));
     if (!line) {
+        failed_ = true;
         error_ = QStringLiteral("Запис %1 съдържа знаци извън Windows-1251: %2")
                      .arg(written_)
                      .arg(platform::CharactersOutside1251(events::EventLogLine(row)));
@@ -126,12 +162,42 @@ bool EventOutput::Write(int address, const events::EventRecord& record, events::
 }
 
 bool EventOutput::WriteBytes(const QByteArray& bytes) {
-    if (file_.write(bytes) == bytes.size() && file_.flush())
+    const off_t before = fd_ == STDOUT_FILENO ? -1 : ::lseek(fd_, 0, SEEK_END);
+    if (archive::WriteAll(fd_, bytes))
         return true;
-    error_ = QStringLiteral("Записът в %1 не успя: %2")
-                 .arg(path_.isEmpty() ? QStringLiteral("стандартния изход") : path_,
-                      file_.errorString());
+    failed_ = true;
+    error_ = FileError(errno);
+    // Only whole lines stay: the next append starts on a line of its own.
+    if (before >= 0 && ::ftruncate(fd_, before) == 0)
+        ::fsync(fd_);
     return false;
+}
+
+bool EventOutput::Finish() {
+    if (failed_)
+        return false;
+    if (fd_ == STDOUT_FILENO || fd_ < 0) {
+        finished_ = fd_ == STDOUT_FILENO;
+        return finished_;
+    }
+    if (::fsync(fd_) != 0) {
+        failed_ = true;
+        error_ = FileError(errno);
+        return false;
+    }
+    ::close(fd_);
+    fd_ = -1;
+    if (!partPath_.isEmpty()) {
+        if (::rename(QFile::encodeName(partPath_).constData(),
+                     QFile::encodeName(path_).constData()) != 0) {
+            failed_ = true;
+            error_ = FileError(errno);
+            return false;
+        }
+        archive::SyncFolderOf(path_);
+    }
+    finished_ = true;
+    return true;
 }
 
 } // namespace zrt::cli

@@ -4,11 +4,13 @@
 // own Log.csv (Windows-1251, ";", CR LF, no header) and NDJSON (one JSON object a line, with the
 // record's own fields as numbers). Appending continues the numbering of the records already in
 // the file, so a nightly read of the new events keeps one growing log.
+//
+// The old file stays whole until the new one is: a new file is written beside it and renamed over
+// it at Finish(); an append writes whole lines and cuts a failed write back to the last whole line.
 #pragma once
 
 #include "EventRow.h"
 
-#include <QFile>
 #include <QJsonObject>
 #include <QString>
 #include <cstdio>
@@ -22,11 +24,20 @@ public:
     // `path` empty: standard output.
     EventOutput(EventFormat format, QString path, bool append, bool withClock);
 
+    ~EventOutput();
+    EventOutput(const EventOutput&) = delete;
+    EventOutput& operator=(const EventOutput&) = delete;
+
     // False, with Error(), when the file cannot be opened or read.
     bool Open();
     // Writes the record as its row shows it, numbered after the records already there; false
     // with Error() on failure.
     bool Write(int address, const events::EventRecord& record, events::EventRow row);
+
+    // Flushes the file to disk and puts it in place of the old one; false with Error().
+    bool Finish();
+    // Every record went out and, for a file, it is whole on disk.
+    bool Finished() const { return finished_; }
 
     int Written() const { return written_; }
     const QString& Error() const { return error_; }
@@ -40,7 +51,14 @@ private:
     QString path_;
     bool append_;
     bool withClock_;
-    QFile file_;
+    QString Target() const;
+    QString FileError(int errnoValue) const;
+
+    int fd_ = -1;
+    // Where a new file is written until it is complete.
+    QString partPath_;
+    bool failed_ = false;
+    bool finished_ = false;
     int existing_ = 0;
     int written_ = 0;
     QString error_;

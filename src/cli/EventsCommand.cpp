@@ -5,10 +5,13 @@
 #include "ControllerSession.h"
 #include "DataFolder.h"
 #include "EventArchiving.h"
+#include "EventJournal.h"
 #include "EventOutput.h"
 #include "EventReadChain.h"
 #include "EventTableModel.h"
 #include "Interrupt.h"
+#include "JournalKeeper.h"
+#include "JournalPush.h"
 #include "ProgressLine.h"
 #include "UsersLookup.h"
 
@@ -64,6 +67,62 @@ EventFormat OutputFormat(const CommandContext& context) {
     if (context.parser.isSet("log-csv"))
         return EventFormat::LogCsv;
     return context.json ? EventFormat::Ndjson : EventFormat::Csv;
+}
+
+struct ReadEnd {
+    bool writeFailed;
+    bool archiveFailed;
+    bool ended;
+    bool csv;
+    bool archiving;
+    qint64 elapsedMs;
+};
+
+// The one message (or result) that ends a read, and its status.
+ExitStatus EndOfRead(const CommandContext& context, ControllerSession& session,
+                     events::EventReadChain& chain, const events::JournalKeeper& keeper,
+                     const EventOutput& output, const EventArchiving& archive, const ReadEnd& end) {
+    const QString summary =
+        QStringLiteral("%1 записа.").arg(end.csv ? output.Written() : chain.RecordsRead());
+    if (chain.KeepFailed())
+        return context.Fail(ExitFileError, keeper.Error() +
+                                               QStringLiteral("; четенето спря, преди "
+                                                              "контролерът да предаде още. "
+                                                              "Записаните досега: ") +
+                                               summary);
+    if (end.writeFailed)
+        return context.Fail(ExitFileError, output.Error());
+    if (end.archiveFailed)
+        return context.Fail(ExitFileError, archive.Error());
+    if (Interrupted())
+        return context.Fail(InterruptedStatus(), QStringLiteral("Прекъснато; запазени ") + summary);
+    if (!end.ended) {
+        const QString check = session.LastExchangeError();
+        return context.Fail(
+            ExitNoAnswer, QStringLiteral("Четенето прекъсна: контролерът не отговори") +
+                              (check.isEmpty() ? QString() : QStringLiteral(" (") + check + u')') +
+                              QStringLiteral("; запазени ") + summary);
+    }
+    const QString archived =
+        QStringLiteral("Архив %1, обект \"%2\": %3 нови събития, %4 вече бяха там.")
+            .arg(archive.DisplayUrl(), archive.Site(), QString::number(archive.Stored().added),
+                 QString::number(archive.Stored().alreadyThere));
+    if (context.json && (!context.parser.value("output").isEmpty() || end.archiving)) {
+        QJsonObject result{{"records", end.csv ? output.Written() : chain.RecordsRead()},
+                           {"seconds", static_cast<double>(end.elapsedMs) / 1000.0}};
+        if (end.csv)
+            result.insert("file", context.parser.value("output"));
+        if (end.archiving)
+            result.insert("archive", QJsonObject{{"url", archive.DisplayUrl()},
+                                                 {"site", archive.Site()},
+                                                 {"added", archive.Stored().added},
+                                                 {"alreadyThere", archive.Stored().alreadyThere}});
+        context.PrintJson(result);
+    } else if (end.archiving) {
+        // With --archive, standard output carries no CSV.
+        context.Print(archived);
+    }
+    return ExitOk;
 }
 
 } // namespace
@@ -133,17 +192,31 @@ ExitStatus RunEvents(const CommandContext& context) {
     if (csv && !output.Open())
         return context.Fail(ExitFileError, output.Error());
 
+    const archive::ControllerIdentity controller{session.Model().model, session.Model().version,
+                                                 session.Date().date,
+                                                 session.Date().qcMark.toInt()};
+    const QString site = SiteName(parser);
     events::EventTableModel table;
     events::EventReadChain chain(session.Link(), table, session.LinkGuard());
     chain.SetClockSwitch([withClock] { return withClock; });
     chain.SetNameLookup([&users](int key) { return users.FindUserName(key); });
+    archive::EventJournal journal(archive::EventJournal::DefaultPath());
+    events::JournalKeeper keeper(journal);
+    keeper.SetSources([&controller] { return controller; }, [&site] { return site; });
+    keeper.Watch(chain);
     EventArchiving archive(chain, table);
+    archive.SetJournal(&keeper);
     if (archiving) {
         QString error;
-        if (!archive.Open(ArchiveUrl(parser), SiteName(parser), &error))
+        if (!archive.Open(ArchiveUrl(parser), site, &error))
             return context.Fail(ExitFileError, error);
-        archive.SetController({session.Model().model, session.Model().version, session.Date().date,
-                               session.Date().qcMark.toInt()});
+        archive.SetController(controller);
+        // What earlier runs left in the journal goes in before anything new.
+        const events::JournalPush push = events::PushJournal(journal, archive.Archive());
+        if (push.waiting > 0)
+            context.Warn(events::JournalPushText(journal, push, archive.DisplayUrl()));
+        if (!push.error.isEmpty())
+            context.Warn(push.error);
     }
 
     bool writeFailed = false;
@@ -152,12 +225,15 @@ ExitStatus RunEvents(const CommandContext& context) {
     QObject::connect(
         &chain, &events::EventReadChain::RecordDecoded,
         [&](int address, const events::EventRecord& record, const events::EventRow& row) {
-            if (writeFailed || archiveFailed)
+            if (writeFailed)
                 return;
+            // The output takes every record, also after a failed store: a file that holds them
+            // all lets them leave the journal.
             const bool wanted = !since || (record.when.isValid() && record.when >= *since);
             if (csv && wanted && !output.Write(address, record, row))
                 writeFailed = true;
-            archiveFailed = archiving && !archive.StoreDue();
+            if (!archiveFailed)
+                archiveFailed = archiving && !archive.StoreDue();
             if (writeFailed || archiveFailed)
                 chain.Stop();
             const bool whole = chain.Mode() == events::ReadMode::WholeMemory;
@@ -186,40 +262,21 @@ ExitStatus RunEvents(const CommandContext& context) {
     progress.Finish();
     // Whatever was read is kept, however the read ended.
     archiveFailed = archiveFailed || (archiving && !archive.StoreRest());
-
-    const QString summary =
-        QStringLiteral("%1 записа.").arg(csv ? output.Written() : chain.RecordsRead());
-    if (writeFailed)
-        return context.Fail(ExitFileError, output.Error());
-    if (archiveFailed)
-        return context.Fail(ExitFileError, archive.Error());
-    if (Interrupted())
-        return context.Fail(InterruptedStatus(), QStringLiteral("Прекъснато; запазени ") + summary);
-    if (!ended) {
-        return context.Fail(ExitNoAnswer, QStringLiteral("Четенето прекъсна: ") +
-                                              ChainRunner(session).ExchangeProblem() +
-                                              QStringLiteral(" Запазени ") + summary);
-    }
-    const QString archived =
-        QStringLiteral("Архив %1, обект \"%2\": %3 нови събития, %4 вече бяха там.")
-            .arg(archive.DisplayUrl(), archive.Site(), QString::number(archive.Stored().added),
-                 QString::number(archive.Stored().alreadyThere));
-    if (context.json && (!parser.value("output").isEmpty() || archiving)) {
-        QJsonObject result{{"records", csv ? output.Written() : chain.RecordsRead()},
-                           {"seconds", static_cast<double>(reading.elapsed()) / 1000.0}};
-        if (csv)
-            result.insert("file", parser.value("output"));
-        if (archiving)
-            result.insert("archive", QJsonObject{{"url", archive.DisplayUrl()},
-                                                 {"site", archive.Site()},
-                                                 {"added", archive.Stored().added},
-                                                 {"alreadyThere", archive.Stored().alreadyThere}});
-        context.PrintJson(result);
-    } else if (archiving) {
-        // With --archive, standard output carries no CSV.
-        context.Print(archived);
-    }
-    return ExitOk;
+    // A read that failed before its first record leaves the old file as it was.
+    writeFailed = writeFailed || (csv && (ended || output.Written() > 0) && !output.Finish());
+    const ReadEnd end{writeFailed, archiveFailed, ended, csv, archiving, reading.elapsed()};
+    // A file complete on disk holds every record; standard output only once zrt ends well.
+    const bool endsWell =
+        !chain.KeepFailed() && !writeFailed && !archiveFailed && !Interrupted() && ended;
+    QString error;
+    if (csv && output.Finished() && (!parser.value("output").isEmpty() || endsWell) &&
+        !keeper.ReleaseAll(&error))
+        context.Warn(error);
+    // Before the last word, which says how the read ended.
+    if (const auto pending = journal.Pending(&error); pending && !pending->empty())
+        context.Warn(events::JournalWaitingText(journal, static_cast<int>(pending->size())));
+    const ExitStatus status = EndOfRead(context, session, chain, keeper, output, archive, end);
+    return status;
 }
 
 } // namespace zrt::cli

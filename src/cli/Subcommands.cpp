@@ -68,14 +68,18 @@ std::vector<Subcommand> MakeSubcommands() {
          "zrt config --port ttyUSB0 diff site1.json --json\n"
          "zrt config --port ttyUSB0 restore site1.json --dry-run"},
         {"archive",
-         "Архивът на събитията: търсене на събития, списък на обектите.",
-         "query|sites [--archive URL] [--site ОБЕКТ] [--key N | --holder ИМЕ] [--from ДАТА] "
-         "[--to ДАТА] [--group Г] [--json|--csv]",
+         "Архивът на събитията: търсене на събития, списък на обектите, запис на чакащите в "
+         "дневника и на записи от файл.",
+         "query|sites|push|import ФАЙЛ [--archive URL] [--site ОБЕКТ] [--key N | --holder ИМЕ] "
+         "[--from ДАТА] [--to ДАТА] [--group Г] [--json|--csv]",
          ArchiveOptions,
          RunArchive,
          false,
          {ExitOk, ExitBadCommandLine, ExitFileError},
          "zrt archive sites\n"
+         "zrt archive push --archive postgresql://tech@server/zrt\n"
+         "zrt archive import --site Север --controller B200-0300 --production-date 2010-05-06 "
+         "--qc 7 Log.csv\n"
          "zrt archive query --site \"Северен вход\" --key 42 --from 2026-03 --to 2026-03\n"
          "zrt archive query --archive postgresql://tech@server/zrt --holder \"Иван Петров\" "
          "--json"},

@@ -1,10 +1,47 @@
 #include "ArchiveSaving.h"
 
+#include "JournalPush.h"
+
 namespace zrt::events {
 
+QString KeptWaitingText(const archive::EventJournal& journal, int waiting) {
+    return QStringLiteral("%1 събития, които контролерът вече е предал, чакат в дневника %2, "
+                          "защото архивът не ги прие; \"Запис в архива\" ги записва, когато "
+                          "архивът е достъпен.")
+        .arg(QString::number(waiting), journal.Path());
+}
+
+namespace {
+
+// Stores what waits in the journal; what it says of that, empty when nothing waited.
+QString PushKept(JournalKeeper& keeper, ArchiveConnection& connection, bool* failed) {
+    QString error;
+    const std::optional<std::vector<archive::JournalRecord>> pending =
+        keeper.Journal().Pending(&error);
+    if (!pending || pending->empty())
+        return error;
+    if (!connection.Ensure(&error)) {
+        *failed = true;
+        return KeptWaitingText(keeper.Journal(), static_cast<int>(pending->size())) + u' ' + error;
+    }
+    const JournalPush push = PushJournal(keeper.Journal(), connection.Archive());
+    *failed = !push.error.isEmpty();
+    if (*failed)
+        return KeptWaitingText(keeper.Journal(), push.left) + u' ' + push.error;
+    return JournalPushText(keeper.Journal(), push, connection.Archive().DisplayUrl());
+}
+
+} // namespace
+
 ArchiveSaveOutcome StoreReadRecords(const ArchivedRecords& records, ArchiveConnection& connection,
-                                    const QString& site, int tableRows) {
+                                    const QString& site, int tableRows, JournalKeeper* keeper) {
     const QString name = site.trimmed();
+    bool pushFailed = false;
+    const QString pushed = keeper != nullptr && records.Count() > 0 && !name.isEmpty()
+                               ? PushKept(*keeper, connection, &pushFailed)
+                               : QString();
+    if (pushFailed)
+        return {false, pushed};
     if (records.Count() == 0) {
         if (records.WithoutController() > 0)
             return {false, QStringLiteral("Събитията са прочетени преди контролерът да бъде "
@@ -23,8 +60,16 @@ ArchiveSaveOutcome StoreReadRecords(const ArchivedRecords& records, ArchiveConne
         return {false, error};
     const std::optional<archive::StoreResult> result =
         records.StoreInto(connection.Archive(), name, &error);
-    if (!result)
+    if (!result) {
+        if (keeper != nullptr && keeper->Unreleased() > 0)
+            error += u' ' + KeptWaitingText(keeper->Journal(), keeper->Unreleased());
         return {false, error};
+    }
+    QString released;
+    if (keeper != nullptr && !keeper->ReleaseStored(records, &released))
+        released = QStringLiteral(" Дневникът на събитията не можа да бъде обновен (%1): при "
+                                  "следващия запис те ще бъдат намерени вече в архива.")
+                       .arg(released);
     QString message =
         QStringLiteral("В архива (обект \"%1\") са записани %2 нови събития; %3 "
                        "вече бяха там.")
@@ -33,7 +78,9 @@ ArchiveSaveOutcome StoreReadRecords(const ArchivedRecords& records, ArchiveConne
         message += QStringLiteral(" %1 събития, прочетени преди контролерът да бъде разпознат, не "
                                   "са записани.")
                        .arg(records.WithoutController());
-    return {true, message};
+    if (!pushed.isEmpty())
+        message = pushed + u' ' + message;
+    return {true, message + released};
 }
 
 } // namespace zrt::events

@@ -33,6 +33,15 @@ public:
     // Records read while no controller was identified: the archive cannot file them.
     int WithoutController() const { return withoutController_; }
     void Clear();
+    // A record read earlier (one the event journal kept), as if this read had decoded it.
+    void Add(const archive::ControllerIdentity& controller, const archive::ArchivedEvent& event) {
+        records_.push_back({controller, event});
+    }
+    void ForEachRecord(const std::function<void(const archive::ControllerIdentity&,
+                                                const archive::ArchivedEvent&)>& visit) const {
+        for (const Record& record : records_)
+            visit(record.controller, record.event);
+    }
 
     // Stores every record, each controller's in one transaction. The records stay, so that they
     // can go into another archive too.

@@ -262,8 +262,56 @@ void TForm25::BuildControls() {
 }
 
 void TForm25::SetArchiveSources(ControllerSource controller, std::function<QString()> defaultSite) {
+    controller_ = controller;
     archived_.SetControllerSource(std::move(controller));
     defaultSite_ = std::move(defaultSite);
+}
+
+QString TForm25::JournalSite() const {
+    const QString typed = SiteBox->currentText().trimmed();
+    return typed.isEmpty() && defaultSite_ ? defaultSite_() : typed;
+}
+
+void TForm25::UseJournal(const QString& path) {
+    journal_ = std::make_unique<archive::EventJournal>(path);
+    keeper_ = std::make_unique<JournalKeeper>(*journal_);
+    keeper_->SetSources([this] { return controller_ ? controller_() : std::nullopt; },
+                        [this] { return JournalSite(); });
+    keeper_->Watch(chain_);
+    QString error;
+    const std::optional<std::vector<archive::JournalRecord>> kept = journal_->Pending(&error);
+    if (!kept) {
+        dialogs::dialogs().Problem(error, this);
+        return;
+    }
+    if (kept->empty())
+        return;
+    std::vector<EventRow> rows;
+    for (const archive::JournalRecord& record : *kept)
+        rows.push_back(KeptEventRow(record.event));
+    chain_.ShowKeptNewEvents(std::move(rows));
+    // After the table's reset, which empties the archive's list.
+    for (const archive::JournalRecord& record : *kept)
+        archived_.Add(record.controller, record.event);
+    keeper_->Adopt(*kept);
+}
+
+void TForm25::TellKeptRecords() {
+    if (!keeper_ || chain_.Mode() != ReadMode::NewEvents)
+        return;
+    if (chain_.KeepFailed()) {
+        dialogs::dialogs().Problem(keeper_->Error() +
+                                       QStringLiteral(". Четенето спря, преди контролерът да "
+                                                      "предаде още събития: запишете прочетените "
+                                                      "във файл или в архива."),
+                                   this);
+        return;
+    }
+    if (archiveRefusal_.isEmpty() || keeper_->Unreleased() == 0)
+        return;
+    dialogs::dialogs().Notice(KeptWaitingText(*journal_, keeper_->Unreleased()) +
+                                  QStringLiteral(" (") + archiveRefusal_ + u')',
+                              this);
 }
 
 void TForm25::SetFileChoosers(FileChooser save, FileChooser open) {
@@ -349,6 +397,8 @@ void TForm25::ChainEnded() {
     running_ = false;
     progressTimer_->stop();
     Refresh();
+    // Not inside the reply's hand-off: the communication thread never waits on a dialog.
+    QTimer::singleShot(1, this, &TForm25::TellKeptRecords);
 }
 
 void TForm25::ShowProgress() {
@@ -432,6 +482,12 @@ void TForm25::SaveLog() {
         dialogs::dialogs().Problem(error, this);
         return;
     }
+    // The file holds every row of the table, and with them the new events the journal kept; not
+    // those still carried to the next read of new events.
+    if (keeper_ && chain_.NewEventsWaiting() == 0 && !keeper_->ReleaseStored(archived_, &error)) {
+        dialogs::dialogs().Problem(error, this);
+        return;
+    }
     dialogs::dialogs().Notice(QStringLiteral("Паметта е записан успешно."), this);
 }
 
@@ -452,8 +508,9 @@ void TForm25::LoadLog() {
 // --- Archive ------------------------------------------------------------------------------
 
 void TForm25::StoreInArchive() {
-    const ArchiveSaveOutcome outcome =
-        StoreReadRecords(archived_, archive_, SiteBox->currentText(), table_.Count());
+    const ArchiveSaveOutcome outcome = StoreReadRecords(archived_, archive_, SiteBox->currentText(),
+                                                        table_.Count(), keeper_.get());
+    archiveRefusal_ = outcome.stored ? QString() : outcome.message;
     if (outcome.stored)
         dialogs::dialogs().Notice(outcome.message, this);
     else

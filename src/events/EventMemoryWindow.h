@@ -5,13 +5,16 @@
 
 #include "ArchiveConnection.h"
 #include "ArchivedRecords.h"
+#include "EventJournal.h"
 #include "EventReadChain.h"
 #include "EventTableModel.h"
+#include "JournalKeeper.h"
 #include "ShownRows.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -53,6 +56,10 @@ public:
     // The connected controller, which the records read are filed under in the archive, and the
     // site offered for them (the active profile's name).
     void SetArchiveSources(ControllerSource controller, std::function<QString()> defaultSite);
+    // Keeps the records of every read of new events in the event journal at `path` before the
+    // next 31, and shows what an earlier run left there as new events not yet saved.
+    void UseJournal(const QString& path);
+    JournalKeeper* Keeper() const { return keeper_.get(); }
     ArchivedRecords& Archived() { return archived_; }
     ArchiveConnection& Archive() { return archive_; }
     ArchiveWindow* ArchiveForm() const { return archiveWindow_; }
@@ -94,6 +101,10 @@ private:
     void SaveLog();
     void LoadLog();
     void StoreInArchive();
+    // After a read of new events: records that wait in the journal because the archive did not
+    // take them, or a journal that could not be written.
+    void TellKeptRecords();
+    QString JournalSite() const;
     void OpenArchiveWindow();
 
     EventTableModel table_;
@@ -103,6 +114,11 @@ private:
     ArchiveConnection archive_;
     ArchiveWindow* archiveWindow_ = nullptr;
     std::function<QString()> defaultSite_;
+    ControllerSource controller_;
+    std::unique_ptr<archive::EventJournal> journal_;
+    std::unique_ptr<JournalKeeper> keeper_;
+    // Why the last store in the archive failed; empty after one that succeeded.
+    QString archiveRefusal_;
     // The site the box was last given from the profile; a site the user typed stays.
     QString siteOffered_;
     // Says how far a read has come while no rows arrive (empty records, a silent line).

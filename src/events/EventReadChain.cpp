@@ -81,6 +81,14 @@ void EventReadChain::Clear() {
     table_.Clear();
 }
 
+void EventReadChain::ShowKeptNewEvents(std::vector<EventRow> rows) {
+    if (mode_ != ReadMode::NewEvents)
+        table_.Clear();
+    mode_ = ReadMode::NewEvents;
+    for (EventRow& row : rows)
+        table_.Append(std::move(row));
+}
+
 bool EventReadChain::Waiting() {
     return Link().IsConnected() && HasCommandsOnLink();
 }
@@ -92,6 +100,7 @@ void EventReadChain::BeginRead(ReadMode mode, bool emptyTable) {
     recordsRead_ = 0;
     pointerKnown_ = false;
     refusal_.clear();
+    keepFailed_ = false;
     if (emptyTable)
         table_.Clear();
     mode_ = mode;
@@ -140,8 +149,11 @@ std::optional<EventRow> EventReadChain::DecodeEventRecord(const std::string& rep
     history.Append(LogDataLine(command, record->stamp));
     EventRow row = MakeEventRow(*record, withClock_ && withClock_(), place, names_);
     history.Append(EventLine(*record, row));
-    if (const std::optional<RecordHead> head = ParseRecordHead(replyHex, first))
+    if (const std::optional<RecordHead> head = ParseRecordHead(replyHex, first)) {
+        if (command == ReadCommand::NewEvents)
+            delivered_.push_back({head->Address(), *record, row});
         emit RecordDecoded(head->Address(), *record, row);
+    }
     return row;
 }
 
@@ -173,7 +185,9 @@ void EventReadChain::ReadNewAction1(const std::string& replyHex, bool currentRun
     // further; when a read of another kind has taken the table since, they wait for the next read
     // of new events.
     const bool carry = !currentRun && mode_ != ReadMode::NewEvents;
+    delivered_.clear();
     const auto end = [this, currentRun] {
+        KeepDelivered();
         if (currentRun)
             End();
     };
@@ -200,9 +214,19 @@ void EventReadChain::ReadNewAction1(const std::string& replyHex, bool currentRun
         found = true;
         KeepNewEvent(replyHex, SecondRecord, RecordPlace::Other, carry);
     }
-    if (found && reading_ && currentRun)
+    if (found && reading_ && currentRun && KeepDelivered())
         return SubmitNewEventsRead();
     end();
+}
+
+bool EventReadChain::KeepDelivered() {
+    std::vector<DeliveredRecord> records;
+    records.swap(delivered_);
+    if (!keeper_ || records.empty() || keeper_(records))
+        return true;
+    keepFailed_ = true;
+    reading_ = false;
+    return false;
 }
 
 std::optional<RecordHead> EventReadChain::TakeRecordReply(const std::string& replyHex) {

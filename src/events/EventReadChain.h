@@ -36,6 +36,16 @@ QString BadCountMessage(const QString& countText);
 // A number too large for the memory reads from address 0 like any N above the pointer.
 std::optional<int> ParseEventCount(const QString& text);
 
+// A record of a 31 reply, as decoded.
+struct DeliveredRecord {
+    int address = 0;
+    EventRecord record;
+    EventRow row;
+};
+// Puts the records of one 31 reply where they last (the event journal) before the next 31 is
+// placed; false when it could not: the read then places no further 31.
+using DeliveredKeeper = std::function<bool(const std::vector<DeliveredRecord>&)>;
+
 // Every read is a run of the chain: starting another read, or closing the window, ends the one
 // before, whose replies still on their way are ignored; only the records of a 31 reply are kept.
 class EventReadChain final : public config::WindowChain {
@@ -49,6 +59,7 @@ public:
     // The Timer switch of the active settings: the controller has a clock.
     void SetClockSwitch(std::function<bool()> withClock) { withClock_ = std::move(withClock); }
     void SetNameLookup(NameLookup names) { names_ = std::move(names); }
+    void SetDeliveredKeeper(DeliveredKeeper keeper) { keeper_ = std::move(keeper); }
 
     // A refused start has told the user why, over the window.
     StartResult ReadNewEvents();
@@ -59,6 +70,9 @@ public:
     void Stop() { reading_ = false; }
     // "Изчистване".
     void Clear();
+    // New events that an earlier run took in and no file or archive holds yet: they join the
+    // table as the rows of a read of new events, which the next such read continues.
+    void ShowKeptNewEvents(std::vector<EventRow> rows);
     // A file was loaded (or its load begun): reopening the window empties the table.
     void MarkLoaded() { mode_ = ReadMode::Loaded; }
 
@@ -80,6 +94,8 @@ public:
     // stopped there. Why, in words for the user; empty when nothing was refused.
     bool Refused() const { return !refusal_.isEmpty(); }
     const QString& Refusal() const { return refusal_; }
+    // The keeper could not keep the records of a 31 reply: the read of new events stopped there.
+    bool KeepFailed() const { return keepFailed_; }
     // New events whose 31 reply came after another read had taken the table: the controller
     // counts them as delivered, so the next read of new events shows them first.
     int NewEventsWaiting() const { return static_cast<int>(carried_.size()); }
@@ -118,6 +134,8 @@ private:
     std::optional<RecordHead> TakeRecordReply(const std::string& replyHex);
 
     void ReadNewAction1(const std::string& replyHex, bool currentRun);
+    // The keeper has the records of the reply; false when it failed.
+    bool KeepDelivered();
     void ReadAllAction1(const std::string& replyHex);
     void ReadLastAction1(const std::string& replyHex);
     void ReadLastAction2(const std::string& replyHex);
@@ -125,6 +143,7 @@ private:
     EventTableModel& table_;
     std::function<bool()> withClock_;
     NameLookup names_;
+    DeliveredKeeper keeper_;
 
     ReadMode mode_ = ReadMode::None;
     bool reading_ = false;
@@ -135,7 +154,10 @@ private:
     int startAddress_ = 0;
     int recordsRead_ = 0;
     QString refusal_;
+    bool keepFailed_ = false;
     std::vector<EventRow> carried_;
+    // The records of the 31 reply being decoded.
+    std::vector<DeliveredRecord> delivered_;
 };
 
 } // namespace zrt::events

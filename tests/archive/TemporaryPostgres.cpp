@@ -171,9 +171,14 @@ std::unique_ptr<TemporaryPostgres> TemporaryPostgres::Start(QString* error, cons
 }
 
 bool TemporaryPostgres::StartServer(const ServerTls* tls, QString* error) {
+    tls_ = tls != nullptr;
+    port_ = tls_ ? FreeLocalPort() : SocketOnlyPort;
+    return Launch(error);
+}
+
+bool TemporaryPostgres::Launch(QString* error) {
     const QString folder = folder_.path();
     const QString data = folder + QStringLiteral("/data");
-    port_ = tls ? FreeLocalPort() : SocketOnlyPort;
     QStringList arguments{QStringLiteral("-D"), data,
                           QStringLiteral("-k"), folder,
                           QStringLiteral("-p"), QString::number(port_),
@@ -181,7 +186,7 @@ bool TemporaryPostgres::StartServer(const ServerTls* tls, QString* error) {
                           QStringLiteral("-c"), QStringLiteral("synchronous_commit=off"),
                           QStringLiteral("-c"), QStringLiteral("full_page_writes=off"),
                           QStringLiteral("-c")};
-    if (tls)
+    if (tls_)
         arguments << QStringLiteral("listen_addresses=127.0.0.1") << QStringLiteral("-c")
                   << QStringLiteral("ssl=on") << QStringLiteral("-c")
                   << QStringLiteral("ssl_cert_file=server.crt") << QStringLiteral("-c")
@@ -218,12 +223,24 @@ bool TemporaryPostgres::StartServer(const ServerTls* tls, QString* error) {
     return false;
 }
 
-TemporaryPostgres::~TemporaryPostgres() {
+bool TemporaryPostgres::Stop(QString* error) {
     if (server_.state() == QProcess::NotRunning)
-        return;
-    // Fast shutdown; the cluster is thrown away with the folder.
+        return true;
     ::kill(static_cast<pid_t>(server_.processId()), SIGINT);
-    if (!server_.waitForFinished(StopTimeoutMs)) {
+    if (server_.waitForFinished(StopTimeoutMs))
+        return true;
+    *error = QStringLiteral("postgres did not stop within %1 s").arg(StopTimeoutMs / 1000);
+    return false;
+}
+
+bool TemporaryPostgres::Restart(QString* error) {
+    return Stop(error) && Launch(error);
+}
+
+TemporaryPostgres::~TemporaryPostgres() {
+    // Fast shutdown; the cluster is thrown away with the folder.
+    QString ignored;
+    if (!Stop(&ignored)) {
         server_.kill();
         server_.waitForFinished();
     }

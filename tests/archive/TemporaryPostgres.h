@@ -48,6 +48,10 @@ public:
     // Runs `statements` in database `database` as the test's own user; false at the first that
     // fails, with `error` set.
     bool RunAsAdmin(const QString& database, const QStringList& statements, QString* error);
+    // Stops the server (a fast shutdown: open connections are cut) and starts it again on the
+    // same cluster and port, as an administrator or a power cut at the server would.
+    bool Stop(QString* error);
+    bool Restart(QString* error);
 
 private:
     TemporaryPostgres() = default;
@@ -58,6 +62,8 @@ private:
     bool Connected(const QString& user, const SessionWork& work, QString* error,
                    const QString& database = QStringLiteral("postgres"));
     bool StartServer(const ServerTls* tls, QString* error);
+    // Starts the server program on the port and with the TLS choice made by StartServer.
+    bool Launch(QString* error);
     bool CanConnect(const QString& user, QString* error);
     QStringList AsServerUser(const QString& program, const QStringList& arguments) const;
 
@@ -66,6 +72,7 @@ private:
     QProcess server_;
     bool asNobody_ = false;
     int port_ = 5432;
+    bool tls_ = false;
 };
 
 } // namespace zrt::archive::testing

@@ -135,7 +135,8 @@ TEST(CommandLine, SignalsEndAReadBetweenTwoExchangesKeepingWhatWasRead) {
         QProcess zrt;
         zrt.start(ZrtExecutable(), {"events", "--port", sim.LinkPath(), "--all", "--output", output,
                                     "--data-dir", TestDataFolder()});
-        ASSERT_GE(WaitForLines(output, 1 + 20), 1 + 20);
+        // The records go to a file beside the old one, which takes its place at the end.
+        ASSERT_GE(WaitForLines(output + QStringLiteral(".part"), 1 + 20), 1 + 20);
         ::kill(static_cast<pid_t>(zrt.processId()), signal);
         ASSERT_TRUE(zrt.waitForFinished(30'000));
         EXPECT_EQ(zrt.exitStatus(), QProcess::NormalExit);
@@ -145,6 +146,7 @@ TEST(CommandLine, SignalsEndAReadBetweenTwoExchangesKeepingWhatWasRead) {
         EXPECT_TRUE(error.contains(QStringLiteral("Прекъснато; запазени %1 записа.").arg(kept)))
             << error.toStdString();
         EXPECT_GE(kept, 20);
+        EXPECT_FALSE(QFile::exists(output + QStringLiteral(".part")));
     }
 }
 
