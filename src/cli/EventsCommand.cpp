@@ -97,11 +97,9 @@ ExitStatus EndOfRead(const CommandContext& context, ControllerSession& session,
     if (Interrupted())
         return context.Fail(InterruptedStatus(), QStringLiteral("Прекъснато; запазени ") + summary);
     if (!end.ended) {
-        const QString check = session.LastExchangeError();
-        return context.Fail(
-            ExitNoAnswer, QStringLiteral("Четенето прекъсна: контролерът не отговори") +
-                              (check.isEmpty() ? QString() : QStringLiteral(" (") + check + u')') +
-                              QStringLiteral("; запазени ") + summary);
+        return context.Fail(ExitNoAnswer, QStringLiteral("Четенето прекъсна: ") +
+                                              ChainRunner(session).ExchangeProblem() +
+                                              QStringLiteral(" Запазени ") + summary);
     }
     const QString archived =
         QStringLiteral("Архив %1, обект \"%2\": %3 нови събития, %4 вече бяха там.")

@@ -59,23 +59,32 @@ std::optional<int> CodeOfTexts(const QString& group, const QString& event) {
     return std::nullopt;
 }
 
-// The time text of a row as the table wrote it, or ISO 8601: each candidate format is kept only
-// when it gives the text back, so that a day and a month are never swapped.
+// The time text of a row as the table writes it, ISO 8601 (an offset after it is the computer's
+// and is left aside: the controller's clock is local time), or the locale's form that files of
+// earlier versions hold: each locale format is kept only when it gives the text back, so that a
+// day and a month are never swapped.
 std::optional<QDateTime> TimeOfText(const QString& text) {
     const QString trimmed = text.trimmed();
-    for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"}) {
+    for (const char* format :
+         {"dd.MM.yyyy HH:mm:ss", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"}) {
         const QDateTime when = QDateTime::fromString(
             trimmed.left(static_cast<qsizetype>(std::strlen(format))), QString::fromLatin1(format));
         if (when.isValid())
             return when;
     }
+    // Earlier versions wrote the locale's short date and long time, the time left out at
+    // midnight.
     const QLocale locale;
+    const QString format = locale.dateFormat(QLocale::ShortFormat) + u' ' +
+                           locale.timeFormat(QLocale::LongFormat).remove(u't').trimmed();
+    const auto localeText = [&](const QDateTime& when) {
+        return when.time() == QTime(0, 0) ? locale.toString(when.date(), QLocale::ShortFormat)
+                                          : locale.toString(when, format);
+    };
     for (const QDateTime& when :
-         {locale.toDateTime(trimmed,
-                            locale.dateFormat(QLocale::ShortFormat) + u' ' +
-                                locale.timeFormat(QLocale::LongFormat).remove(u't').trimmed()),
+         {locale.toDateTime(trimmed, format),
           QDateTime(locale.toDate(trimmed, QLocale::ShortFormat), QTime(0, 0))}) {
-        if (when.isValid() && events::EventTimeText(when) == trimmed)
+        if (when.isValid() && localeText(when) == trimmed)
             return when;
     }
     return std::nullopt;

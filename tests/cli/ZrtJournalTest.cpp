@@ -101,9 +101,9 @@ public:
         const ZrtResult query = Zrt({"archive", "query", "--archive", url, "--json"});
         EXPECT_EQ(query.status, ExitOk) << query.err.toStdString();
         std::map<int, int> addresses;
-        for (const QJsonValue& event :
-             QJsonDocument::fromJson(query.out.toUtf8()).object().value("events").toArray())
-            ++addresses[event.toObject().value("address").toInt()];
+        // One JSON object a line.
+        for (const QString& line : query.out.split(u'\n', Qt::SkipEmptyParts))
+            ++addresses[QJsonDocument::fromJson(line.toUtf8()).object().value("address").toInt()];
         return addresses;
     }
 
