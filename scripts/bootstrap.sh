@@ -14,6 +14,7 @@ packages=(
     xvfb xauth
     fonts-dejavu-core # the text of the help document
     dpkg-dev file     # cpack: the dependencies of the Debian package
+    poppler-utils     # pdftotext: the tests read the visit report back
 )
 
 missing=()
