@@ -4,6 +4,8 @@
 #include "ChainRunner.h"
 #include "CompanyDetails.h"
 #include "ControllerSession.h"
+#include "EventArchive.h"
+#include "FindingsFiling.h"
 #include "HeadlessVisit.h"
 #include "UsersLookup.h"
 #include "VisitJson.h"
@@ -28,9 +30,9 @@ std::optional<int> LastEventsOption(const QCommandLineParser& parser) {
 
 void PrintFindings(const CommandContext& context, const visit::VisitReading& reading,
                    const std::vector<visit::Finding>& findings) {
-    context.Print(
-        QStringLiteral("%1 %2, %3")
-            .arg(reading.controller.ModelCode(), reading.site, visit::IsoTime(reading.started)));
+    context.Print(QStringLiteral("%1 %2, %3")
+                      .arg(visit::ModelCode(reading.controller), reading.site,
+                           visit::IsoTime(reading.started)));
     for (const visit::Finding& finding : findings)
         context.Print(visit::StateWord(finding.state) + QStringLiteral(": ") + finding.reason);
 }
@@ -49,6 +51,11 @@ QList<QCommandLineOption> ReportOptions() {
          QStringLiteral("Колко от последните събития влизат в отчета (по подразбиране 20)."),
          QStringLiteral("N")},
         {"notes", QStringLiteral("Бележки на техника за отчета."), QStringLiteral("ТЕКСТ")},
+        {"archive",
+         QStringLiteral("Записва констатациите и в архива, под контролера и обекта: sqlite:ПЪТ или "
+                        "postgresql://потребител@хост/база; само --archive е Archive.sqlite в "
+                        "папката с данните."),
+         QStringLiteral("URL")},
         NamesFileOption(),
     };
 }
@@ -60,6 +67,14 @@ ExitStatus RunReport(const CommandContext& context) {
                             QStringLiteral("--events иска цяло число от 0 до %1, а не „%2“.")
                                 .arg(MostLastEvents)
                                 .arg(context.parser.value("events")));
+    if (const auto problem = ArchiveUrlProblem(context.parser))
+        return context.Fail(ExitBadCommandLine, *problem);
+    archive::EventArchive archive;
+    if (context.parser.isSet("archive")) {
+        QString error;
+        if (!archive.Open(ArchiveUrl(context.parser), &error))
+            return context.Fail(ExitFileError, error);
+    }
     keys::UsersList users;
     if (const ExitStatus status = LoadNamedUsers(context, users); status != ExitOk)
         return status;
@@ -94,10 +109,13 @@ ExitStatus RunReport(const CommandContext& context) {
         if (!visit::WriteReportPdf(content, context.parser.value("pdf"), &error))
             return context.Fail(ExitFileError, error);
     }
+    const std::optional<QString> notFiled = visit::FileFindings(archive, reading, findings);
     if (context.json)
         context.PrintJson(visit::VisitJson(reading, findings, done));
     else
         PrintFindings(context, reading, findings);
+    if (notFiled)
+        return context.Fail(ExitFileError, *notFiled);
     if (!reading.notRead.empty())
         return context.Fail(ExitNoAnswer, QStringLiteral("Прегледът не прочете всичко: ") +
                                               reading.notRead.front().reason);

@@ -41,7 +41,8 @@ std::vector<Subcommand> MakeSubcommands() {
          "[--port ПОРТ] [--json]", NoOptions, RunMaintenance, true, PortStatuses(),
          "zrt maintenance --port ttyUSB0\nzrt maintenance --port ttyUSB0 --json"},
         {"report", "Прегледът при посещение: констатации, отчет в PDF, данни в JSON.",
-         "[--port ПОРТ] [--site ОБЕКТ] [--technician ИМЕ] [--pdf ФАЙЛ] [--events N] [--json]",
+         "[--port ПОРТ] [--site ОБЕКТ] [--technician ИМЕ] [--pdf ФАЙЛ] [--events N] "
+         "[--archive [URL]] [--json]",
          ReportOptions, RunReport, true, PortStatuses({ExitFileError}),
          "zrt report --port ttyUSB0\nzrt report --port ttyUSB0 --site \"Северен вход\" "
          "--technician \"Иван Петров\" --pdf visit.pdf\nzrt report --port ttyUSB0 --json"},

@@ -29,12 +29,17 @@ bool VisitChain::Start(const VisitReading& base, const std::vector<VisitPart>& p
     if (!LinkReady() || !BeginRun(RunKind::Read))
         return false;
     reading_ = base;
-    reading_.started = QDateTime::currentDateTime();
-    reading_.notRead.clear();
-    reading_.notOffered.clear();
+    if (reading_.started.isNull())
+        reading_.started = QDateTime::currentDateTime();
+    const auto inRun = [&parts](VisitPart part) {
+        return parts.empty() || std::find(parts.begin(), parts.end(), part) != parts.end();
+    };
+    // A run of some parts reads them again: what an earlier run said of the others stays.
+    std::erase_if(reading_.notRead, [&](const NotRead& missing) { return inRun(missing.part); });
+    std::erase_if(reading_.notOffered, inRun);
     queue_.clear();
     for (const VisitStep& step : steps_) {
-        if (!parts.empty() && std::find(parts.begin(), parts.end(), step.part) == parts.end())
+        if (!inRun(step.part))
             continue;
         if (step.offered && !step.offered())
             reading_.notOffered.push_back(step.part);
@@ -44,7 +49,6 @@ bool VisitChain::Start(const VisitReading& base, const std::vector<VisitPart>& p
     index_ = 0;
     finished_ = false;
     ++runNumber_;
-    OpenWait();
     StartNext();
     return true;
 }
@@ -114,7 +118,6 @@ void VisitChain::Finish() {
     watch_.stop();
     finished_ = true;
     EndRun();
-    CloseWait();
     emit Ended();
 }
 

@@ -3,7 +3,8 @@
 // delivered. A part the model or profile does not have is not asked for. When an exchange fails
 // (or the connection goes) the run ends there: what was read is kept, and every part still to
 // come is named with the reason. It sends no command of its own; it stands on the chain base for
-// its connection guard, its runs and its wait dialog, and zrt runs it as the window does.
+// its connection guard and its runs, and zrt runs it as the window does. It opens no wait dialog,
+// whose time-out is shorter than a whole visit: the window shows which part is being read.
 #pragma once
 
 #include "VisitReading.h"
@@ -34,7 +35,8 @@ public:
     VisitChain(link::CommLink& link, config::LinkGuard linkEstablished,
                std::vector<VisitStep> steps, QObject* parent = nullptr);
 
-    // Reads every part in `parts` (all when empty) into a copy of `base`; false, after the
+    // Reads every part in `parts` (all when empty) into a copy of `base`, which keeps what it
+    // holds of the other parts (and its start time, when it has one); false, after the
     // connection guard's message, without a connection.
     bool Start(const VisitReading& base, const std::vector<VisitPart>& parts = {});
     // Ends the run now, as a failed exchange does: the part being read and the ones after it

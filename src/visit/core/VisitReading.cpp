@@ -42,6 +42,10 @@ QString PartCaption(VisitPart part) {
     return {};
 }
 
+QString ModelCode(const ControllerIdentity& controller) {
+    return controller.model + u'-' + controller.version;
+}
+
 QString IsoTime(const QDateTime& when) {
     const QDateTime local = when.toLocalTime();
     const int offset = local.offsetFromUtc();

@@ -3,6 +3,7 @@
 // the archive all work from this one record, so the window and zrt say the same.
 #pragma once
 
+#include "ArchiveTypes.h"
 #include "EventRow.h"
 #include "MaintenanceValues.h"
 #include "ParametersValues.h"
@@ -29,14 +30,10 @@ QString PartName(VisitPart part);
 // "часовник", "проблеми и напомняния", …: the part in a sentence.
 QString PartCaption(VisitPart part);
 
-struct ControllerIdentity {
-    QString model;
-    QString version;
-    QString productionDate;
-    int qcMark = 0;
-    // "A100-0100".
-    QString ModelCode() const { return model + u'-' + version; }
-};
+// The identification of the controller, as the archive files it.
+using ControllerIdentity = archive::ControllerIdentity;
+// "A100-0100".
+QString ModelCode(const ControllerIdentity& controller);
 
 struct ClockReading {
     QDateTime controller;
