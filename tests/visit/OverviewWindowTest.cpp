@@ -4,6 +4,7 @@
 // details, reads the last events and writes a PDF whose "done" section names the clock setting.
 #include "ApplicationSettings.h"
 #include "ClockWindow.h"
+#include "EventMemoryWindow.h"
 #include "FileChooser.h"
 #include "MainWindow.h"
 #include "ProgramStart.h"
@@ -140,6 +141,25 @@ TEST(OverviewWindow, FindingsInWordsAndAReportOfWhatWasDone) {
             EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
         }
     }
+
+    // New events the controller handed out once are not swept out of the event memory table.
+    overview->close();
+    auto* memory = main.findChild<events::TForm25*>();
+    ASSERT_NE(memory, nullptr);
+    ASSERT_EQ(memory->Chain().ReadNewEvents(), events::StartResult::Started);
+    ASSERT_TRUE(Serve([&] { return !memory->Chain().Reading(); }));
+    const int newEvents = memory->Table().rowCount();
+    ASSERT_GT(newEvents, 0);
+    main.Controls().toolbarButton(app::ToolbarAction::Overview)->click();
+    ASSERT_TRUE(Serve([&] {
+        return overview->Panel1->text().startsWith(QStringLiteral("Преглед: Прочетен частично"));
+    })) << overview->Panel1->text().toStdString();
+    EXPECT_EQ(memory->Table().rowCount(), newEvents);
+    EXPECT_EQ(overview->ListBox1
+                  ->findItems(QStringLiteral("ПРОБЛЕМ: Не се прочете: памет за събития (в „Памет“"),
+                              Qt::MatchStartsWith)
+                  .size(),
+              1);
     keys::installFileChooser(nullptr);
 }
 
