@@ -59,12 +59,6 @@ bool VisitChain::Start(const VisitReading& base, const std::vector<VisitPart>& p
     return true;
 }
 
-std::optional<VisitPart> VisitChain::Current() const {
-    if (finished_ || index_ >= queue_.size())
-        return std::nullopt;
-    return queue_[index_]->part;
-}
-
 void VisitChain::StartNext() {
     while (index_ < queue_.size()) {
         const VisitStep& step = *queue_[index_];

@@ -47,9 +47,7 @@ public:
 
     bool Finished() const { return finished_; }
     const VisitReading& Reading() const { return reading_; }
-    // The part being read, and how many of the run's parts are done.
-    std::optional<VisitPart> Current() const;
-    int PartsDone() const { return static_cast<int>(index_); }
+    // How many parts the run reads.
     int PartsInRun() const { return static_cast<int>(queue_.size()); }
 
 signals:

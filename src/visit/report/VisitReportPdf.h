@@ -8,11 +8,10 @@
 #include <memory>
 
 class QTextDocument;
-class QPagedPaintDevice;
 
 namespace zrt::visit {
 
-// The report as a document, the logo attached; `device` gives it its page size.
+// The report as a document, the logo attached; printing it lays it out on the printer's pages.
 std::unique_ptr<QTextDocument> ReportDocument(const ReportContent& content);
 
 // Writes the PDF in one step: the old file stays whole until the new one is complete. False

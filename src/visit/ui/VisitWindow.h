@@ -44,9 +44,7 @@ public:
 
     void Execute(QWidget* underButton);
 
-    VisitChain& Chain() { return *chain_; }
     const VisitLog& Log() const { return log_; }
-    const std::vector<Finding>& Findings() const { return findings_; }
     VisitReportDialog& ReportDialog() { return *reportDialog_; }
 
     QLabel* Panel2 = nullptr;            // the controller and the time of the visit
