@@ -1,6 +1,7 @@
 #include "ArchiveSchema.h"
 
 #include "ArchiveDriver.h"
+#include "FindingsStore.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -62,7 +63,7 @@ std::vector<Migration> AllMigrations() {
     Migration first = FirstSchema;
     first.sqlite += QueryIndexes;
     first.postgres += QueryIndexes;
-    std::vector<Migration> migrations{first};
+    std::vector<Migration> migrations{first, FindingsMigration(2)};
     return migrations;
 }
 

@@ -54,6 +54,9 @@ public:
     std::optional<QStringList> SetUpRoles(QString* error);
 
 private:
+    // The visits' findings go into the same database, under the same sites and controllers.
+    friend class FindingsStore;
+
     QSqlDatabase Database() const;
     bool Connect(const ArchiveLocation& location, QString* error);
     std::optional<qint64> SiteId(QSqlQuery& query, const QString& site, QString* error);

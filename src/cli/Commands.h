@@ -53,5 +53,7 @@ ExitStatus RunConfig(const CommandContext& context);
 QList<QCommandLineOption> ArchiveOptions();
 ExitStatus RunArchive(const CommandContext& context);
 ExitStatus RunArchiveRoles(const CommandContext& context);
+QList<QCommandLineOption> ReportOptions();
+ExitStatus RunReport(const CommandContext& context);
 
 } // namespace zrt::cli
