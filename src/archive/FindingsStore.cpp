@@ -1,5 +1,7 @@
 #include "FindingsStore.h"
 
+#include "ArchiveDriver.h"
+
 #include "EventArchive.h"
 
 #include <QSqlDatabase>
@@ -46,37 +48,40 @@ bool FindingsStore::Store(const VisitRecord& visit, QString* error) {
         *error = QStringLiteral("Архивът не е отворен");
         return false;
     }
-    if (!db.transaction()) {
-        *error =
-            archive_.Failed(QStringLiteral("записът не може да започне"), db.lastError().text());
+    QString why;
+    if (!BeginWrite(db, archive_.kind_, &why)) {
+        *error = archive_.Failed(QStringLiteral("записът не може да започне"), why);
         return false;
     }
-    QString why;
-    const auto fail = [&] {
-        if (why.isEmpty())
-            why = db.lastError().text();
+    // One query for the whole store, alive until the transaction has ended, as the events'
+    // store keeps it.
+    QSqlQuery query(db);
+    const bool written = Insert(query, visit, &why);
+    query.finish();
+    if (!written || !CommitWrite(db, &why)) {
         db.rollback();
         *error =
             archive_.Failed(QStringLiteral("прегледът не е записан, архивът е както преди"), why);
         return false;
-    };
-    const std::optional<qint64> siteId = archive_.SiteId(visit.site, &why);
+    }
+    return true;
+}
+
+bool FindingsStore::Insert(QSqlQuery& query, const VisitRecord& visit, QString* why) {
+    const std::optional<qint64> siteId = archive_.SiteId(query, visit.site, why);
     const std::optional<qint64> controllerId =
-        siteId ? archive_.ControllerId(*siteId, visit.controller, &why) : std::nullopt;
+        siteId ? archive_.ControllerId(query, *siteId, visit.controller, why) : std::nullopt;
     if (!controllerId)
-        return fail();
-    QSqlQuery query(db);
+        return false;
     query.prepare(
         QStringLiteral("SELECT id FROM visits WHERE controller_id = ? AND visited_at = ?"));
     query.addBindValue(*controllerId);
     query.addBindValue(visit.visitedAt);
-    if (!Run(query, &why))
-        return fail();
-    if (query.next()) {
-        query.finish();
-        return db.commit() || fail();
-    }
-    query.finish();
+    if (!Run(query, why))
+        return false;
+    // A visit the archive already has is kept as it was.
+    if (query.next())
+        return true;
     query.prepare(
         QStringLiteral("INSERT INTO visits (controller_id, visited_at, technician, state) "
                        "VALUES (?, ?, ?, ?)"));
@@ -84,16 +89,15 @@ bool FindingsStore::Store(const VisitRecord& visit, QString* error) {
     query.addBindValue(visit.visitedAt);
     query.addBindValue(visit.technician);
     query.addBindValue(visit.state);
-    if (!Run(query, &why))
-        return fail();
+    if (!Run(query, why))
+        return false;
     query.prepare(
         QStringLiteral("SELECT id FROM visits WHERE controller_id = ? AND visited_at = ?"));
     query.addBindValue(*controllerId);
     query.addBindValue(visit.visitedAt);
-    if (!Run(query, &why) || !query.next())
-        return fail();
+    if (!Run(query, why) || !query.next())
+        return false;
     const qint64 visitId = query.value(0).toLongLong();
-    query.finish();
     for (std::size_t position = 0; position < visit.findings.size(); ++position) {
         const StoredFinding& finding = visit.findings[position];
         query.prepare(QStringLiteral("INSERT INTO visit_findings (visit_id, position, topic, "
@@ -103,10 +107,10 @@ bool FindingsStore::Store(const VisitRecord& visit, QString* error) {
         query.addBindValue(finding.topic);
         query.addBindValue(finding.state);
         query.addBindValue(finding.reason);
-        if (!Run(query, &why))
-            return fail();
+        if (!Run(query, why))
+            return false;
     }
-    return db.commit() || fail();
+    return true;
 }
 
 std::optional<std::vector<VisitRecord>> FindingsStore::Visits(const QString& site, QString* error) {

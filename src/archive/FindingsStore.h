@@ -6,6 +6,7 @@
 #include "ArchiveSchema.h"
 #include "ArchiveTypes.h"
 
+#include <QSqlQuery>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     std::optional<std::vector<VisitRecord>> Visits(const QString& site, QString* error);
 
 private:
+    // The site, the controller, the visit and its findings, on the store's one query.
+    bool Insert(QSqlQuery& query, const VisitRecord& visit, QString* why);
+
     EventArchive& archive_;
 };
 

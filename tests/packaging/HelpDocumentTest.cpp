@@ -26,7 +26,7 @@ TEST(HelpDocument, HasAnOutlineAndLinksThatLeadToTheirHeading) {
     for (const auto& match : item.globalMatch(xml))
         outline.insert(match.captured(2), match.captured(1).toInt());
     for (const char* heading :
-         {"1. Инсталиране и първо стартиране", "Как да…", "18. Командният ред: zrt",
+         {"1. Инсталиране и първо стартиране", "Как да…", "19. Командният ред: zrt",
           "Архивът на събитията", "Изходни статуси"})
         EXPECT_TRUE(outline.contains(QString::fromUtf8(heading))) << heading;
 
@@ -36,7 +36,7 @@ TEST(HelpDocument, HasAnOutlineAndLinksThatLeadToTheirHeading) {
     int checked = 0;
     for (const auto& match : link.globalMatch(xml)) {
         const QString text = match.captured(2).trimmed();
-        // "Командният ред: zrt" leads to "18. Командният ред: zrt".
+        // "Командният ред: zrt" leads to "19. Командният ред: zrt".
         for (auto heading = outline.cbegin(); heading != outline.cend(); ++heading) {
             if (text.size() < 4 || !heading.key().endsWith(text))
                 continue;

@@ -115,20 +115,22 @@ VisitStep EventsStep(const VisitChains& c) {
 }
 
 VisitStep ParametersStep(const VisitChains& c) {
-    return {
-        VisitPart::Parameters,
-        [c] { return c.active().Parameters; },
-        {},
-        [c] {
-            const settings::ActiveSettings active = c.active();
-            c.parameters.Open(active.KeyPositions, active.UsedKeys);
-            c.parameters.Read();
-            return c.parameters.IsRunning();
-        },
-        [c] { return c.parameters.Status() == config::ParametersStatus::Read; },
-        [c](VisitReading& r) {
-            r.parameters = ParametersReading{c.parameters.Entries(), c.parameters.KeyPositions()};
-        }};
+    return {VisitPart::Parameters,
+            [c] { return c.active().Parameters; },
+            {},
+            [c] {
+                const settings::ActiveSettings active = c.active();
+                c.parameters.Open(active.KeyPositions, active.UsedKeys);
+                c.parameters.Read();
+                return c.parameters.IsRunning();
+            },
+            [c] { return c.parameters.Status() == config::ParametersStatus::Read; },
+            [c](VisitReading& r) {
+                // The position as the window shows it: the list's item, or the controller's own.
+                config::ParametersEntries entries = c.parameters.Entries();
+                entries.keyPosition = c.parameters.KeyPositionItem();
+                r.parameters = ParametersReading{entries, c.parameters.KeyPositionItems()};
+            }};
 }
 
 VisitStep FunctionsStep(const VisitChains& c) {
