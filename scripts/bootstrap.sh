@@ -16,6 +16,7 @@ packages=(
     fonts-dejavu-core # the text of the help document
     dpkg-dev file     # cpack: the dependencies of the Debian package
     systemd           # systemd-analyze: the tests verify the site units
+    poppler-utils     # pdftotext: the tests read the visit report back
 )
 # ccache: a rebuild on the same machine (a developer's, a CI run after a session) compiles only
 # what changed. Callers may name further packages of their own (scripts/package.sh does).

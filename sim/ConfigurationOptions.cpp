@@ -43,6 +43,20 @@ bool ReadClock(const QString& text, Configuration& configuration, QString* error
     return true;
 }
 
+// The clock this many seconds from the computer's (negative: behind), for a visit's findings.
+bool ReadClockOffset(const QString& text, Configuration& configuration, QString* error) {
+    bool ok = false;
+    const long long offset = text.toLongLong(&ok);
+    constexpr long long MostOffset = 10LL * 365 * 86400;
+    if (!ok || offset < -MostOffset || offset > MostOffset) {
+        *error = "--clock-offset: expected whole seconds from -" + QString::number(MostOffset) +
+                 " to " + QString::number(MostOffset) + ", got '" + text + "'";
+        return false;
+    }
+    configuration.clock.Set(ComputerLocalTime() + std::chrono::seconds(offset));
+    return true;
+}
+
 } // namespace
 
 void AddConfigurationOptions(QCommandLineParser& parser) {
@@ -55,6 +69,10 @@ void AddConfigurationOptions(QCommandLineParser& parser) {
          "The controller's clock at start; it runs on from there. Default: this "
          "computer's local time.",
          "YYYY-MM-DDTHH:MM:SS"},
+        {"clock-offset",
+         "The controller's clock at start is this computer's local time plus S seconds "
+         "(negative: behind); instead of --clock.",
+         "S"},
         {"problems",
          "Problem and reminder word answered to command 22 (condition n is bit n-1), hex. "
          "Default 0011.",
@@ -79,6 +97,9 @@ bool ReadConfigurationOptions(const QCommandLineParser& parser, Configuration& c
         !ReadWord(parser, "max-cycles", configuration.maximumCycles, error))
         return false;
     if (parser.isSet("clock") && !ReadClock(parser.value("clock"), configuration, error))
+        return false;
+    if (parser.isSet("clock-offset") &&
+        !ReadClockOffset(parser.value("clock-offset"), configuration, error))
         return false;
     if (parser.isSet("dump-registers")) {
         dumpPath = parser.value("dump-registers").toStdString();

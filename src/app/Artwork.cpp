@@ -201,6 +201,9 @@ QIcon ToolbarIcon(ToolbarAction action) {
         case ToolbarAction::Memory:
             DrawMemory(p);
             break;
+        case ToolbarAction::Overview:
+            DrawLetter(p, Green, QStringLiteral("✓"));
+            break;
         case ToolbarAction::Help:
             DrawLetter(p, Navy, QStringLiteral("?"));
             break;

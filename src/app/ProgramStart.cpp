@@ -7,6 +7,7 @@
 #include "CommLink.h"
 #include "DataFolder.h"
 #include "EventMemoryWindow.h"
+#include "FindingsFiling.h"
 #include "FunctionTableEditorWindow.h"
 #include "FunctionsWindow.h"
 #include "HistoryWindow.h"
@@ -22,7 +23,9 @@
 #include "ServiceMenu.h"
 #include "StartMessages.h"
 #include "UsersWindow.h"
+#include "VisitWindow.h"
 #include "WidgetDialogs.h"
+#include "WindowChains.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,16 +120,17 @@ ProgramStart::ProgramStart(const StartOptions& options) {
         [users](int keyNumber) { return users->Users().FindUserName(keyNumber); });
     eventMemory->Chain().SetClockSwitch([this] { return settings_ && settings_->Active().Timer; });
     // The archive files what a read brings under the controller identified at that moment.
-    eventMemory->SetArchiveSources(
-        [&main]() -> std::optional<archive::ControllerIdentity> {
-            const MainWindowControls& panels = main.Controls();
-            if (panels.Panel6->text().isEmpty() || panels.Panel9->text().isEmpty())
-                return std::nullopt;
-            return archive::ControllerIdentity{panels.Panel6->text(), panels.Panel7->text(),
-                                               panels.Panel9->text(),
-                                               panels.Panel10->text().toInt()};
-        },
-        [this] { return settings_ ? settings_->ActiveProfileName() : QString(); });
+    const auto identified = [&main]() -> std::optional<archive::ControllerIdentity> {
+        const MainWindowControls& panels = main.Controls();
+        if (panels.Panel6->text().isEmpty() || panels.Panel9->text().isEmpty())
+            return std::nullopt;
+        return archive::ControllerIdentity{panels.Panel6->text(), panels.Panel7->text(),
+                                           panels.Panel9->text(), panels.Panel10->text().toInt()};
+    };
+    const auto profileName = [this] {
+        return settings_ ? settings_->ActiveProfileName() : QString();
+    };
+    eventMemory->SetArchiveSources(identified, profileName);
     main.SetWindowOpener(ToolbarAction::Memory, [eventMemory, &main](QWidget*) {
         eventMemory->Execute(&main, main.Toolbar());
     });
@@ -138,6 +142,21 @@ ProgramStart::ProgramStart(const StartOptions& options) {
     auto* keysWindow = new keys::TForm30(*link_, linkEstablished, users->Users(), &main);
     main.SetWindowOpener(ToolbarAction::Keys,
                          [keysWindow](QWidget* button) { keysWindow->Execute(button); });
+
+    // The overview reads through the windows' own chains; its findings join the archive.
+    auto* overview = new visit::VisitWindow(
+        *link_, linkEstablished,
+        {visit::ChainsOfWindows(
+             *clock, *problems, *maintenance, *keysWindow, *eventMemory, *parameters, *functions,
+             [this] { return settings_ ? settings_->Active() : settings::ActiveSettings{}; }),
+         identified, profileName, visit::CompanyFilePath(options.settingsFile),
+         [eventMemory](const visit::VisitReading& reading,
+                       const std::vector<visit::Finding>& findings) {
+             return visit::FileFindings(eventMemory->Archive().Archive(), reading, findings);
+         }},
+        &main);
+    main.SetWindowOpener(ToolbarAction::Overview,
+                         [overview](QWidget* button) { overview->Execute(button); });
 
     auto* historyWindow = new link::TForm31(*history_, &main);
     main.SetHistoryWindow(historyWindow);

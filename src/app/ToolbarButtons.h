@@ -20,6 +20,7 @@ enum class ToolbarAction {
     Maintenance,
     Users,
     Memory,
+    Overview,
     Help,
     About,
     ServiceMenu,
@@ -34,7 +35,7 @@ struct ToolbarButton {
     const char* menuName; // the menu's name in the refusal message; empty when not gated
 };
 
-inline constexpr std::array<ToolbarButton, 12> ToolbarButtons{{
+inline constexpr std::array<ToolbarButton, 13> ToolbarButtons{{
     {"SpeedButton2", "Ключове", ToolbarAction::Keys, WindowSwitch::None, ""},
     {"SpeedButton12", "Часовник", ToolbarAction::Clock, WindowSwitch::Timer, "Часовник"},
     {"SpeedButton3", "Програмируеми Функции", ToolbarAction::Functions, WindowSwitch::None, ""},
@@ -45,6 +46,7 @@ inline constexpr std::array<ToolbarButton, 12> ToolbarButtons{{
      "Профилактика"},
     {"SpeedButton9", "Потребители", ToolbarAction::Users, WindowSwitch::None, ""},
     {"SpeedButton6", "Памет", ToolbarAction::Memory, WindowSwitch::Memory, "Памет"},
+    {"SpeedButton15", "Преглед", ToolbarAction::Overview, WindowSwitch::None, ""},
     {"SpeedButton14", "Помощ", ToolbarAction::Help, WindowSwitch::None, ""},
     {"SpeedButton13", "За Програмата", ToolbarAction::About, WindowSwitch::None, ""},
     {"SpeedButton10", "Сервиз", ToolbarAction::ServiceMenu, WindowSwitch::None, ""},

@@ -1,5 +1,7 @@
 #include "ArchiveSchema.h"
 
+#include "FindingsStore.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -57,7 +59,7 @@ std::vector<Migration> AllMigrations() {
     Migration first = FirstSchema;
     first.sqlite += QueryIndexes;
     first.postgres += QueryIndexes;
-    return {first};
+    return {first, FindingsMigration(2)};
 }
 
 bool Exec(QSqlQuery& query, const QString& statement, QString* error) {

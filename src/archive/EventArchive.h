@@ -49,6 +49,9 @@ public:
     std::optional<std::vector<SiteSummary>> Sites(QString* error);
 
 private:
+    // The visits' findings go into the same database, under the same sites and controllers.
+    friend class FindingsStore;
+
     QSqlDatabase Database() const;
     bool Connect(const ArchiveLocation& location, QString* error);
     std::optional<qint64> SiteId(const QString& site, QString* error);

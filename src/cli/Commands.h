@@ -52,5 +52,7 @@ QList<QCommandLineOption> ConfigOptions();
 ExitStatus RunConfig(const CommandContext& context);
 QList<QCommandLineOption> ArchiveOptions();
 ExitStatus RunArchive(const CommandContext& context);
+QList<QCommandLineOption> ReportOptions();
+ExitStatus RunReport(const CommandContext& context);
 
 } // namespace zrt::cli

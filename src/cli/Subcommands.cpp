@@ -40,6 +40,12 @@ std::vector<Subcommand> MakeSubcommands() {
         {"maintenance", "Критериите за профилактика и броячите, както ги чете прозорецът.",
          "[--port ПОРТ] [--json]", NoOptions, RunMaintenance, true, PortStatuses(),
          "zrt maintenance --port ttyUSB0\nzrt maintenance --port ttyUSB0 --json"},
+        {"report", "Прегледът при посещение: констатации, отчет в PDF, данни в JSON.",
+         "[--port ПОРТ] [--site ОБЕКТ] [--technician ИМЕ] [--pdf ФАЙЛ] [--events N] "
+         "[--archive [URL]] [--json]",
+         ReportOptions, RunReport, true, PortStatuses({ExitFileError}),
+         "zrt report --port ttyUSB0\nzrt report --port ttyUSB0 --site \"Северен вход\" "
+         "--technician \"Иван Петров\" --pdf visit.pdf\nzrt report --port ttyUSB0 --json"},
         {"keys", "Ключовете: броят им, или всяка позиция със статуса и притежателя ѝ.",
          "count | list [--from N] [--to N] [--users ФАЙЛ] [--port ПОРТ] [--json]", KeysOptions,
          RunKeys, true, PortStatuses({ExitFileError}),

@@ -33,6 +33,7 @@ public:
 
     const KeysWindowControls& Controls() const { return controls_; }
     const KeyOperations& Operations() const { return operations_; }
+    KeyOperations& Operations() { return operations_; }
     const QString& NoticeText() const { return noticeText_; }
 
 private:

@@ -53,6 +53,8 @@ QString PictureName(ToolbarAction action) {
         return QStringLiteral("users");
     case ToolbarAction::Memory:
         return QStringLiteral("events");
+    case ToolbarAction::Overview:
+        return QStringLiteral("overview");
     case ToolbarAction::About:
         return QStringLiteral("about");
     case ToolbarAction::ServiceMenu:

@@ -1,0 +1,45 @@
+#include "WindowChains.h"
+
+#include "ClockWindow.h"
+#include "EventMemoryWindow.h"
+#include "FunctionsWindow.h"
+#include "KeysWindow.h"
+#include "MaintenanceWindow.h"
+#include "ParametersWindow.h"
+#include "ProblemsWindow.h"
+
+#include <QLineEdit>
+
+namespace zrt::visit {
+
+VisitChains ChainsOfWindows(config::TForm29& clock, config::TForm21& problems,
+                            config::TForm23& maintenance, keys::TForm30& keys,
+                            events::TForm25& eventMemory, config::TForm22& parameters,
+                            config::TForm20& functions,
+                            std::function<settings::ActiveSettings()> active) {
+    const auto counts = [&keys]() -> std::optional<keys::KeyCounts> {
+        bool total = false;
+        bool active = false;
+        const keys::KeyCounts read{keys.Controls().Edit1->text().toInt(&total),
+                                   keys.Controls().Edit4->text().toInt(&active)};
+        return total && active ? std::optional(read) : std::nullopt;
+    };
+    const auto forget = [&keys] {
+        keys.Controls().Edit1->clear();
+        keys.Controls().Edit4->clear();
+    };
+    return {clock.Chain(),
+            problems.Chain(),
+            maintenance.Chain(),
+            keys.Operations(),
+            counts,
+            forget,
+            eventMemory.Chain(),
+            eventMemory.Table(),
+            parameters.Chain(),
+            functions.Chain(),
+            std::move(active),
+            {}};
+}
+
+} // namespace zrt::visit
