@@ -22,7 +22,13 @@ VisitChain::VisitChain(link::CommLink& link, config::LinkGuard linkEstablished,
                        std::vector<VisitStep> steps, QObject* parent)
     : WindowChain(link, std::move(linkEstablished), parent), steps_(std::move(steps)) {
     watch_.setInterval(WatchInterval);
-    connect(&watch_, &QTimer::timeout, this, &VisitChain::Watch);
+    connect(&watch_, &QTimer::timeout, this, [this] { Watch(true); });
+    // A part's last reply is seen at once, once its completion action has run, so that the next
+    // part follows without waiting for the timer.
+    connect(&Link().History(), &link::CommHistory::Appended, this, [this] {
+        if (!finished_)
+            QTimer::singleShot(0, this, [this] { Watch(false); });
+    });
 }
 
 bool VisitChain::Start(const VisitReading& base, const std::vector<VisitPart>& parts) {
@@ -65,8 +71,9 @@ void VisitChain::StartNext() {
         emit PartStarted(step.part, static_cast<int>(index_));
         idlePolls_ = 0;
         if (step.start()) {
+            partStarted_ = true;
             watch_.start();
-            Watch();
+            Watch(false);
             return;
         }
         reading_.notRead.push_back({step.part, QStringLiteral("командата не беше изпратена")});
@@ -75,12 +82,15 @@ void VisitChain::StartNext() {
     Finish();
 }
 
-void VisitChain::Watch() {
-    if (finished_ || index_ >= queue_.size())
+void VisitChain::Watch(bool polled) {
+    // Between one part's end and the next one's start, the next part's chain still holds what
+    // it read in an earlier run.
+    if (finished_ || index_ >= queue_.size() || !partStarted_)
         return;
     const VisitStep& step = *queue_[index_];
     if (step.done()) {
         watch_.stop();
+        partStarted_ = false;
         step.take(reading_);
         ++index_;
         // The next part starts once this reply's hand-off has returned.
@@ -94,6 +104,8 @@ void VisitChain::Watch() {
         Stop(ExchangeProblem());
         return;
     }
+    if (!polled)
+        return;
     idlePolls_ = LinkBusy() ? 0 : idlePolls_ + 1;
     if (idlePolls_ >= IdlePollsForStop)
         Stop(ExchangeProblem());
@@ -104,7 +116,7 @@ void VisitChain::Stop(const QString& reason) {
         return;
     for (std::size_t i = index_; i < queue_.size(); ++i) {
         // A part may have delivered part of itself (the event pointer before the records).
-        if (i == index_ && queue_[i]->done())
+        if (i == index_ && partStarted_ && queue_[i]->done())
             queue_[i]->take(reading_);
         else
             reading_.notRead.push_back(
@@ -116,6 +128,7 @@ void VisitChain::Stop(const QString& reason) {
 
 void VisitChain::Finish() {
     watch_.stop();
+    partStarted_ = false;
     finished_ = true;
     EndRun();
     emit Ended();

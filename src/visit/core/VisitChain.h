@@ -57,7 +57,8 @@ signals:
 
 private:
     void StartNext();
-    void Watch();
+    // `polled`: the timer's look, the only one that counts an idle link.
+    void Watch(bool polled);
     void Finish();
     // Why the link let the part go: the connection closed, or the last failed check.
     QString ExchangeProblem();
@@ -69,6 +70,8 @@ private:
     VisitReading reading_;
     bool finished_ = true;
     int idlePolls_ = 0;
+    // The part at index_ has been started in this run.
+    bool partStarted_ = false;
     int runNumber_ = 0;
     QTimer watch_;
 };

@@ -122,6 +122,9 @@ VisitStep ParametersStep(const VisitChains& c) {
 VisitStep FunctionsStep(const VisitChains& c) {
     return {VisitPart::Functions, [c] { return c.active().ProgramFunction > 0; },
             [c] {
+                // As the window does when it opens: its read leaves the state to the caller.
+                c.functions.ClearFunctions();
+                c.functions.SetStatus(config::CurrentSettingsStatus::NotRead);
                 c.functions.Read();
                 return c.functions.IsRunning();
             },
