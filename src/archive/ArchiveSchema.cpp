@@ -1,6 +1,7 @@
 #include "ArchiveSchema.h"
 
 #include "FindingsStore.h"
+#include "FleetSchema.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -59,7 +60,7 @@ std::vector<Migration> AllMigrations() {
     Migration first = FirstSchema;
     first.sqlite += QueryIndexes;
     first.postgres += QueryIndexes;
-    return {first, FindingsMigration(2)};
+    return {first, FindingsMigration(2), FleetMigration(3)};
 }
 
 bool Exec(QSqlQuery& query, const QString& statement, QString* error) {

@@ -2,6 +2,7 @@
 
 #include "ArchiveQuery.h"
 #include "ArchiveSchema.h"
+#include "FleetSchema.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -269,7 +270,10 @@ std::optional<StoreResult> EventArchive::Store(const QString& site,
     std::optional<qint64> controllerId;
     if (siteId)
         controllerId = ControllerId(*siteId, controller, &why);
-    if (!controllerId || !InsertEvents(*controllerId, events, &result, &why) || !db.commit()) {
+    if (!controllerId || !InsertEvents(*controllerId, events, &result, &why) ||
+        !RecordDownload(db, *controllerId, static_cast<int>(events.size()), result.added,
+                        QDateTime::currentDateTime(), &why) ||
+        !db.commit()) {
         if (why.isEmpty())
             why = db.lastError().text();
         db.rollback();

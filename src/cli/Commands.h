@@ -54,5 +54,7 @@ QList<QCommandLineOption> ArchiveOptions();
 ExitStatus RunArchive(const CommandContext& context);
 QList<QCommandLineOption> ReportOptions();
 ExitStatus RunReport(const CommandContext& context);
+QList<QCommandLineOption> FleetOptions();
+ExitStatus RunFleet(const CommandContext& context);
 
 } // namespace zrt::cli
