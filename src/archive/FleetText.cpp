@@ -59,7 +59,7 @@ QString ServiceText(const ServiceDue& service) {
         return word + QStringLiteral("%1, с %2").arg(due, DaysText(-*service.daysLeft));
     if (*service.daysLeft == 0)
         return word + QStringLiteral("%1, днес").arg(due);
-    return word + QStringLiteral("%1, остават %2").arg(due, DaysText(*service.daysLeft));
+    return word + QStringLiteral("%1, след %2").arg(due, DaysText(*service.daysLeft));
 }
 
 QString SinceDownloadText(const FleetRow& row) {

@@ -17,7 +17,7 @@ QString IsoTimeText(const QDateTime& when);
 QString LocalTimeText(const QDateTime& when);
 // "1 ден", "14 дни".
 QString DaysText(qint64 days);
-// "скоро: 2027-01-14, остават 14 дни", "просрочено: 2026-12-20, с 12 дни", "няма данни".
+// "скоро: 2027-01-14, след 14 дни", "просрочено: 2026-12-20, с 12 дни", "няма данни".
 QString ServiceText(const ServiceDue& service);
 // "няма", or "днес", "преди 3 дни".
 QString SinceDownloadText(const FleetRow& row);

@@ -32,7 +32,7 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     static QString ColumnCaption(int column);
-    // The window's fixed widths, which together fit a screen 1366 pixels wide.
+    // The window's fixed widths, which together fit a laptop's screen 1280 pixels wide.
     static int ColumnWidth(int column);
 
     // The rows most urgent first, as the fleet query hands them.

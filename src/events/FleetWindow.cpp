@@ -112,7 +112,7 @@ void FleetWindow::BuildControls() {
     layout->addWidget(ChartLabel);
     layout->addWidget(Chart, 1);
     layout->addWidget(CloseButton);
-    resize(1340, 690);
+    resize(1250, 690);
 
     connect(SiteFilterEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
         shown_.SetSiteText(text);
