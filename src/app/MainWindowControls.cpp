@@ -88,7 +88,7 @@ QFrame* BuildToolbar(QWidget* form, MainWindowControls& controls) {
         auto* button = Button(entry.objectName, Text(entry.caption), toolbar);
         button->setIcon(ToolbarIcon(entry.action));
         button->setIconSize(QSize(32, 32));
-        button->setMinimumWidth(74);
+        button->setMinimumWidth(64);
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         if (entry.action == ToolbarAction::Exit)
             row->addStretch(1);

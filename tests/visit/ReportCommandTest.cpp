@@ -5,6 +5,7 @@
 #include "ZrtRun.h"
 
 #include <QDate>
+#include <QFile>
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
@@ -127,6 +128,29 @@ TEST(ReportCommand, ThePdfSaysTheVisitInSearchableBulgarian) {
     info.start(QStringLiteral("pdfinfo"), {pdf});
     ASSERT_TRUE(info.waitForFinished(20000));
     EXPECT_TRUE(info.readAllStandardOutput().contains("(A4)"));
+}
+
+TEST(ReportCommand, OnAFullDiskTheOldReportStaysWhole) {
+    Simulator sim(NeedyController());
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the report of the last visit");
+    old.close();
+    // Files may grow to 2 KiB: the new report does not fit; SIGXFSZ ignored, the write fails.
+    QProcess zrt;
+    zrt.start(QStringLiteral("bash"),
+              {QStringLiteral("-c"),
+               QStringLiteral("ulimit -f 2; trap '' XFSZ; exec \"$0\" \"$@\""), ZrtExecutable(),
+               QStringLiteral("report"), QStringLiteral("--data-dir"), TestDataFolder(),
+               QStringLiteral("--settings"), folder.filePath("settings.ini"),
+               QStringLiteral("--port"), sim.Port(), QStringLiteral("--pdf"), pdf});
+    ASSERT_TRUE(zrt.waitForFinished(60000));
+    EXPECT_EQ(zrt.exitCode(), ExitFileError);
+    EXPECT_TRUE(QString::fromUtf8(zrt.readAllStandardError()).contains(pdf));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("the report of the last visit"));
 }
 
 TEST(ReportCommand, AFaultEndsTheRunWithWhatWasReadAndSaysWhatWasNot) {

@@ -70,6 +70,12 @@ void VisitChain::StartNext() {
         const VisitStep& step = *queue_[index_];
         emit PartStarted(step.part, static_cast<int>(index_));
         idlePolls_ = 0;
+        const QString held = step.held ? step.held() : QString();
+        if (!held.isEmpty()) {
+            reading_.notRead.push_back({step.part, held});
+            ++index_;
+            continue;
+        }
         if (step.start()) {
             partStarted_ = true;
             watch_.start();

@@ -21,6 +21,8 @@ struct VisitStep {
     VisitPart part;
     // The model or profile has the part.
     std::function<bool()> offered;
+    // Why the part may not be read now (empty: it may); may be unset.
+    std::function<QString()> held;
     // Starts the part's chain; false when it sent nothing.
     std::function<bool()> start;
     // The part's chain has delivered.

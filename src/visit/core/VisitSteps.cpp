@@ -32,16 +32,21 @@ VisitStep ClockStep(const VisitChains& c) {
         [read](const config::ClockValue& value) {
             *read = ClockReading{QDateTime(value.date, value.time), QDateTime::currentDateTime()};
         });
-    return {VisitPart::Clock, [c] { return c.active().Timer; },
+    return {VisitPart::Clock,
+            [c] { return c.active().Timer; },
+            {},
             [c, read] {
                 read->reset();
                 return c.clock.Read();
             },
-            [read] { return read->has_value(); }, [read](VisitReading& r) { r.clock = *read; }};
+            [read] { return read->has_value(); },
+            [read](VisitReading& r) { r.clock = *read; }};
 }
 
 VisitStep ProblemsStep(const VisitChains& c) {
-    return {VisitPart::Problems, [c] { return c.active().ProblemsAndReminders; },
+    return {VisitPart::Problems,
+            [c] { return c.active().ProblemsAndReminders; },
+            {},
             [c] {
                 c.problems.Read();
                 return c.problems.IsRunning() ||
@@ -53,7 +58,9 @@ VisitStep ProblemsStep(const VisitChains& c) {
 
 VisitStep MaintenanceStep(const VisitChains& c) {
     const int maxCycles = config::CriterionField(config::CriteriaCount);
-    return {VisitPart::Maintenance, [c] { return c.active().Profilactic; },
+    return {VisitPart::Maintenance,
+            [c] { return c.active().Profilactic; },
+            {},
             [c] {
                 c.maintenance.ReadAll();
                 return c.maintenance.IsRunning();
@@ -76,6 +83,7 @@ VisitStep MaintenanceStep(const VisitChains& c) {
 VisitStep KeysStep(const VisitChains& c) {
     return {VisitPart::Keys,
             {},
+            {},
             [c] {
                 c.forgetKeyCounts();
                 return c.keyOperations.ReadKeyCounts();
@@ -88,7 +96,9 @@ VisitStep KeysStep(const VisitChains& c) {
 }
 
 VisitStep EventsStep(const VisitChains& c) {
-    return {VisitPart::Events, [c] { return c.active().Memory; },
+    return {VisitPart::Events,
+            [c] { return c.active().Memory; },
+            c.eventsHeld,
             [c] {
                 return c.events.ReadLastEvents(QString::number(c.lastEvents())) ==
                        events::StartResult::Started;
@@ -106,7 +116,9 @@ VisitStep EventsStep(const VisitChains& c) {
 
 VisitStep ParametersStep(const VisitChains& c) {
     return {
-        VisitPart::Parameters, [c] { return c.active().Parameters; },
+        VisitPart::Parameters,
+        [c] { return c.active().Parameters; },
+        {},
         [c] {
             const settings::ActiveSettings active = c.active();
             c.parameters.Open(active.KeyPositions, active.UsedKeys);
@@ -120,7 +132,9 @@ VisitStep ParametersStep(const VisitChains& c) {
 }
 
 VisitStep FunctionsStep(const VisitChains& c) {
-    return {VisitPart::Functions, [c] { return c.active().ProgramFunction > 0; },
+    return {VisitPart::Functions,
+            [c] { return c.active().ProgramFunction > 0; },
+            {},
             [c] {
                 // As the window does when it opens: its read leaves the state to the caller.
                 c.functions.ClearFunctions();

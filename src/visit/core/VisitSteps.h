@@ -44,6 +44,8 @@ struct VisitChains {
     // How many of the last events the events part reads besides the pointer (0: the pointer
     // alone).
     std::function<int()> lastEvents;
+    // Why the event table may not be replaced now (empty or unset: it may).
+    std::function<QString()> eventsHeld = {};
 };
 
 std::vector<VisitStep> VisitStepsOver(const VisitChains& chains);

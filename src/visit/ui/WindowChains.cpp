@@ -28,6 +28,14 @@ VisitChains ChainsOfWindows(config::TForm29& clock, config::TForm21& problems,
         keys.Controls().Edit1->clear();
         keys.Controls().Edit4->clear();
     };
+    // New events are handed out once: a table of them that is not saved yet is not replaced.
+    const auto eventsHeld = [&eventMemory] {
+        return eventMemory.Chain().Mode() == events::ReadMode::NewEvents &&
+                       eventMemory.Table().rowCount() > 0
+                   ? QStringLiteral("в „Памет“ има прочетени нови събития: запишете таблицата и "
+                                    "я изчистете, преди прегледът да я замени")
+                   : QString();
+    };
     return {clock.Chain(),
             problems.Chain(),
             maintenance.Chain(),
@@ -39,7 +47,8 @@ VisitChains ChainsOfWindows(config::TForm29& clock, config::TForm21& problems,
             parameters.Chain(),
             functions.Chain(),
             std::move(active),
-            {}};
+            {},
+            eventsHeld};
 }
 
 } // namespace zrt::visit
