@@ -2,6 +2,7 @@
 
 #include "ArchiveDriver.h"
 #include "FindingsStore.h"
+#include "FleetSchema.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -63,7 +64,7 @@ std::vector<Migration> AllMigrations() {
     Migration first = FirstSchema;
     first.sqlite += QueryIndexes;
     first.postgres += QueryIndexes;
-    std::vector<Migration> migrations{first, FindingsMigration(2)};
+    std::vector<Migration> migrations{first, FindingsMigration(2), FleetMigration(3)};
     return migrations;
 }
 

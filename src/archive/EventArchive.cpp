@@ -4,6 +4,7 @@
 #include "ArchiveQuery.h"
 #include "ArchiveRoles.h"
 #include "ArchiveSchema.h"
+#include "FleetSchema.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -268,7 +269,10 @@ std::optional<StoreResult> EventArchive::Store(const QString& site,
     std::optional<qint64> controllerId;
     if (siteId)
         controllerId = ControllerId(query, *siteId, controller, &why);
-    const bool written = controllerId && InsertEvents(query, *controllerId, events, &result, &why);
+    const bool written = controllerId &&
+                         InsertEvents(query, *controllerId, events, &result, &why) &&
+                         RecordDownload(query, *controllerId, static_cast<int>(events.size()),
+                                        result.added, QDateTime::currentDateTime(), &why);
     // SQLite commits nothing while a statement is still open.
     query.finish();
     if (!written || !CommitWrite(db, &why)) {

@@ -56,6 +56,7 @@ public:
 private:
     // The visits' findings go into the same database, under the same sites and controllers.
     friend class FindingsStore;
+    friend class FleetQuery;
 
     QSqlDatabase Database() const;
     bool Connect(const ArchiveLocation& location, QString* error);

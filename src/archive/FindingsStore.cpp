@@ -101,12 +101,14 @@ bool FindingsStore::Insert(QSqlQuery& query, const VisitRecord& visit, QString* 
     for (std::size_t position = 0; position < visit.findings.size(); ++position) {
         const StoredFinding& finding = visit.findings[position];
         query.prepare(QStringLiteral("INSERT INTO visit_findings (visit_id, position, topic, "
-                                     "state, reason) VALUES (?, ?, ?, ?, ?)"));
+                                     "state, reason, due_on) VALUES (?, ?, ?, ?, ?, ?)"));
         query.addBindValue(visitId);
         query.addBindValue(static_cast<int>(position));
         query.addBindValue(finding.topic);
         query.addBindValue(finding.state);
         query.addBindValue(finding.reason);
+        query.addBindValue(finding.dueOn.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                                   : QVariant(finding.dueOn));
         if (!Run(query, why))
             return false;
     }
@@ -118,7 +120,7 @@ std::optional<std::vector<VisitRecord>> FindingsStore::Visits(const QString& sit
     query.setForwardOnly(true);
     query.prepare(
         QStringLiteral("SELECT v.id, s.name, c.model, c.version, c.production_date, c.qc_mark, "
-                       "v.visited_at, v.technician, v.state, f.topic, f.state, f.reason "
+                       "v.visited_at, v.technician, v.state, f.topic, f.state, f.reason, f.due_on "
                        "FROM visits v JOIN controllers c ON c.id = v.controller_id "
                        "JOIN sites s ON s.id = c.site_id "
                        "LEFT JOIN visit_findings f ON f.visit_id = v.id ") +
@@ -147,7 +149,8 @@ std::optional<std::vector<VisitRecord>> FindingsStore::Visits(const QString& sit
         }
         if (!query.value(9).isNull())
             visits.back().findings.push_back({query.value(9).toString(), query.value(10).toString(),
-                                              query.value(11).toString()});
+                                              query.value(11).toString(),
+                                              query.value(12).toString()});
     }
     return visits;
 }

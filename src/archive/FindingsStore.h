@@ -19,6 +19,8 @@ struct StoredFinding {
     QString topic;
     QString state;
     QString reason;
+    // "YYYY-MM-DD" when the finding is a service falling due on that day, else empty.
+    QString dueOn{};
 
     bool operator==(const StoredFinding&) const = default;
 };

@@ -71,8 +71,8 @@ QList<QCommandLineOption> CommonOptions(bool needsPort) {
                                       QStringLiteral("ФАЙЛ"));
     }
     options << QCommandLineOption(
-                   "json", QStringLiteral("Резултатът като JSON (events и keys list: по един "
-                                          "JSON обект на ред)."))
+                   "json", QStringLiteral("Резултатът като JSON (events, keys list и fleet: по "
+                                          "един JSON обект на ред)."))
             << QCommandLineOption("data-dir",
                                   QStringLiteral("Папката с данните (ZRT.ini, Users.lst)."),
                                   QStringLiteral("ПАПКА"))

@@ -55,5 +55,7 @@ ExitStatus RunArchive(const CommandContext& context);
 ExitStatus RunArchiveRoles(const CommandContext& context);
 QList<QCommandLineOption> ReportOptions();
 ExitStatus RunReport(const CommandContext& context);
+QList<QCommandLineOption> FleetOptions();
+ExitStatus RunFleet(const CommandContext& context);
 
 } // namespace zrt::cli

@@ -89,6 +89,17 @@ std::vector<Subcommand> MakeSubcommands() {
          "zrt archive query --site \"Северен вход\" --key 42 --from 2026-03 --to 2026-03\n"
          "zrt archive query --archive postgresql://tech@server/zrt --holder \"Иван Петров\" "
          "--json"},
+        {"fleet",
+         "Всички контролери в архива, най-спешните първи: проблем, просрочено, скоро, без "
+         "преглед, наред; при равно състояние по най-близкия срок за акумулатор или "
+         "профилактика, после по най-дълго време без сваляне.",
+         "[--archive URL] [--json|--csv]",
+         FleetOptions,
+         RunFleet,
+         false,
+         {ExitOk, ExitBadCommandLine, ExitFileError},
+         "zrt fleet\nzrt fleet --archive postgresql://office@server/zrt --json | jq -r "
+         "'select(.state == \"overdue\") | .site'\nzrt fleet --csv > fleet.csv"},
     };
 }
 

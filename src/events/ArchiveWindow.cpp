@@ -7,6 +7,7 @@
 #include "Dialogs.h"
 #include "EventTexts.h"
 #include "EventWindowParts.h"
+#include "FleetWindow.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -59,6 +60,10 @@ void ArchiveWindow::BuildControls() {
                                        "паролата е по-добре в ~/.pgpass"));
     OpenButton = TextButton(this, "OpenButton", QStringLiteral("Отвори"));
     archiveRow->addWidget(OpenButton);
+    FleetButton = TextButton(this, "FleetButton", QStringLiteral("Обекти"));
+    FleetButton->setToolTip(QStringLiteral("Всички контролери в архива, най-спешните първи"));
+    archiveRow->addWidget(FleetButton);
+    connect(FleetButton, &QToolButton::clicked, this, &ArchiveWindow::OpenFleetWindow);
 
     auto* filterRow = new QHBoxLayout;
     SiteBox = Labelled<QComboBox>(this, filterRow, "SiteBox", QStringLiteral("&Обект:"), 160);
@@ -274,6 +279,12 @@ void ArchiveWindow::ShowHolderHistory() {
     ToEdit->clear();
     GroupBox->setCurrentIndex(0);
     Search();
+}
+
+void ArchiveWindow::OpenFleetWindow() {
+    if (fleetWindow_ == nullptr)
+        fleetWindow_ = new FleetWindow(connection_, this);
+    fleetWindow_->Execute();
 }
 
 } // namespace zrt::events

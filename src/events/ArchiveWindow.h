@@ -17,6 +17,7 @@ namespace zrt::events {
 
 class ArchiveConnection;
 class DayChart;
+class FleetWindow;
 
 class ArchiveWindow final : public QDialog {
     Q_OBJECT
@@ -44,6 +45,7 @@ public:
     QLabel* ChartLabel = nullptr; // the chart's summary in words, buddy of the chart
     DayChart* Chart = nullptr;
     QToolButton* CloseButton = nullptr;
+    QToolButton* FleetButton = nullptr; // opens "Обекти"
 
     ArchiveResultsModel& Results() { return results_; }
 
@@ -54,9 +56,11 @@ private:
     void Search();
     void ShowHolderHistory();
     void ShowChart(std::vector<archive::DayCount> days);
+    void OpenFleetWindow();
 
     ArchiveConnection& connection_;
     ArchiveResultsModel results_;
+    FleetWindow* fleetWindow_ = nullptr;
 };
 
 } // namespace zrt::events

@@ -211,7 +211,11 @@ TEST_F(WindowsFitTest, EveryWindowOfZrtZeve) {
         } else if (entry.action == app::ToolbarAction::Memory) {
             inside = [](QWidget* events) {
                 CheckWindowOpenedBy(ButtonCaptioned(events, QStringLiteral("Архив")),
-                                    "event archive");
+                                    "event archive", [](QWidget* archive) {
+                                        CheckWindowOpenedBy(
+                                            ButtonCaptioned(archive, QStringLiteral("Обекти")),
+                                            "fleet");
+                                    });
             };
         } else if (entry.action == app::ToolbarAction::ServiceMenu) {
             inside = [](QWidget* menu) {

@@ -13,7 +13,8 @@ archive::VisitRecord VisitRecordOf(const VisitReading& reading,
                                 StateName(WorstState(findings)),
                                 {}};
     for (const Finding& finding : findings)
-        record.findings.push_back({finding.topic, StateName(finding.state), finding.reason});
+        record.findings.push_back({finding.topic, StateName(finding.state), finding.reason,
+                                   finding.due.toString(Qt::ISODate)});
     return record;
 }
 

@@ -106,17 +106,19 @@ void DueDateFinding(const QString& topic, const QString& what, const QString& do
                            .arg(what, dateText.isEmpty() ? QStringLiteral("няма") : dateText)});
         return;
     }
-    const qint64 left = today.daysTo(done.addDays(*days));
+    const QDate due = done.addDays(*days);
+    const qint64 left = today.daysTo(due);
     const QString head = QStringLiteral("%1: %2 %3, напомняне след %4: ")
                              .arg(what, doneWord, done.toString(Qt::ISODate), Days(*days));
     if (left < 0)
-        out.push_back(
-            {topic, FindingState::Overdue, head + QStringLiteral("просрочено с ") + Days(-left)});
+        out.push_back({topic, FindingState::Overdue,
+                       head + QStringLiteral("просрочено с ") + Days(-left), due});
     else if (left <= SoonDays)
         out.push_back(
-            {topic, FindingState::Soon, head + QStringLiteral("дължимо след ") + Days(left)});
+            {topic, FindingState::Soon, head + QStringLiteral("дължимо след ") + Days(left), due});
     else
-        out.push_back({topic, FindingState::Ok, head + QStringLiteral("остават ") + Days(left)});
+        out.push_back(
+            {topic, FindingState::Ok, head + QStringLiteral("остават ") + Days(left), due});
 }
 
 struct CycleLimit {

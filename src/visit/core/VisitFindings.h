@@ -24,6 +24,8 @@ struct Finding {
     QString topic;
     FindingState state = FindingState::Ok;
     QString reason;
+    // The day a dated service (battery, maintenance) falls due; invalid for other findings.
+    QDate due{};
 };
 
 // A clock this far from the computer's (either way) is a problem.

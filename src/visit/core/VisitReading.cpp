@@ -1,5 +1,7 @@
 #include "VisitReading.h"
 
+#include "FleetText.h"
+
 namespace zrt::visit {
 
 QString PartName(VisitPart part) {
@@ -47,13 +49,7 @@ QString ModelCode(const ControllerIdentity& controller) {
 }
 
 QString IsoTime(const QDateTime& when) {
-    const QDateTime local = when.toLocalTime();
-    const int offset = local.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? u'-' : u'+') +
-           QStringLiteral("%1:%2")
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return archive::IsoTimeText(when);
 }
 
 } // namespace zrt::visit
