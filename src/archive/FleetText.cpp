@@ -1,5 +1,7 @@
 #include "FleetText.h"
 
+#include "IsoTime.h"
+
 #include <cstdlib>
 
 namespace zrt::archive {
@@ -28,15 +30,7 @@ QString CsvLine(const QStringList& fields) {
 } // namespace
 
 QString IsoTimeText(const QDateTime& when) {
-    if (!when.isValid())
-        return {};
-    const QDateTime local = when.toLocalTime();
-    const int offset = local.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? u'-' : u'+') +
-           QStringLiteral("%1:%2")
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return when.isValid() ? platform::IsoWithOffset(when.toLocalTime()) : QString();
 }
 
 QString LocalTimeText(const QDateTime& when) {

@@ -1,17 +1,6 @@
 #include "MachineTime.h"
 
-#include <cstdlib>
-
 namespace zrt::cli {
-
-QString IsoWithOffset(const QDateTime& local) {
-    const int offset = local.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? u'-' : u'+') +
-           QStringLiteral("%1:%2")
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
 
 QString IsoWithOffset(const QString& localText) {
     QString text = localText.trimmed();

@@ -7,10 +7,11 @@
 #include <QDateTime>
 #include <QString>
 
+#include "IsoTime.h"
+
 namespace zrt::cli {
 
-// "2026-12-15T23:58:58+02:00": the offset written out, never "Z" nor left off.
-QString IsoWithOffset(const QDateTime& local);
+using platform::IsoWithOffset;
 
 // A local "YYYY-MM-DD HH:MM:SS" (or with "T"), as the archive keeps it, in the form above;
 // an empty text stays empty, and a text that is no time comes back as it was.
