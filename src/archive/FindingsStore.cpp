@@ -28,6 +28,11 @@ QStringList FindingsTables(const QString& serial, const QString& bigSerial) {
     };
 }
 
+// Qt binds a null text as NULL: an unnamed technician is an empty text, as the columns want.
+QString Text(const QString& text) {
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 bool Run(QSqlQuery& query, QString* why) {
     if (query.exec())
         return true;
@@ -87,8 +92,8 @@ bool FindingsStore::Insert(QSqlQuery& query, const VisitRecord& visit, QString* 
                        "VALUES (?, ?, ?, ?)"));
     query.addBindValue(*controllerId);
     query.addBindValue(visit.visitedAt);
-    query.addBindValue(visit.technician);
-    query.addBindValue(visit.state);
+    query.addBindValue(Text(visit.technician));
+    query.addBindValue(Text(visit.state));
     if (!Run(query, why))
         return false;
     query.prepare(
@@ -104,9 +109,9 @@ bool FindingsStore::Insert(QSqlQuery& query, const VisitRecord& visit, QString* 
                                      "state, reason, due_on) VALUES (?, ?, ?, ?, ?, ?)"));
         query.addBindValue(visitId);
         query.addBindValue(static_cast<int>(position));
-        query.addBindValue(finding.topic);
-        query.addBindValue(finding.state);
-        query.addBindValue(finding.reason);
+        query.addBindValue(Text(finding.topic));
+        query.addBindValue(Text(finding.state));
+        query.addBindValue(Text(finding.reason));
         query.addBindValue(finding.dueOn.isEmpty() ? QVariant(QMetaType::fromType<QString>())
                                                    : QVariant(finding.dueOn));
         if (!Run(query, why))

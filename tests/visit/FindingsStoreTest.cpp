@@ -57,6 +57,24 @@ TEST(FindingsStore, VisitsAreFiledByControllerSiteAndTime) {
     EXPECT_EQ(sites->size(), 2u);
 }
 
+// zrt report without --technician, as a site PC's unattended run files its findings.
+TEST(FindingsStore, AVisitWithoutATechnicianIsFiled) {
+    QTemporaryDir folder;
+    archive::EventArchive archive;
+    QString error;
+    ASSERT_TRUE(archive.Open(QStringLiteral("sqlite:") + folder.filePath("a.sqlite"), &error))
+        << error.toStdString();
+    const QDateTime when(QDate(2025, 7, 5), QTime(9, 30, 0));
+    VisitReading unattended = Visit(QStringLiteral("Склад"), when);
+    unattended.technician = QString();
+    EXPECT_EQ(FileFindings(archive, unattended, VisitFindings(unattended, when.date())),
+              std::nullopt);
+    const auto visits = archive::FindingsStore(archive).Visits({}, &error);
+    ASSERT_TRUE(visits) << error.toStdString();
+    ASSERT_EQ(visits->size(), 1u);
+    EXPECT_EQ(visits->at(0).technician, QString());
+}
+
 TEST(FindingsStore, NothingIsFiledWithoutAnOpenArchive) {
     archive::EventArchive closed;
     const VisitReading reading = Visit(QStringLiteral("Обект"), QDateTime::currentDateTime());
