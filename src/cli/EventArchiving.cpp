@@ -47,12 +47,22 @@ bool EventArchiving::StoreRest() {
         return false;
     stored_.added += result->added;
     stored_.alreadyThere += result->alreadyThere;
+    downloadNoted_ = true;
     if (keeper_ != nullptr) {
         storedKeys_.unite(events::RecordKeys(records_));
         keeper_->ReleaseStored(storedKeys_, &releaseError_);
     }
     records_.Clear();
     return true;
+}
+
+bool EventArchiving::Finish(bool reached) {
+    if (!StoreRest())
+        return false;
+    if (!reached || downloadNoted_ || !controller_)
+        return true;
+    downloadNoted_ = archive_.Store(site_, *controller_, {}, &error_).has_value();
+    return downloadNoted_;
 }
 
 } // namespace zrt::cli

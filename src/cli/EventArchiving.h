@@ -28,6 +28,10 @@ public:
     bool StoreDue();
     // Stores whatever is gathered.
     bool StoreRest();
+    // Stores whatever is gathered at the end of a read. A read that reached the controller
+    // (`reached`) and brought nothing new is a download all the same: the archive notes it, so
+    // that a quiet controller does not look forgotten in the fleet's list.
+    bool Finish(bool reached);
 
     const archive::StoreResult& Stored() const { return stored_; }
     const QString& Error() const { return error_; }
@@ -48,6 +52,7 @@ private:
     QString error_;
     events::JournalKeeper* keeper_ = nullptr;
     QString releaseError_;
+    bool downloadNoted_ = false;
     // Every record this run has stored: a journal entry written after its batch had gone in
     // leaves with the next batch.
     QSet<QString> storedKeys_;

@@ -259,7 +259,7 @@ ExitStatus RunEvents(const CommandContext& context) {
     }
     progress.Finish();
     // Whatever was read is kept, however the read ended.
-    archiveFailed = archiveFailed || (archiving && !archive.StoreRest());
+    archiveFailed = archiveFailed || (archiving && !archive.Finish(ended));
     // A read that failed before its first record leaves the old file as it was.
     writeFailed = writeFailed || (csv && (ended || output.Written() > 0) && !output.Finish());
     const ReadEnd end{writeFailed, archiveFailed, ended, csv, archiving, reading.elapsed()};

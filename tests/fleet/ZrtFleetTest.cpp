@@ -88,6 +88,23 @@ TEST_F(ZrtFleetTest, TheTableSaysEachStateInWords) {
         EXPECT_EQ(lines[n].indexOf(fleet::testing::SitesByUrgency()[n - 1]), site);
 }
 
+// A site PC's nightly run that finds nothing new has still reached the controller: the fleet
+// shows it downloaded today, not forgotten.
+TEST(ZrtFleetDownloads, ARunWithNothingNewIsADownloadToo) {
+    QTemporaryDir folder;
+    const QString url = QStringLiteral("sqlite:") + folder.filePath("quiet.sqlite");
+    Simulator sim({"--events", "10", "--new-events", "0"});
+    const ZrtRun read =
+        Zrt({"events", "--new", "--port", sim.Port(), "--archive", url, "--site", "Склад"});
+    ASSERT_EQ(read.status, ExitOk) << read.err.toStdString();
+    const ZrtRun fleet = Zrt({"fleet", "--archive", url, "--json"});
+    ASSERT_EQ(fleet.status, ExitOk) << fleet.err.toStdString();
+    const std::vector<QJsonObject> lines = JsonLines(fleet);
+    ASSERT_EQ(lines.size(), 1u) << fleet.out.toStdString();
+    EXPECT_EQ(lines[0].value("site").toString(), QStringLiteral("Склад"));
+    EXPECT_EQ(lines[0].value("daysSinceDownload").toInt(-1), 0) << fleet.out.toStdString();
+}
+
 TEST_F(ZrtFleetTest, RefusesWhatItCannotDo) {
     const struct {
         QStringList arguments;
