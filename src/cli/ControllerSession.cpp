@@ -40,18 +40,20 @@ ControllerSession::ControllerSession()
 void ControllerSession::ListenToLink() {
     QObject::connect(&link_, &link::CommLink::ExchangeFailed, [this](link::CommandFailure failure) {
         ++failedExchanges_;
-        ++lineProblems_;
+        Heard(LineWord::Problem);
         lastFailure_ = failure;
     });
     QObject::connect(&link_, &link::CommLink::CommandEnded, [this](int, bool answered) {
-        if (answered)
+        if (answered) {
             ++answers_;
+            Heard(LineWord::Answer);
+        }
     });
     // Lost without asking again: an IButton line gave no idle byte (the close step, too, but
     // the link is no more connected then).
     QObject::connect(&link_, &link::CommLink::Lost, [this](bool identifyAgain) {
         if (!identifyAgain && link_.IsConnected())
-            ++lineProblems_;
+            Heard(LineWord::Problem);
     });
     QObject::connect(&link_, &link::CommLink::Closed, [this](const QString& lostReason) {
         closed_ = true;
@@ -61,11 +63,12 @@ void ControllerSession::ListenToLink() {
     QObject::connect(&link_, &link::CommLink::PingAnswered, [this] {
         ++goodPings_;
         ++answers_;
+        Heard(LineWord::Answer);
         lastPingAnswer_ = std::chrono::steady_clock::now();
     });
     QObject::connect(&link_, &link::CommLink::PingNotAnswered, [this] {
         ++pingsNotAnswered_;
-        ++lineProblems_;
+        Heard(LineWord::Problem);
     });
 }
 
@@ -169,12 +172,13 @@ ExitStatus ControllerSession::TrySyncType(const std::function<void()>& firstExch
     if (!syncTypeOnTrial_)
         return ExitOk;
     syncTypeOnTrial_ = false;
-    const int answers = answers_;
-    const int problems = lineProblems_;
+    // The first word decides: a failed exchange may be followed by a good one before this
+    // thread looks.
+    firstWord_ = LineWord::None;
     firstExchange();
-    WaitUntil([&] { return answers_ != answers || lineProblems_ != problems; },
+    WaitUntil([this] { return firstWord_ != LineWord::None; },
               std::min(options_.answerTimeout, TrialPatience));
-    if (answers_ != answers)
+    if (firstWord_ == LineWord::Answer)
         return ExitOk;
     if (Interrupted()) {
         error_ = QStringLiteral("Прекъснато.");
@@ -260,6 +264,11 @@ QString ControllerSession::LastExchangeError() const {
             return *line;
     }
     return {};
+}
+
+void ControllerSession::Heard(LineWord word) {
+    if (firstWord_ == LineWord::None)
+        firstWord_ = word;
 }
 
 void ControllerSession::AskIdentity() {

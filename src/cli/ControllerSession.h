@@ -100,6 +100,10 @@ public:
                    const std::function<int()>& progressed = {}, bool interruptible = true);
 
 private:
+    // What a sync type on trial is judged by: the first answer or problem (a failed exchange, a
+    // ping not answered, an IButton line gone silent) since its first exchange was placed.
+    enum class LineWord { None, Answer, Problem };
+
     session::OpenedPort OpenWaitingWhileBusy(const Options& options);
     ExitStatus PortFailure(const session::OpenedPort& opened);
     // Starts the link on `syncIndex` (on trial), or on what a detection finds when none is given.
@@ -107,6 +111,7 @@ private:
     ExitStatus TrySyncType(const std::function<void()>& firstExchange);
     ExitStatus OpenAgainDetecting();
     void RememberConfirmedDetection();
+    void Heard(LineWord word);
     void AskIdentity();
     void ListenToLink();
 
@@ -120,10 +125,9 @@ private:
     int goodPings_ = 0;
     int pingsNotAnswered_ = 0;
     std::chrono::steady_clock::time_point lastPingAnswer_;
-    // Exchanges and pings answered; failed exchanges, pings not answered and an IButton line
-    // gone silent: what a sync type on trial is judged by.
+    // Exchanges and pings answered.
     int answers_ = 0;
-    int lineProblems_ = 0;
+    LineWord firstWord_ = LineWord::None;
     bool syncTypeOnTrial_ = false;
     // A detection found the sync type in force: it is remembered at the first answer after it.
     bool detectionToRemember_ = false;
