@@ -134,6 +134,20 @@ TEST_F(ZrtSyncType, APingOnAWrongGivenTypeDetectsTheLineAndAnswers) {
     EXPECT_EQ(Remembered(sim.Port()), Net);
 }
 
+TEST_F(ZrtSyncType, AMemoryThatCannotBeWrittenIsToldAndTheCommandGoesOn) {
+    Simulator sim({"--sync", "ibutton"});
+    QFile memory(MemoryFile());
+    ASSERT_TRUE(memory.open(QIODevice::WriteOnly));
+    memory.write("not a settings file\n");
+    memory.close();
+    const Start start = Run("identify", sim.Port());
+    ASSERT_EQ(start.run.status, ExitOk) << start.run.err.toStdString();
+    EXPECT_TRUE(start.run.err.contains(MemoryFile())) << start.run.err.toStdString();
+    EXPECT_EQ(start.run.err.count(u'\n'), 1) << start.run.err.toStdString();
+    ASSERT_TRUE(memory.open(QIODevice::ReadOnly));
+    EXPECT_EQ(memory.readAll(), QByteArray("not a settings file\n"));
+}
+
 TEST_F(ZrtSyncType, AnUnknownWordIsRefusedBeforeThePortIsOpened) {
     for (const char* word : {"IButon", "", "2"}) {
         const ZrtRun run = Zrt({"identify", "--port", "/nonexistent/ttyZRT", "--sync", word});
