@@ -13,6 +13,7 @@
 #include "SimProcess.h"
 #include "SimRegisters.h"
 #include "SoakParts.h"
+#include "SyncType.h"
 
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -418,7 +419,14 @@ bool RunChainSoak(const SoakOptions& options, Watchdog& watchdog) {
     }
     cli::ControllerSession session;
     watchdog.Arm(QStringLiteral("identification"), IdentificationTime + 30s, simulator.ProcessId());
-    if (session.OpenLine({simulator.LinkPath(), IdentificationTime, {}, {}, {}}) != cli::ExitOk ||
+    // The simulator's line type: no detection, so nothing is remembered in the user's files.
+    if (session.OpenLine({simulator.LinkPath(),
+                          IdentificationTime,
+                          {},
+                          {},
+                          {},
+                          static_cast<int>(link::SyncType::Net),
+                          {}}) != cli::ExitOk ||
         session.Identify() != cli::ExitOk) {
         std::printf("  cannot connect: %s\n", qPrintable(session.Error()));
         watchdog.Disarm();

@@ -18,7 +18,7 @@ _zrt() {
 
     local commands="ports identify ping clock problems maintenance keys users events config help"
     local common="--json --data-dir --settings --help"
-    local port_options="--port --timeout --wait --trace"
+    local port_options="--port --timeout --wait --sync --trace"
 
     if ((cword == 1)); then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
@@ -41,6 +41,10 @@ _zrt() {
             ;;
         --format)
             COMPREPLY=($(compgen -W "csv json" -- "$cur"))
+            return
+            ;;
+        --sync)
+            COMPREPLY=($(compgen -W "net ibutton rfid auto" -- "$cur"))
             return
             ;;
         --set)
@@ -89,7 +93,7 @@ _zrt() {
     # The action is the first word after the command that is no option or option value.
     local i have_action=false
     for ((i = 2; i < cword; i++)); do
-        [[ ${words[i]} != -* && ${words[i - 1]} != --@(port|timeout|wait|trace|data-dir|settings|users|format|count|from|to) ]] &&
+        [[ ${words[i]} != -* && ${words[i - 1]} != --@(port|timeout|wait|sync|trace|data-dir|settings|users|format|count|from|to) ]] &&
             have_action=true
     done
     if [[ -n $actions && $have_action == false ]]; then

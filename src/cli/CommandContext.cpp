@@ -39,20 +39,29 @@ ExitStatus CommandContext::Fail(ExitStatus status, const QString& message) const
     return status == ExitNoAnswer && Interrupted() ? InterruptedStatus() : status;
 }
 
-ExitStatus CommandContext::OpenLine(ControllerSession& session) const {
+ExitStatus CommandContext::OpenPort(ControllerSession& session) const {
     if (port.isEmpty())
         return Fail(ExitBadCommandLine,
                     QStringLiteral("Не е даден порт: --port ПОРТ или ZRT_PORT (zrt ports ги "
                                    "изброява)."));
     const ExitStatus status =
-        session.OpenLine({port, answerTimeout, portWait, settingsFile, traceFile});
+        session.OpenLine({port, answerTimeout, portWait, settingsFile, traceFile, syncIndex,
+                          [this](const QString& message) { Warn(message); }});
     if (status != ExitOk)
         return Fail(status, session.Error());
     return ExitOk;
 }
 
+ExitStatus CommandContext::OpenLine(ControllerSession& session) const {
+    if (const ExitStatus status = OpenPort(session); status != ExitOk)
+        return status;
+    if (const ExitStatus status = session.ConfirmSyncType(); status != ExitOk)
+        return Fail(status, session.Error());
+    return ExitOk;
+}
+
 ExitStatus CommandContext::OpenSession(ControllerSession& session) const {
-    if (const ExitStatus status = OpenLine(session); status != ExitOk)
+    if (const ExitStatus status = OpenPort(session); status != ExitOk)
         return status;
     if (const ExitStatus status = session.Identify(); status != ExitOk)
         return Fail(status, session.Error());

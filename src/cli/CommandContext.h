@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <chrono>
+#include <optional>
 
 namespace zrt::cli {
 
@@ -25,6 +26,9 @@ struct CommandContext {
     std::chrono::milliseconds portWait{0};
     QString traceFile;
     QString settingsFile;
+    // --sync: the sync type to start with, Auto for a detection; unset for the one remembered
+    // for the port, else a detection.
+    std::optional<int> syncIndex;
 
     // Prints a line (text form) on standard output.
     void Print(const QString& line) const;
@@ -39,8 +43,12 @@ struct CommandContext {
     // Opens the session on the port, identifies the controller and applies its model; on
     // failure prints its error and returns its status.
     ExitStatus OpenSession(ControllerSession& session) const;
-    // Opens the line and starts the link without identifying the controller (ping).
+    // Opens the line and starts the link without identifying the controller (ping); a sync
+    // type that was not detected has had its first exchange, a ping.
     ExitStatus OpenLine(ControllerSession& session) const;
+
+private:
+    ExitStatus OpenPort(ControllerSession& session) const;
 };
 
 } // namespace zrt::cli

@@ -65,6 +65,13 @@ QList<QCommandLineOption> CommonOptions(bool needsPort) {
                                       QStringLiteral("Портът е зает от друга програма: да го "
                                                      "чака до толкова секунди."),
                                       QStringLiteral("СЕКУНДИ"))
+                << QCommandLineOption(
+                       "sync",
+                       QStringLiteral("Типът на линията: net (тиха), ibutton (байтове F0), "
+                                      "rfid (кадри за запитване) или auto (да го разпознае "
+                                      "наново). По подразбиране: разпознатият последно на "
+                                      "порта, иначе разпознаване (около 2 сек. на тиха линия)."),
+                       QStringLiteral("ТИП"))
                 << QCommandLineOption("trace",
                                       QStringLiteral("Историята на връзката (редовете на "
                                                      "прозореца „История“) във ФАЙЛ."),

@@ -1,9 +1,11 @@
 #include "ControllerSession.h"
 
 #include "ControllerPort.h"
+#include "DataFolder.h"
 #include "Dialogs.h"
 #include "HistoryLines.h"
 #include "Interrupt.h"
+#include "LastPort.h"
 #include "ModelRecord.h"
 #include "SyncDetection.h"
 
@@ -18,6 +20,12 @@ namespace {
 constexpr std::chrono::milliseconds IdentificationInterval{1000};
 // How often a port that another program holds is tried again while --wait lasts.
 constexpr std::chrono::milliseconds PortRetryInterval{200};
+// How long the first exchange on a sync type on trial may take. A failed exchange ends within
+// some 1.6 s (the echo's wait, the drain read), an answered one within a tenth of that on every
+// right type; only a wrong one can keep the thread waiting for a poll frame that never comes.
+constexpr std::chrono::milliseconds TrialPatience{2000};
+// How long the link of a failed trial may take to close (the exchange in progress ends first).
+constexpr std::chrono::milliseconds CloseWait{5000};
 
 } // namespace
 
@@ -32,7 +40,20 @@ ControllerSession::ControllerSession()
 void ControllerSession::ListenToLink() {
     QObject::connect(&link_, &link::CommLink::ExchangeFailed, [this](link::CommandFailure failure) {
         ++failedExchanges_;
+        Heard(LineWord::Problem);
         lastFailure_ = failure;
+    });
+    QObject::connect(&link_, &link::CommLink::CommandEnded, [this](int, bool answered) {
+        if (answered) {
+            ++answers_;
+            Heard(LineWord::Answer);
+        }
+    });
+    // Lost without asking again: an IButton line gave no idle byte (the close step, too, but
+    // the link is no more connected then).
+    QObject::connect(&link_, &link::CommLink::Lost, [this](bool identifyAgain) {
+        if (!identifyAgain && link_.IsConnected())
+            Heard(LineWord::Problem);
     });
     QObject::connect(&link_, &link::CommLink::Closed, [this](const QString& lostReason) {
         closed_ = true;
@@ -41,9 +62,14 @@ void ControllerSession::ListenToLink() {
     QObject::connect(&link_, &link::CommLink::Connected, [this] { started_ = true; });
     QObject::connect(&link_, &link::CommLink::PingAnswered, [this] {
         ++goodPings_;
+        ++answers_;
+        Heard(LineWord::Answer);
         lastPingAnswer_ = std::chrono::steady_clock::now();
     });
-    QObject::connect(&link_, &link::CommLink::PingNotAnswered, [this] { ++pingsNotAnswered_; });
+    QObject::connect(&link_, &link::CommLink::PingNotAnswered, [this] {
+        ++pingsNotAnswered_;
+        Heard(LineWord::Problem);
+    });
 }
 
 ControllerSession::~ControllerSession() {
@@ -61,31 +87,59 @@ std::function<bool()> ControllerSession::LinkGuard() const {
 
 ExitStatus ControllerSession::OpenLine(const Options& options) {
     options_ = options;
-    const QString& port = options.port;
     if (!options.traceFile.isEmpty() && !trace_.Open(options.traceFile, history_, &error_))
         return ExitFileError;
+    remembered_.emplace(
+        platform::LastPortFileBeside(settings::SettingsFilePath(options.settingsFile)));
     session::OpenedPort opened = OpenWaitingWhileBusy(options);
-    if (!opened.line) {
-        history_.Append(session::PortProblemLine(link::HistoryStamp(), port, opened.reason));
-        if (Interrupted()) {
-            error_ = QStringLiteral("Прекъснато.");
-            return InterruptedStatus();
-        }
-        if (opened.error != platform::SerialError::InUse) {
-            error_ = opened.reason;
-            return ExitPortNotOpened;
-        }
-        error_ = opened.reason +
-                 (options.portWait.count() > 0
-                      ? QStringLiteral(" Чаках %1 сек.").arg(options.portWait.count() / 1000.0)
-                      : QStringLiteral(" --wait СЕКУНДИ го чака."));
-        return ExitPortBusy;
+    if (!opened.line)
+        return PortFailure(opened);
+    std::optional<int> syncIndex = options.syncIndex;
+    if (!syncIndex)
+        syncIndex = remembered_->Read(options.port);
+    else if (*syncIndex == static_cast<int>(link::SyncType::Auto))
+        syncIndex.reset();
+    return StartLink(std::move(opened.line), syncIndex);
+}
+
+ExitStatus ControllerSession::PortFailure(const session::OpenedPort& opened) {
+    history_.Append(session::PortProblemLine(link::HistoryStamp(), options_.port, opened.reason));
+    if (Interrupted()) {
+        error_ = QStringLiteral("Прекъснато.");
+        return InterruptedStatus();
     }
-    const link::SyncDetectionResult detection =
-        link::DetectZRTType(*opened.line, link_.SyncIndex());
-    link_.SetSyncIndex(detection.syncIndex);
-    if (detection.lineLost || !link_.Connect(std::move(opened.line), link::ConnectionInfo{port})) {
-        error_ = QStringLiteral("Портът %1 се затвори по време на свързването.").arg(port);
+    if (opened.error != platform::SerialError::InUse) {
+        error_ = opened.reason;
+        return ExitPortNotOpened;
+    }
+    error_ = opened.reason +
+             (options_.portWait.count() > 0
+                  ? QStringLiteral(" Чаках %1 сек.").arg(options_.portWait.count() / 1000.0)
+                  : QStringLiteral(" --wait СЕКУНДИ го чака."));
+    return ExitPortBusy;
+}
+
+ExitStatus ControllerSession::StartLink(std::unique_ptr<platform::SerialLine> line,
+                                        std::optional<int> syncIndex) {
+    bool lineLost = false;
+    if (syncIndex) {
+        link_.SetSyncIndex(*syncIndex);
+        syncTypeOnTrial_ = true;
+    } else {
+        // From Auto, as at the first start: a type that has just failed is no guess to keep.
+        history_.Append(link::DetectLine(link::HistoryStamp()));
+        const link::SyncDetectionResult detection =
+            link::DetectZRTType(*line, static_cast<int>(link::SyncType::Auto));
+        history_.Append(link::DetectedLine(link::HistoryStamp(), detection.syncIndex));
+        history_.Append(link::DetectBufferLine(detection.bytes.data()));
+        link_.SetSyncIndex(detection.syncIndex);
+        lineLost = detection.lineLost;
+        syncTypeOnTrial_ = false;
+        detectionToRemember_ = true;
+        answersBeforeDetection_ = answers_;
+    }
+    if (lineLost || !link_.Connect(std::move(line), link::ConnectionInfo{options_.port})) {
+        error_ = QStringLiteral("Портът %1 се затвори по време на свързването.").arg(options_.port);
         return ExitPortNotOpened;
     }
     return ExitOk;
@@ -103,7 +157,75 @@ session::OpenedPort ControllerSession::OpenWaitingWhileBusy(const Options& optio
     }
 }
 
+ExitStatus ControllerSession::ConfirmSyncType() {
+    return TrySyncType([this] {
+        // The thread forgets a ping asked before its start.
+        WaitUntil([this] { return started_; }, options_.answerTimeout);
+        // A good ping turns a link that did not answer into one not in communication mode,
+        // which would start a re-detection of the type being tried.
+        link_.SetProfileApplied();
+        link_.RequestPing();
+    });
+}
+
+ExitStatus ControllerSession::TrySyncType(const std::function<void()>& firstExchange) {
+    if (!syncTypeOnTrial_)
+        return ExitOk;
+    syncTypeOnTrial_ = false;
+    // The first word decides: a failed exchange may be followed by a good one before this
+    // thread looks.
+    firstWord_ = LineWord::None;
+    firstExchange();
+    WaitUntil([this] { return firstWord_ != LineWord::None; },
+              std::min(options_.answerTimeout, TrialPatience));
+    if (firstWord_ == LineWord::Answer)
+        return ExitOk;
+    if (Interrupted()) {
+        error_ = QStringLiteral("Прекъснато.");
+        return InterruptedStatus();
+    }
+    if (closed_ && !lostReason_.isEmpty()) {
+        error_ = lostReason_;
+        return ExitNoAnswer;
+    }
+    return OpenAgainDetecting();
+}
+
+ExitStatus ControllerSession::OpenAgainDetecting() {
+    link_.RequestTermination();
+    WaitUntil([this] { return !link_.IsConnected(); }, CloseWait, {}, false);
+    // What went wrong on the wrong type says nothing of the controller.
+    closed_ = false;
+    lostReason_.clear();
+    started_ = false;
+    failedExchanges_ = 0;
+    lastFailure_.reset();
+    // The new connection is identified anew: the date alone would leave it not established.
+    date_.reset();
+    model_.reset();
+    session::OpenedPort opened = OpenWaitingWhileBusy(options_);
+    if (!opened.line)
+        return PortFailure(opened);
+    return StartLink(std::move(opened.line), std::nullopt);
+}
+
+void ControllerSession::RememberConfirmedDetection() {
+    if (!detectionToRemember_ || answers_ == answersBeforeDetection_)
+        return;
+    detectionToRemember_ = false;
+    // Auto, what an undecided detection leaves, is remembered as nothing: the next start detects.
+    const int syncIndex = link_.SyncIndex();
+    if (remembered_->Read(options_.port).value_or(static_cast<int>(link::SyncType::Auto)) ==
+        syncIndex)
+        return;
+    QString error;
+    if (!remembered_->Remember(options_.port, syncIndex, &error) && options_.warn)
+        options_.warn(QStringLiteral("Типът на линията не е запомнен: ") + error);
+}
+
 ExitStatus ControllerSession::Identify() {
+    if (const ExitStatus status = TrySyncType([this] { AskIdentity(); }); status != ExitOk)
+        return status;
     QTimer again;
     again.setInterval(IdentificationInterval);
     QObject::connect(&again, &QTimer::timeout, [this] { AskIdentity(); });
@@ -144,6 +266,11 @@ QString ControllerSession::LastExchangeError() const {
     return {};
 }
 
+void ControllerSession::Heard(LineWord word) {
+    if (firstWord_ == LineWord::None)
+        firstWord_ = word;
+}
+
 void ControllerSession::AskIdentity() {
     identification_.Ask(!date_, !model_);
 }
@@ -169,10 +296,15 @@ bool ControllerSession::WaitUntil(const std::function<bool()>& done,
             !link_.IsConnected())
             loop.quit();
     });
-    if (done())
+    if (done()) {
+        RememberConfirmedDetection();
         return true;
+    }
     tick.start();
     loop.exec();
+    // Here, and not in the hand-off where the answer came: the file may wait for another copy's
+    // lock, and the communication thread must not wait with it.
+    RememberConfirmedDetection();
     return done();
 }
 

@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "DataFolder.h"
 #include "Interrupt.h"
+#include "RememberedSyncType.h"
 #include "ZrtVersion.h"
 
 #include <QCoreApplication>
@@ -125,6 +126,13 @@ int RunZrt(const QStringList& arguments) {
                                                    "не „%1“.")
                                         .arg(parser.value(QStringLiteral("wait"))));
             context.portWait = *wait;
+        }
+        if (parser.isSet(QStringLiteral("sync"))) {
+            context.syncIndex = session::SyncIndexNamed(parser.value(QStringLiteral("sync")));
+            if (!context.syncIndex)
+                return Refuse(name, QStringLiteral("--sync иска net, ibutton, rfid или auto, а "
+                                                   "не „%1“.")
+                                        .arg(parser.value(QStringLiteral("sync"))));
         }
         context.traceFile = parser.value(QStringLiteral("trace"));
     }

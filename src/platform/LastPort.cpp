@@ -1,5 +1,6 @@
 #include "LastPort.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace zrt::platform {
@@ -19,6 +20,10 @@ QString PortAtStart(const QString& commandLinePort, const QString& remembered,
     }
     // A pseudo-terminal or a by-id link is not listed; it counts while its path is there.
     return remembered.contains(u'/') && QFileInfo::exists(remembered) ? remembered : QString();
+}
+
+QString LastPortFileBeside(const QString& settingsFile) {
+    return QFileInfo(settingsFile).dir().filePath(QStringLiteral("last-port.ini"));
 }
 
 } // namespace zrt::platform

@@ -32,4 +32,8 @@ private:
 QString PortAtStart(const QString& commandLinePort, const QString& remembered,
                     const QList<PortEntry>& ports);
 
+// The file of the last port, beside the settings file `settingsFile`: what a program remembers of
+// its ports (the last one, the line type found on each) lives there.
+QString LastPortFileBeside(const QString& settingsFile);
+
 } // namespace zrt::platform

@@ -41,9 +41,9 @@ protected:
         process->start(QStringLiteral(ZRT_EXECUTABLE),
                        {QStringLiteral("events"), QStringLiteral("--data-dir"), data,
                         QStringLiteral("--settings"), data + QStringLiteral("/settings.ini"),
-                        QStringLiteral("--port"), sim.LinkPath(), QStringLiteral("--last"),
-                        QStringLiteral("100"), QStringLiteral("--archive"), url,
-                        QStringLiteral("--site"), site});
+                        QStringLiteral("--port"), sim.LinkPath(), QStringLiteral("--sync"),
+                        QStringLiteral("net"), QStringLiteral("--last"), QStringLiteral("100"),
+                        QStringLiteral("--archive"), url, QStringLiteral("--site"), site});
         return process;
     }
 

@@ -82,7 +82,9 @@ QProcessEnvironment WithPort(const QString& port) {
 TEST(CommandLine, ZrtPortIsTheDefaultPortAndPortWins) {
     Simulator sim;
     EXPECT_EQ(Zrt({"identify"}, WithPort(sim.Port())).status, ExitOk);
-    EXPECT_EQ(Zrt({"identify", "--port", sim.Port()}, WithPort("/nonexistent/tty")).status, ExitOk);
+    EXPECT_EQ(Zrt({"identify", "--port", sim.Port(), "--sync", "net"}, WithPort("/nonexistent/tty"))
+                  .status,
+              ExitOk);
     EXPECT_EQ(Zrt({"identify", "--port", "/nonexistent/tty"}, WithPort(sim.Port())).status,
               ExitPortNotOpened);
 }
@@ -91,13 +93,13 @@ TEST(CommandLine, APortThatAnotherProgramHoldsHasItsOwnStatusAndCanBeWaitedFor) 
     Simulator sim;
     platform::PosixSerialPort holder;
     ASSERT_TRUE(holder.open(sim.Port().toStdString(), platform::ControllerLine));
-    const ZrtRun busy = Zrt({"identify", "--port", sim.Port()});
+    const ZrtRun busy = Zrt({"identify", "--port", sim.Port(), "--sync", "net"});
     EXPECT_EQ(busy.status, ExitPortBusy) << busy.err.toStdString();
     EXPECT_TRUE(busy.err.contains(QStringLiteral("се използва от друга програма")))
         << busy.err.toStdString();
     EXPECT_TRUE(busy.err.contains(QStringLiteral("--wait"))) << busy.err.toStdString();
 
-    const ZrtRun gaveUp = Zrt({"identify", "--port", sim.Port(), "--wait", "0.5"});
+    const ZrtRun gaveUp = Zrt({"identify", "--port", sim.Port(), "--sync", "net", "--wait", "0.5"});
     EXPECT_EQ(gaveUp.status, ExitPortBusy) << gaveUp.err.toStdString();
 
     // The other cron job ends a second and a half later.
@@ -105,7 +107,7 @@ TEST(CommandLine, APortThatAnotherProgramHoldsHasItsOwnStatusAndCanBeWaitedFor) 
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         holder.close();
     });
-    const ZrtRun waited = Zrt({"identify", "--port", sim.Port(), "--wait", "30"});
+    const ZrtRun waited = Zrt({"identify", "--port", sim.Port(), "--sync", "net", "--wait", "30"});
     release.join();
     EXPECT_EQ(waited.status, ExitOk) << waited.err.toStdString();
 }
@@ -133,8 +135,8 @@ TEST(CommandLine, SignalsEndAReadBetweenTwoExchangesKeepingWhatWasRead) {
         QTemporaryDir folder;
         const QString output = folder.filePath("events.csv");
         QProcess zrt;
-        zrt.start(ZrtExecutable(), {"events", "--port", sim.LinkPath(), "--all", "--output", output,
-                                    "--data-dir", TestDataFolder()});
+        zrt.start(ZrtExecutable(), {"events", "--port", sim.LinkPath(), "--sync", "net", "--all",
+                                    "--output", output, "--data-dir", TestDataFolder()});
         // The records go to a file beside the old one, which takes its place at the end.
         ASSERT_GE(WaitForLines(output + QStringLiteral(".part"), 1 + 20), 1 + 20);
         ::kill(static_cast<pid_t>(zrt.processId()), signal);
@@ -154,7 +156,8 @@ TEST(CommandLine, TraceWritesTheCommunicationHistory) {
     Simulator sim;
     QTemporaryDir folder;
     const QString trace = folder.filePath("trace.txt");
-    ASSERT_EQ(Zrt({"identify", "--port", sim.Port(), "--trace", trace}).status, ExitOk);
+    ASSERT_EQ(Zrt({"identify", "--port", sim.Port(), "--sync", "net", "--trace", trace}).status,
+              ExitOk);
     QFile file(trace);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString lines = QString::fromUtf8(file.readAll());

@@ -45,14 +45,14 @@ TEST(Commands, PingSaysWhetherAndHowFastTheControllerAnswers) {
 TEST(Commands, ProblemsAreTheConditionsTheWindowShows) {
     // Conditions 1, 3 and 9; bits 12 to 15 carry none.
     Simulator sim({"--problems", "F105"});
-    const ZrtRun text = Zrt({"problems", "--port", sim.Port()});
+    const ZrtRun text = Zrt({"problems", "--port", sim.Port(), "--sync", "net"});
     ASSERT_EQ(text.status, ExitOk) << text.err.toStdString();
     const QStringList lines = text.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 12) << text.out.toStdString();
     EXPECT_EQ(lines.at(0), QStringLiteral("1. Грешен Ключ: да"));
     EXPECT_EQ(lines.at(1), QStringLiteral("2. Проблем при Заключване: не"));
     EXPECT_EQ(lines.at(8), QStringLiteral("9. Авария -  без профилактика: да"));
-    const ZrtRun json = Zrt({"problems", "--port", sim.Port(), "--json"});
+    const ZrtRun json = Zrt({"problems", "--port", sim.Port(), "--sync", "net", "--json"});
     ASSERT_EQ(json.status, ExitOk) << json.err.toStdString();
     EXPECT_EQ(Json(json).value("present").toArray(),
               QJsonArray({"1. Грешен Ключ", "3. Проблем при Отключване",
@@ -61,7 +61,7 @@ TEST(Commands, ProblemsAreTheConditionsTheWindowShows) {
 
 TEST(Commands, MaintenanceShowsTheRowsOfTheModelsMaintenanceType) {
     Simulator sim({"--register", "1D=01", "--register", "1E=02", "--register", "1F=03"});
-    const ZrtRun text = Zrt({"maintenance", "--port", sim.Port()});
+    const ZrtRun text = Zrt({"maintenance", "--port", sim.Port(), "--sync", "net"});
     ASSERT_EQ(text.status, ExitOk) << text.err.toStdString();
     EXPECT_TRUE(text.out.contains(
         QStringLiteral("  Време до напомняне за смяната на акумулатор /в дни/: 360\n")))
@@ -73,7 +73,7 @@ TEST(Commands, MaintenanceShowsTheRowsOfTheModelsMaintenanceType) {
 
     // A064-0110 has maintenance type 3, whose table leaves criterion 2 out.
     Simulator typeThree({"--model", "A064-0110"});
-    const ZrtRun json = Zrt({"maintenance", "--port", typeThree.Port(), "--json"});
+    const ZrtRun json = Zrt({"maintenance", "--port", typeThree.Port(), "--sync", "net", "--json"});
     ASSERT_EQ(json.status, ExitOk) << json.err.toStdString();
     const QJsonArray criteria = Json(json).value("criteria").toArray();
     ASSERT_EQ(criteria.size(), 10);
@@ -82,7 +82,7 @@ TEST(Commands, MaintenanceShowsTheRowsOfTheModelsMaintenanceType) {
     EXPECT_FALSE(criteria.at(1).toObject().value("shown").toBool());
     EXPECT_EQ(Json(json).value("counters").toArray().at(10).toObject().value("value"),
               QJsonValue("2019-04-15"));
-    const ZrtRun shown = Zrt({"maintenance", "--port", typeThree.Port()});
+    const ZrtRun shown = Zrt({"maintenance", "--port", typeThree.Port(), "--sync", "net"});
     EXPECT_FALSE(shown.out.contains(QStringLiteral("профилактика на системата /в дни/")))
         << shown.out.toStdString();
 }
@@ -156,14 +156,15 @@ TEST(Commands, KeyListGivesEveryPositionWithStatusAndHolder) {
     ASSERT_EQ(Zrt({"users", "import", csv, "--users", list}).status, ExitOk);
 
     Simulator sim({"--keys", "3", "--key-statuses", "A0,80,C0", "--key-type", "0A"});
-    const ZrtRun text = Zrt({"keys", "--port", sim.Port(), "list", "--to", "4", "--users", list});
+    const ZrtRun text =
+        Zrt({"keys", "--port", sim.Port(), "--sync", "net", "list", "--to", "4", "--users", list});
     ASSERT_EQ(text.status, ExitOk) << text.err.toStdString();
     EXPECT_EQ(text.out, QStringLiteral("Ключ Ном.,Тип,Статус,Име\n1,0A,Активен,\n"
                                        "2,0A,Забранен,\"Петров, Иван\"\n"
                                        "3,0A,Забранен от вън,\n4,00,Свободен,\n"));
 
-    const ZrtRun json = Zrt({"keys", "--port", sim.Port(), "list", "--from", "2", "--to", "3",
-                             "--json", "--users", list});
+    const ZrtRun json = Zrt({"keys", "--port", sim.Port(), "--sync", "net", "list", "--from", "2",
+                             "--to", "3", "--json", "--users", list});
     ASSERT_EQ(json.status, ExitOk) << json.err.toStdString();
     const std::vector<QJsonObject> keys = JsonLines(json);
     ASSERT_EQ(keys.size(), 2u);
@@ -175,14 +176,14 @@ TEST(Commands, KeyListGivesEveryPositionWithStatusAndHolder) {
     EXPECT_EQ(keys[1].value("key").toInt(), 3);
 
     // By default the whole capacity of the model: 999 keys for A100-0100.
-    const ZrtRun all = Zrt({"keys", "--port", sim.Port(), "list"});
+    const ZrtRun all = Zrt({"keys", "--port", sim.Port(), "--sync", "net", "list"});
     ASSERT_EQ(all.status, ExitOk) << all.err.toStdString();
     EXPECT_EQ(all.out.count(u'\n'), 1 + 999);
 }
 
 TEST(Commands, AModelThatZrtIniDoesNotKnowIsSaidAsTheProgramSaysIt) {
     Simulator sim({"--model", "D999-0100"});
-    const ZrtRun run = Zrt({"identify", "--port", sim.Port()});
+    const ZrtRun run = Zrt({"identify", "--port", sim.Port(), "--sync", "net"});
     ASSERT_EQ(run.status, ExitOk) << run.err.toStdString();
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("zrt: Няма профил с настройки за система "
                                                   "D999-0100 или подобен на него!")))

@@ -20,7 +20,8 @@ TEST(Config, ARestoreNeverSendsAServiceRequest) {
     const QString dump = dumps.filePath("registers.txt");
     Simulator sim({"--register", "04=81", "--dump-registers", dump});
     const QString backup = folder.filePath("backup.json");
-    ASSERT_EQ(Zrt({"config", "--port", sim.Port(), "backup", backup}).status, ExitOk);
+    ASSERT_EQ(Zrt({"config", "--port", sim.Port(), "--sync", "net", "backup", backup}).status,
+              ExitOk);
     QJsonObject edited = ReadJson(backup);
     for (const QJsonValue& value : edited.value("settings").toArray()) {
         const QJsonObject setting = value.toObject();
@@ -33,14 +34,15 @@ TEST(Config, ARestoreNeverSendsAServiceRequest) {
     WriteJson(backup, edited);
     const QStringList before = Registers(dump);
 
-    const ZrtRun dryRun =
-        Zrt({"config", "--port", sim.Port(), "restore", backup, "--dry-run", "--json"});
+    const ZrtRun dryRun = Zrt({"config", "--port", sim.Port(), "--sync", "net", "restore", backup,
+                               "--dry-run", "--json"});
     ASSERT_EQ(dryRun.status, ExitOk) << dryRun.err.toStdString();
     const QJsonArray writes = Json(dryRun).value("writes").toArray();
     ASSERT_EQ(writes.size(), 1) << dryRun.out.toStdString();
     EXPECT_EQ(writes.at(0).toObject().value("id").toString(), QStringLiteral("function.0"));
 
-    const ZrtRun restore = Zrt({"config", "--port", sim.Port(), "restore", backup});
+    const ZrtRun restore =
+        Zrt({"config", "--port", sim.Port(), "--sync", "net", "restore", backup});
     EXPECT_EQ(restore.status, ExitOk) << restore.err.toStdString() << restore.out.toStdString();
     const QStringList after = Registers(dump);
     EXPECT_TRUE(after.contains("02 02")) << after.join(u' ').toStdString();
@@ -52,7 +54,7 @@ TEST(Config, ARestoreNeverSendsAServiceRequest) {
         }
     }
     // A request the controller no longer shows is no setting that differs.
-    const ZrtRun diff = Zrt({"config", "--port", sim.Port(), "diff", backup});
+    const ZrtRun diff = Zrt({"config", "--port", sim.Port(), "--sync", "net", "diff", backup});
     EXPECT_EQ(diff.status, ExitOk) << diff.out.toStdString();
 }
 
@@ -118,7 +120,8 @@ TEST(Config, DryRunAndRestoreAgreeWithWhatTheControllerHoldsAfterwards) {
                                             "--dump-registers", dump});
         const QStringList before = Registers(dump);
         const QStringList command =
-            QStringList{"config", "--port", sim.Port(), "restore", backup} + c.options;
+            QStringList{"config", "--port", sim.Port(), "--sync", "net", "restore", backup} +
+            c.options;
         const ZrtRun dryRun = Zrt(command + QStringList{"--dry-run", "--json"});
         EXPECT_EQ(dryRun.status, c.status) << dryRun.err.toStdString();
         QStringList listed;

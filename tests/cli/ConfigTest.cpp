@@ -17,7 +17,7 @@ TEST(Config, BackupDiffRestoreRound) {
     // Somebody switched function 2 on (register 02 is 03 in service) and set the door-open time
     // to 120 s on the controller.
     Simulator changed({"--register", "07=18", "--register", "02=07"});
-    const ZrtRun diff = Zrt({"config", "--port", changed.Port(), "diff", backup});
+    const ZrtRun diff = Zrt({"config", "--port", changed.Port(), "--sync", "net", "diff", backup});
     ASSERT_EQ(diff.status, ExitDiffers) << diff.err.toStdString();
     const QStringList lines = diff.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << diff.out.toStdString();
@@ -27,9 +27,11 @@ TEST(Config, BackupDiffRestoreRound) {
         "Максимално време за  отворена врата (5-1250 сек.): контролер 120, файл 30")))
         << lines.at(1).toStdString();
 
-    const ZrtRun restore = Zrt({"config", "--port", changed.Port(), "restore", backup});
+    const ZrtRun restore =
+        Zrt({"config", "--port", changed.Port(), "--sync", "net", "restore", backup});
     ASSERT_EQ(restore.status, ExitOk) << restore.err.toStdString() << restore.out.toStdString();
-    const ZrtRun after = Zrt({"config", "--port", changed.Port(), "diff", backup, "--json"});
+    const ZrtRun after =
+        Zrt({"config", "--port", changed.Port(), "--sync", "net", "diff", backup, "--json"});
     EXPECT_EQ(after.status, ExitOk) << after.out.toStdString();
     EXPECT_TRUE(Json(after).value("equal").toBool());
 }
@@ -39,12 +41,14 @@ TEST(Config, AReadAsksAgainAfterAFailedExchangeButNotForever) {
     {
         // Exchanges 1 and 2 identify; the fourth is a register read of the functions.
         Simulator once({"--fault", "no-echo@4"});
-        const ZrtRun run = Zrt({"config", "--port", once.Port(), "backup", folder.filePath("a")});
+        const ZrtRun run =
+            Zrt({"config", "--port", once.Port(), "--sync", "net", "backup", folder.filePath("a")});
         EXPECT_EQ(run.status, ExitOk) << run.err.toStdString();
     }
     Simulator always({"--fault", "no-echo@3", "--fault", "no-echo@4", "--fault", "no-echo@5",
                       "--fault", "no-echo@6"});
-    const ZrtRun run = Zrt({"config", "--port", always.Port(), "backup", folder.filePath("b")});
+    const ZrtRun run =
+        Zrt({"config", "--port", always.Port(), "--sync", "net", "backup", folder.filePath("b")});
     EXPECT_EQ(run.status, ExitNoAnswer);
     EXPECT_TRUE(run.err.contains(QStringLiteral("ErrorNumber: 1"))) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(folder.filePath("b")));
@@ -54,10 +58,13 @@ TEST(Config, RestoreRefusesAnotherModelUnlessForced) {
     QTemporaryDir folder;
     const QString backup = MakeBackup(folder, {"--model", "C300-0100"});
     Simulator sim;
-    const ZrtRun refused = Zrt({"config", "--port", sim.Port(), "restore", backup});
+    const ZrtRun refused =
+        Zrt({"config", "--port", sim.Port(), "--sync", "net", "restore", backup});
     EXPECT_EQ(refused.status, ExitWriteFailed);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("C300-0100"))) << refused.err.toStdString();
-    EXPECT_EQ(Zrt({"config", "--port", sim.Port(), "restore", backup, "--force"}).status, ExitOk);
+    EXPECT_EQ(
+        Zrt({"config", "--port", sim.Port(), "--sync", "net", "restore", backup, "--force"}).status,
+        ExitOk);
 }
 
 TEST(Config, ARestoreThatTheLineCutsShortNamesWhatWasAndWasNotWritten) {
@@ -69,7 +76,8 @@ TEST(Config, ARestoreThatTheLineCutsShortNamesWhatWasAndWasNotWritten) {
     // pulled once the functions' three registers and the door-open time are written.
     Simulator changed({"--register", "02=07", "--register", "07=18", "--register", "08=14",
                        "--dump-registers", dump, "--silent-after-writes", "4"});
-    const ZrtRun restore = Zrt({"config", "--port", changed.Port(), "restore", backup});
+    const ZrtRun restore =
+        Zrt({"config", "--port", changed.Port(), "--sync", "net", "restore", backup});
     EXPECT_EQ(restore.status, ExitWriteFailed) << restore.err.toStdString();
     const QStringList lines = restore.err.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 4) << restore.err.toStdString();
@@ -125,7 +133,7 @@ TEST(Config, RestoreChecksTheWholeFileAndWritesNothingWhenAnySettingIsWrong) {
     Simulator sim({"--dump-registers", dump});
     const QStringList before = Registers(dump);
     for (const bool dryRun : {false, true}) {
-        QStringList arguments{"config", "--port", sim.Port(), "restore", backup};
+        QStringList arguments{"config", "--port", sim.Port(), "--sync", "net", "restore", backup};
         if (dryRun)
             arguments << "--dry-run";
         const ZrtRun run = Zrt(arguments);
@@ -156,7 +164,8 @@ TEST(Config, DryRunPrintsWhatARestoreWouldWriteAndWritesNothing) {
     Simulator changed({"--register", "07=18", "--register", "02=07", "--dump-registers", dump});
     const QStringList before = Registers(dump);
 
-    const ZrtRun text = Zrt({"config", "--port", changed.Port(), "restore", backup, "--dry-run"});
+    const ZrtRun text =
+        Zrt({"config", "--port", changed.Port(), "--sync", "net", "restore", backup, "--dry-run"});
     ASSERT_EQ(text.status, ExitOk) << text.err.toStdString();
     const QStringList lines = text.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << text.out.toStdString();
@@ -166,8 +175,8 @@ TEST(Config, DryRunPrintsWhatARestoreWouldWriteAndWritesNothing) {
     EXPECT_TRUE(lines.at(2).contains(QStringLiteral("нищо не е записано")))
         << lines.at(2).toStdString();
 
-    const ZrtRun json =
-        Zrt({"config", "--port", changed.Port(), "restore", backup, "--dry-run", "--json"});
+    const ZrtRun json = Zrt({"config", "--port", changed.Port(), "--sync", "net", "restore", backup,
+                             "--dry-run", "--json"});
     ASSERT_EQ(json.status, ExitOk) << json.err.toStdString();
     const QJsonArray writes = Json(json).value("writes").toArray();
     ASSERT_EQ(writes.size(), 2) << json.out.toStdString();
@@ -188,7 +197,7 @@ TEST(Config, DiffNamesEachSettingByIdWithTypedValuesAndTheWindowsKeyPosition) {
     // Key position register 05, the parameters window's "Поз.  5" of A100-0100's list; the
     // backup has 06, the window's "Поз.  6  -  999  кл.".
     Simulator changed({"--register", "01=05", "--register", "09=00"});
-    const ZrtRun text = Zrt({"config", "--port", changed.Port(), "diff", backup});
+    const ZrtRun text = Zrt({"config", "--port", changed.Port(), "--sync", "net", "diff", backup});
     ASSERT_EQ(text.status, ExitDiffers) << text.err.toStdString();
     EXPECT_TRUE(text.out.contains(QStringLiteral("Бутон Отключване: контролер не, файл да\n")))
         << text.out.toStdString();
@@ -197,7 +206,8 @@ TEST(Config, DiffNamesEachSettingByIdWithTypedValuesAndTheWindowsKeyPosition) {
                        "файл Поз.  6  -  999  кл.  (  100  памет)\n")))
         << text.out.toStdString();
 
-    const ZrtRun json = Zrt({"config", "--port", changed.Port(), "diff", backup, "--json"});
+    const ZrtRun json =
+        Zrt({"config", "--port", changed.Port(), "--sync", "net", "diff", backup, "--json"});
     ASSERT_EQ(json.status, ExitDiffers) << json.err.toStdString();
     const QJsonArray differences = Json(json).value("differences").toArray();
     ASSERT_EQ(differences.size(), 2) << json.out.toStdString();
@@ -226,7 +236,7 @@ TEST(Config, ABackupOfTheFirstFormatIsReadInTheWindowsNumbering) {
     });
     WriteJson(backup, first);
     Simulator sim;
-    const ZrtRun diff = Zrt({"config", "--port", sim.Port(), "diff", backup});
+    const ZrtRun diff = Zrt({"config", "--port", sim.Port(), "--sync", "net", "diff", backup});
     EXPECT_EQ(diff.status, ExitOk) << diff.out.toStdString() << diff.err.toStdString();
 }
 

@@ -20,7 +20,8 @@ QProcessEnvironment InSofia() {
 
 TEST(Events, JsonIsOneObjectALineWithTheRecordsOwnFields) {
     Simulator sim({"--events", "30"});
-    const ZrtRun run = Zrt({"events", "--port", sim.Port(), "--last", "5", "--json"}, InSofia());
+    const ZrtRun run =
+        Zrt({"events", "--port", sim.Port(), "--sync", "net", "--last", "5", "--json"}, InSofia());
     ASSERT_EQ(run.status, ExitOk) << run.err.toStdString();
     const std::vector<QJsonObject> records = JsonLines(run);
     ASSERT_EQ(records.size(), 5u) << run.out.toStdString();
@@ -45,8 +46,8 @@ TEST(Events, JsonIsOneObjectALineWithTheRecordsOwnFields) {
     QTemporaryDir folder;
     const QString log = folder.filePath("events.ndjson");
     for (int round = 0; round < 2; ++round)
-        ASSERT_EQ(Zrt({"events", "--port", sim.Port(), "--last", "2", "--json", "--append",
-                       "--output", log})
+        ASSERT_EQ(Zrt({"events", "--port", sim.Port(), "--sync", "net", "--last", "2", "--json",
+                       "--append", "--output", log})
                       .status,
                   ExitOk);
     QFile file(log);
@@ -60,7 +61,7 @@ TEST(Events, JsonIsOneObjectALineWithTheRecordsOwnFields) {
 TEST(Events, SinceKeepsTheRecordsFromThatDateOn) {
     Simulator sim({"--events", "30"});
     const std::vector<QJsonObject> all =
-        JsonLines(Zrt({"events", "--port", sim.Port(), "--last", "20", "--json"}));
+        JsonLines(Zrt({"events", "--port", sim.Port(), "--sync", "net", "--last", "20", "--json"}));
     ASSERT_EQ(all.size(), 20u);
     // The records step back in time from the clock; from the eighth one's time on.
     const QString from = all[7].value("time").toString().left(19);
@@ -69,8 +70,9 @@ TEST(Events, SinceKeepsTheRecordsFromThatDateOn) {
         expected += record.value("time").toString().left(19) >= from;
 
     for (const QStringList& mode : {QStringList{"--last", "20"}, QStringList{}}) {
-        const ZrtRun since =
-            Zrt(QStringList{"events", "--port", sim.Port(), "--since", from, "--json"} + mode);
+        const ZrtRun since = Zrt(QStringList{"events", "--port", sim.Port(), "--sync", "net",
+                                             "--since", from, "--json"} +
+                                 mode);
         ASSERT_EQ(since.status, ExitOk) << since.err.toStdString();
         const std::vector<QJsonObject> kept = JsonLines(since);
         EXPECT_EQ(static_cast<int>(kept.size()), expected) << mode.join(u' ').toStdString();
@@ -78,16 +80,19 @@ TEST(Events, SinceKeepsTheRecordsFromThatDateOn) {
             EXPECT_GE(record.value("time").toString().left(19), from);
     }
 
-    const ZrtRun withNew = Zrt({"events", "--port", sim.Port(), "--new", "--since", from});
+    const ZrtRun withNew =
+        Zrt({"events", "--port", sim.Port(), "--sync", "net", "--new", "--since", from});
     EXPECT_EQ(withNew.status, ExitBadCommandLine);
-    const ZrtRun badDate = Zrt({"events", "--port", sim.Port(), "--since", "29.02.2024"});
+    const ZrtRun badDate =
+        Zrt({"events", "--port", sim.Port(), "--sync", "net", "--since", "29.02.2024"});
     EXPECT_EQ(badDate.status, ExitBadCommandLine);
 }
 
 TEST(Events, AControllerWithoutAClockGivesRecordNumbers) {
     // C300-0100 has no clock in the models database.
     Simulator sim({"--model", "C300-0100", "--events", "12"});
-    const ZrtRun run = Zrt({"events", "--port", sim.Port(), "--last", "3", "--json"});
+    const ZrtRun run =
+        Zrt({"events", "--port", sim.Port(), "--sync", "net", "--last", "3", "--json"});
     ASSERT_EQ(run.status, ExitOk) << run.err.toStdString();
     const std::vector<QJsonObject> records = JsonLines(run);
     ASSERT_EQ(records.size(), 3u);
@@ -95,8 +100,8 @@ TEST(Events, AControllerWithoutAClockGivesRecordNumbers) {
         EXPECT_FALSE(record.contains("time"));
         EXPECT_TRUE(record.value("recordNumber").isDouble());
     }
-    const ZrtRun since =
-        Zrt({"events", "--port", sim.Port(), "--last", "3", "--since", "2024-01-01"});
+    const ZrtRun since = Zrt(
+        {"events", "--port", sim.Port(), "--sync", "net", "--last", "3", "--since", "2024-01-01"});
     EXPECT_EQ(since.status, ExitBadCommandLine);
     EXPECT_TRUE(since.err.contains(QStringLiteral("няма часовник"))) << since.err.toStdString();
 }

@@ -44,8 +44,8 @@ protected:
 
 TEST_F(ZrtArchiveTest, ReadsAreStoredOnceAndAnswerQueries) {
     ASSERT_TRUE(sim.IsReady()) << sim.ErrorText().toStdString();
-    const Result fresh =
-        Zrt({"events", "--port", sim.LinkPath(), "--new", "--archive", url, "--site", "Север"});
+    const Result fresh = Zrt({"events", "--port", sim.LinkPath(), "--sync", "net", "--new",
+                              "--archive", url, "--site", "Север"});
     ASSERT_EQ(fresh.status, ExitOk) << fresh.err.toStdString();
     EXPECT_EQ(fresh.out, QStringLiteral("Архив %1, обект \"Север\": 10 нови събития, 0 вече бяха "
                                         "там.\n")
@@ -54,8 +54,8 @@ TEST_F(ZrtArchiveTest, ReadsAreStoredOnceAndAnswerQueries) {
 
     // The whole memory after the new events, with a CSV file beside the archive.
     const QString csv = folder.filePath("events.csv");
-    const Result all = Zrt({"events", "--port", sim.LinkPath(), "--last", "100", "--archive", url,
-                            "--site", "Север", "--output", csv, "--json"});
+    const Result all = Zrt({"events", "--port", sim.LinkPath(), "--sync", "net", "--last", "100",
+                            "--archive", url, "--site", "Север", "--output", csv, "--json"});
     ASSERT_EQ(all.status, ExitOk) << all.err.toStdString();
     const QJsonObject stored = QJsonDocument::fromJson(all.out.toUtf8()).object();
     EXPECT_EQ(stored.value("records").toInt(), 30);
@@ -119,8 +119,8 @@ TEST_F(ZrtArchiveTest, ReadsAreStoredOnceAndAnswerQueries) {
 TEST_F(ZrtArchiveTest, ABareArchiveOptionIsTheDataFoldersArchiveUnderTheProfilesName) {
     ASSERT_TRUE(sim.IsReady()) << sim.ErrorText().toStdString();
     const QString data = folder.filePath("data");
-    const Result read =
-        Zrt({"events", "--port", sim.LinkPath(), "--last", "5", "--archive", "--data-dir", data});
+    const Result read = Zrt({"events", "--port", sim.LinkPath(), "--sync", "net", "--last", "5",
+                             "--archive", "--data-dir", data});
     ASSERT_EQ(read.status, ExitOk) << read.err.toStdString();
     EXPECT_TRUE(QFile::exists(data + QStringLiteral("/Archive.sqlite")));
     const Result sites = Zrt({"archive", "sites", "--data-dir", data, "--csv"});

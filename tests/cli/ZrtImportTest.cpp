@@ -40,7 +40,7 @@ protected:
 
 TEST_F(ZrtImportTest, EachFormStoresItsRecordsOnce) {
     // The new events to standard output: the journal lets them go once zrt ends well.
-    const ZrtRun fresh = Zrt({"events", "--port", sim.Port(), "--new", "--json"});
+    const ZrtRun fresh = Zrt({"events", "--port", sim.Port(), "--sync", "net", "--new", "--json"});
     ASSERT_EQ(fresh.status, ExitOk) << fresh.err.toStdString();
     EXPECT_TRUE(JournalEmpty());
     const QString json = folder.filePath("new.ndjson");
@@ -51,11 +51,14 @@ TEST_F(ZrtImportTest, EachFormStoresItsRecordsOnce) {
     }
     const QString csv = folder.filePath("all.csv");
     const QString log = folder.filePath("Log.csv");
-    ASSERT_EQ(Zrt({"events", "--port", sim.Port(), "--last", "30", "--output", csv}).status,
-              ExitOk);
     ASSERT_EQ(
-        Zrt({"events", "--port", sim.Port(), "--last", "30", "--log-csv", "--output", log}).status,
+        Zrt({"events", "--port", sim.Port(), "--sync", "net", "--last", "30", "--output", csv})
+            .status,
         ExitOk);
+    ASSERT_EQ(Zrt({"events", "--port", sim.Port(), "--sync", "net", "--last", "30", "--log-csv",
+                   "--output", log})
+                  .status,
+              ExitOk);
 
     EXPECT_EQ(Imported(json), std::pair(10, 0));
     EXPECT_EQ(Imported(json), std::pair(0, 10));
@@ -69,9 +72,10 @@ TEST_F(ZrtImportTest, EachFormStoresItsRecordsOnce) {
 
 TEST_F(ZrtImportTest, AFileWithALineThatIsNoRecordStoresNothing) {
     const QString log = folder.filePath("Log.csv");
-    ASSERT_EQ(
-        Zrt({"events", "--port", sim.Port(), "--last", "5", "--log-csv", "--output", log}).status,
-        ExitOk);
+    ASSERT_EQ(Zrt({"events", "--port", sim.Port(), "--sync", "net", "--last", "5", "--log-csv",
+                   "--output", log})
+                  .status,
+              ExitOk);
     {
         QFile file(log);
         ASSERT_TRUE(file.open(QIODevice::Append));

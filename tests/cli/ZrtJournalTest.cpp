@@ -59,7 +59,7 @@ public:
                arguments.mid(1);
     }
     QStringList ReadNew(const QString& url) const {
-        return {"events", "--port", Port(), "--new", "--archive", url};
+        return {"events", "--port", Port(), "--sync", "net", "--new", "--archive", url};
     }
 
     // zrt to its end; `fileSizeLimit` caps the size of every file it writes.
@@ -326,7 +326,8 @@ TEST(ZrtJournalTest, AJournalOnAFullDiskStopsTheReadAndLosesNothing) {
     // The data folder made and filled first, with no cap.
     ASSERT_EQ(site.Zrt({"archive", "sites", "--archive", site.SqliteUrl()}).status, ExitOk);
     // Room for a few replies' records in the journal.
-    const ZrtResult capped = site.Zrt({"events", "--port", site.Port(), "--new"}, 3000);
+    const ZrtResult capped =
+        site.Zrt({"events", "--port", site.Port(), "--sync", "net", "--new"}, 3000);
     EXPECT_EQ(capped.status, ExitFileError);
     EXPECT_TRUE(capped.err.contains(site.JournalPath() + QStringLiteral(" не може да бъде записан: "
                                                                         "файлът стана по-голям")))

@@ -39,7 +39,8 @@ class ZrtOutputFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The data folder filled first, with no cap.
-        ASSERT_EQ(Zrt({"events", "--port", sim.Port(), "--last", "0"}).status, ExitOk);
+        ASSERT_EQ(Zrt({"events", "--port", sim.Port(), "--sync", "net", "--last", "0"}).status,
+                  ExitOk);
     }
 
     Simulator sim{{"--events", "200"}};
@@ -48,14 +49,16 @@ protected:
 };
 
 TEST_F(ZrtOutputFileTest, AFullDiskLeavesTheOldFileWholeAndSaysWhy) {
-    ASSERT_EQ(Zrt({"events", "--port", sim.Port(), "--last", "20", "--output", path}).status,
-              ExitOk);
+    ASSERT_EQ(
+        Zrt({"events", "--port", sim.Port(), "--sync", "net", "--last", "20", "--output", path})
+            .status,
+        ExitOk);
     const QByteArray old = Contents(path);
     ASSERT_GT(old.size(), 1000);
 
-    const ZrtRun full =
-        CappedZrt({"events", "--port", sim.Port(), "--last", "100", "--output", path},
-                  static_cast<rlim_t>(old.size()));
+    const ZrtRun full = CappedZrt(
+        {"events", "--port", sim.Port(), "--sync", "net", "--last", "100", "--output", path},
+        static_cast<rlim_t>(old.size()));
     EXPECT_EQ(full.status, ExitFileError) << full.err.toStdString();
     EXPECT_TRUE(full.err.contains(QStringLiteral("не може да бъде записан: файлът стана по-голям "
                                                  "от допустимото")))
@@ -65,12 +68,14 @@ TEST_F(ZrtOutputFileTest, AFullDiskLeavesTheOldFileWholeAndSaysWhy) {
 }
 
 TEST_F(ZrtOutputFileTest, AFailedAppendIsCutBackToItsLastWholeLine) {
-    ASSERT_EQ(Zrt({"events", "--port", sim.Port(), "--last", "2", "--output", path}).status,
-              ExitOk);
+    ASSERT_EQ(
+        Zrt({"events", "--port", sim.Port(), "--sync", "net", "--last", "2", "--output", path})
+            .status,
+        ExitOk);
     const QByteArray old = Contents(path);
-    const ZrtRun full =
-        CappedZrt({"events", "--port", sim.Port(), "--last", "100", "--append", "--output", path},
-                  static_cast<rlim_t>(old.size() + 1000));
+    const ZrtRun full = CappedZrt({"events", "--port", sim.Port(), "--sync", "net", "--last", "100",
+                                   "--append", "--output", path},
+                                  static_cast<rlim_t>(old.size() + 1000));
     EXPECT_EQ(full.status, ExitFileError) << full.err.toStdString();
     EXPECT_TRUE(full.err.contains(path + QStringLiteral(" не може да бъде записан")))
         << full.err.toStdString();
@@ -81,9 +86,10 @@ TEST_F(ZrtOutputFileTest, AFailedAppendIsCutBackToItsLastWholeLine) {
 
     // The next append starts on a line of its own and numbers on from the whole lines.
     const int before = static_cast<int>(cut.count('\n')) - 1;
-    ASSERT_EQ(
-        Zrt({"events", "--port", sim.Port(), "--last", "1", "--append", "--output", path}).status,
-        ExitOk);
+    ASSERT_EQ(Zrt({"events", "--port", sim.Port(), "--sync", "net", "--last", "1", "--append",
+                   "--output", path})
+                  .status,
+              ExitOk);
     const QList<QByteArray> lines = Contents(path).split('\n');
     ASSERT_EQ(lines.size(), before + 3) << "header, the records, one more, the end";
     EXPECT_TRUE(lines[before + 1].startsWith(QByteArray::number(before + 1) + ','))

@@ -48,21 +48,22 @@ TEST(Zrt, IdentifyClockAndKeyCountOfAKnownController) {
     EXPECT_EQ(id.value("qcMark").toInt(), 7);
     EXPECT_EQ(id.value("lineType").toString(), QStringLiteral("Net"));
 
-    const ZrtRun keys = Zrt({"keys", "--port", sim.Port(), "count", "--json"});
+    const ZrtRun keys = Zrt({"keys", "--port", sim.Port(), "--sync", "net", "count", "--json"});
     ASSERT_EQ(keys.status, ExitOk) << keys.err.toStdString();
     EXPECT_EQ(Json(keys).value("total").toInt(), 12);
     EXPECT_EQ(Json(keys).value("active").toInt(), 12);
 
-    const ZrtRun clock = Zrt({"clock", "--port", sim.Port()});
+    const ZrtRun clock = Zrt({"clock", "--port", sim.Port(), "--sync", "net"});
     ASSERT_EQ(clock.status, ExitOk) << clock.err.toStdString();
     EXPECT_TRUE(clock.out.startsWith(QStringLiteral("2024-02-29T14:3"))) << clock.out.toStdString();
 
-    const ZrtRun set = Zrt({"clock", "--port", sim.Port(), "--set", "2031-12-30T23:59:00"});
+    const ZrtRun set =
+        Zrt({"clock", "--port", sim.Port(), "--sync", "net", "--set", "2031-12-30T23:59:00"});
     ASSERT_EQ(set.status, ExitOk) << set.err.toStdString();
     EXPECT_TRUE(set.out.startsWith(QStringLiteral("2031-12-30T23:59:0"))) << set.out.toStdString();
 
     // For machines the controller's local time carries the computer's offset for that date.
-    const ZrtRun json = Zrt({"clock", "--port", sim.Port(), "--json"});
+    const ZrtRun json = Zrt({"clock", "--port", sim.Port(), "--sync", "net", "--json"});
     ASSERT_EQ(json.status, ExitOk) << json.err.toStdString();
     const QString read = Json(json).value("clock").toString();
     const QDateTime local =
@@ -78,8 +79,8 @@ TEST(Zrt, NewEventsAppendedTwiceGiveEveryEventOnce) {
     QTemporaryDir folder;
     const QString log = folder.filePath("events.csv");
     for (int round = 0; round < 2; ++round) {
-        const ZrtRun run =
-            Zrt({"events", "--port", sim.Port(), "--new", "--append", "--output", log});
+        const ZrtRun run = Zrt({"events", "--port", sim.Port(), "--sync", "net", "--new",
+                                "--append", "--output", log});
         ASSERT_EQ(run.status, ExitOk) << run.err.toStdString();
         EXPECT_TRUE(run.err.isEmpty()) << "no progress line without a terminal";
     }
@@ -100,8 +101,8 @@ TEST(Zrt, LastEventsAsLogCsvInWindows1251) {
     Simulator sim({"--events", "30"});
     QTemporaryDir folder;
     const QString log = folder.filePath("Log.csv");
-    const ZrtRun run =
-        Zrt({"events", "--port", sim.Port(), "--last", "4", "--log-csv", "--output", log});
+    const ZrtRun run = Zrt({"events", "--port", sim.Port(), "--sync", "net", "--last", "4",
+                            "--log-csv", "--output", log});
     ASSERT_EQ(run.status, ExitOk) << run.err.toStdString();
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -118,7 +119,8 @@ TEST(Zrt, AFailedExchangeEndsTheReadWithItsStatusAndKeepsTheRecordsRead) {
     Simulator sim({"--events", "30", "--fault", "silence@6"});
     QTemporaryDir folder;
     const QString log = folder.filePath("events.csv");
-    const ZrtRun run = Zrt({"events", "--port", sim.Port(), "--last", "10", "--output", log});
+    const ZrtRun run =
+        Zrt({"events", "--port", sim.Port(), "--sync", "net", "--last", "10", "--output", log});
     EXPECT_EQ(run.status, ExitNoAnswer) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("не отговори"))) << run.err.toStdString();
     QFile file(log);
@@ -130,8 +132,8 @@ TEST(Zrt, AGarbledReplyIsToldApartFromSilence) {
     // The sixth exchange answers from the wrong address: a reply came, but not a readable one.
     Simulator sim({"--events", "30", "--fault", "bad-address@6"});
     QTemporaryDir folder;
-    const ZrtRun run = Zrt({"events", "--port", sim.Port(), "--last", "10", "--output",
-                            folder.filePath("events.csv")});
+    const ZrtRun run = Zrt({"events", "--port", sim.Port(), "--sync", "net", "--last", "10",
+                            "--output", folder.filePath("events.csv")});
     EXPECT_EQ(run.status, ExitNoAnswer) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("повреден"))) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains(QStringLiteral("не отговори"))) << run.err.toStdString();
