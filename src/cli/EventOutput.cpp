@@ -42,10 +42,6 @@ QString CsvHeader() {
     return fields.join(u',') + u'\n';
 }
 
-} // namespace
-
-namespace {
-
 // A batch goes out when it is this old or this large.
 constexpr std::chrono::milliseconds BatchAge{100};
 constexpr qsizetype BatchBytes = 64 * 1024;
