@@ -12,6 +12,7 @@
 #include <malloc.h>
 
 #include "CommHistory.h"
+#include "HistoryLines.h"
 #include "HistoryWindow.h"
 
 namespace {
@@ -27,9 +28,10 @@ double HeapInUseMiB() {
     return double(heap.uordblks + heap.hblkhd) / 1048576.0;
 }
 
-QString Line(int i) {
-    return QStringLiteral("Receive       : 15.12.26 г. 4:29:59 ч. UTC :%1:55A52D0C0C056359Count:5")
-        .arg(i % 1000);
+// A reply line as the link writes it, a moment a millisecond later each.
+zrt::link::HistoryLine Line(int i) {
+    static const zrt::link::HistoryTime start = zrt::link::HistoryNow();
+    return zrt::link::ReceiveLine(start + i, i % 1000, "55A52D0C0C056359");
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Prints the command engine's figures against zrt-sim on a pseudo-terminal, through the real
 // serial port and the real communication thread:
-//   paced    2,000 exchanges of 21 at 9600 baud: elapsed time against the wire floor;
-//   unpaced  20,000 exchanges without pacing: the software overhead of one exchange;
+//   paced    2,000 exchanges of 21 at 9600 baud: elapsed time against the wire floor, and what
+//            the engine adds to a bare loop over the same paced line;
+//   unpaced  20,000 exchanges without pacing, beside a bare loop on the same frames: the
+//            software overhead of one exchange;
 //   idle     the CPU of this process over 20 s connected and idle, on a Net and an IButton line;
 //   redetect an IButton controller that is not in communication mode, before a profile is
 //            applied, for 10 minutes (--seconds to shorten): the history's lines per second and
@@ -193,27 +195,27 @@ double CpuSeconds() {
 }
 
 // The same exchanges straight on the line, without the engine: what the simulator and the
-// pseudo-terminal alone add to the wire time.
-double RawRatio(int exchanges) {
-    zrt::testsim::SimProcess simulator({"--turnaround", "0"});
+// pseudo-terminal alone take. The completion time of each exchange, the start first.
+std::vector<Clock::time_point> BareLoop(const QStringList& simArguments, int exchanges) {
+    zrt::testsim::SimProcess simulator(simArguments);
     zrt::testsim::RawLine line(simulator.LinkPath().toStdString());
     if (!simulator.IsReady() || !line.IsOpen()) {
-        return 0.0;
+        return {};
     }
     const zrt::testsim::Bytes request{0xA5, 0xA5, 0x11, 0x21, 0x00, 0x84};
-    const auto start = Clock::now();
+    std::vector<Clock::time_point> done{Clock::now()};
     for (int i = 0; i < exchanges; ++i) {
         line.Discard();
         line.Write(request);
         line.Read(RequestBytes + ReplyBytes, 2s);
+        done.push_back(Clock::now());
     }
-    const double floor = exchanges * (RequestBytes + ReplyBytes) * BitsPerByte / Baud;
-    return Seconds(Clock::now() - start) / floor;
+    return done;
 }
 
 bool Paced() {
     constexpr int Exchanges = 2000;
-    constexpr int RawExchanges = 500;
+    constexpr int BareExchanges = 500;
     Session session({"--turnaround", "0"}, SyncType::Net);
     if (!session.Ok()) {
         return false;
@@ -235,8 +237,19 @@ bool Paced() {
     std::printf(
         "  per exchange above its wire time: median %.3f ms, 99%% %.3f ms, longest %.3f ms\n",
         Quantile(each, 0.5) - wire, Quantile(each, 0.99) - wire, each.back() - wire);
-    std::printf("  without the engine (%d exchanges on the bare line): ratio %.4f\n", RawExchanges,
-                RawRatio(RawExchanges));
+    // The same line without the engine: the simulator's own pacing and the pseudo-terminal.
+    const std::vector<Clock::time_point> bare = BareLoop({"--turnaround", "0"}, BareExchanges);
+    if (bare.size() < 2) {
+        return false;
+    }
+    const std::vector<double> bareEach = SortedExchangeTimes(bare);
+    const double bareFloor = BareExchanges * (RequestBytes + ReplyBytes) * BitsPerByte / Baud;
+    std::printf("  bare line (%d exchanges without the engine): ratio %.4f, median %.3f ms above "
+                "the wire\n",
+                BareExchanges, Seconds(bare.back() - bare.front()) / bareFloor,
+                Quantile(bareEach, 0.5) - wire);
+    std::printf("  the engine above the bare line: median %.3f ms an exchange (goal <= 0.05)\n",
+                Quantile(each, 0.5) - Quantile(bareEach, 0.5));
     return true;
 }
 
@@ -256,6 +269,15 @@ bool Unpaced() {
                 "total %.3f s\n",
                 Quantile(each, 0.5), Quantile(each, 0.9), Quantile(each, 0.99),
                 Seconds(done.back() - done.front()));
+    const std::vector<Clock::time_point> bare =
+        BareLoop({"--no-pacing", "--turnaround", "0"}, Exchanges);
+    if (bare.size() < 2) {
+        return false;
+    }
+    const std::vector<double> bareEach = SortedExchangeTimes(bare);
+    std::printf("  bare line, same frames without the engine: median %.3f ms; software overhead "
+                "%.3f ms an exchange (goal <= 0.035)\n",
+                Quantile(bareEach, 0.5), Quantile(each, 0.5) - Quantile(bareEach, 0.5));
     return true;
 }
 

@@ -9,7 +9,6 @@
 #include "SystemReason.h"
 
 #include <QFile>
-#include <QJsonDocument>
 #include <QStringList>
 #include <cerrno>
 #include <cstdlib>
@@ -43,23 +42,97 @@ QString CsvHeader() {
     return fields.join(u',') + u'\n';
 }
 
+// A batch goes out when it is this old or this large.
+constexpr std::chrono::milliseconds BatchAge{100};
+constexpr qsizetype BatchBytes = 64 * 1024;
+
+// A JSON string as Qt's writer escapes it: the quote, the backslash and control characters,
+// everything else as UTF-8.
+void AppendJsonString(QByteArray& out, const QString& text) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    out += '"';
+    qsizetype plainFrom = 0;
+    const auto appendPlain = [&](qsizetype to) {
+        if (to > plainFrom)
+            out += QStringView(text).sliced(plainFrom, to - plainFrom).toUtf8();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c != u'"' && c != u'\\')
+            continue;
+        appendPlain(i);
+        plainFrom = i + 1;
+        out += '\\';
+        switch (c) {
+        case u'"':
+            out += '"';
+            break;
+        case u'\\':
+            out += '\\';
+            break;
+        case u'\b':
+            out += 'b';
+            break;
+        case u'\f':
+            out += 'f';
+            break;
+        case u'\n':
+            out += 'n';
+            break;
+        case u'\r':
+            out += 'r';
+            break;
+        case u'\t':
+            out += 't';
+            break;
+        default:
+            out += "u00";
+            out += Digits[c >> 4];
+            out += Digits[c & 0xF];
+        }
+    }
+    appendPlain(text.size());
+    out += '"';
+}
+
+void AppendKey(QByteArray& out, const char* key) {
+    out += out.isEmpty() ? "{\"" : ",\"";
+    out += key;
+    out += "\":";
+}
+
 } // namespace
 
-QJsonObject EventJson(int number, int address, const events::EventRecord& record,
-                      const events::EventRow& row, bool withClock) {
-    QJsonObject object{{"number", number}, {"address", address}};
+QByteArray EventJsonLine(int number, int address, const events::EventRecord& record,
+                         const events::EventRow& row, bool withClock) {
+    QByteArray out;
+    out.reserve(256);
+    AppendKey(out, "address");
+    out += QByteArray::number(address);
+    AppendKey(out, "code");
+    out += QByteArray::number(record.code);
+    AppendKey(out, "event");
+    AppendJsonString(out, row[events::ColumnEvent]);
+    AppendKey(out, "group");
+    AppendJsonString(out, row[events::ColumnGroup]);
+    AppendKey(out, "holder");
+    AppendJsonString(out, row[events::ColumnName]);
+    AppendKey(out, "key");
+    out += QByteArray::number(record.key);
+    AppendKey(out, "number");
+    out += QByteArray::number(number);
     if (withClock) {
-        object.insert("time", record.when.isValid() ? QJsonValue(IsoWithOffset(record.when))
-                                                    : QJsonValue());
+        AppendKey(out, "time");
+        if (record.when.isValid())
+            AppendJsonString(out, IsoWithOffset(record.when));
+        else
+            out += "null";
     } else {
-        object.insert("recordNumber", record.number);
+        AppendKey(out, "recordNumber");
+        out += QByteArray::number(record.number);
     }
-    object.insert("code", record.code);
-    object.insert("key", record.key);
-    object.insert("group", row[events::ColumnGroup]);
-    object.insert("event", row[events::ColumnEvent]);
-    object.insert("holder", row[events::ColumnName]);
-    return object;
+    out += "}\n";
+    return out;
 }
 
 EventOutput::EventOutput(EventFormat format, QString path, bool append, bool withClock)
@@ -136,29 +209,48 @@ int EventOutput::CountExistingRecords() {
 }
 
 bool EventOutput::Write(int address, const events::EventRecord& record, events::EventRow row) {
-    ++written_;
-    row[events::ColumnNumber] = QString::number(existing_ + written_);
+    ++taken_;
+    row[events::ColumnNumber] = QString::number(existing_ + taken_);
     if (format_ == EventFormat::Csv) {
         // A file for machines: ISO 8601 with the offset, not the form the window shows.
         if (withClock_ && record.when.isValid())
             row[events::ColumnTime] = IsoWithOffset(record.when);
-        return WriteBytes(CsvLine(row).toUtf8());
+        batch_ += CsvLine(row).toUtf8();
+    } else if (format_ == EventFormat::Ndjson) {
+        batch_ += EventJsonLine(existing_ + taken_, address, record, row, withClock_);
+    } else {
+        const std::optional<QByteArray> line =
+            platform::EncodeWindows1251(events::EventLogLine(row) + QStringLiteral("\r\n"));
+        if (!line) {
+            // The records before it go out as they would have without the batch.
+            WriteBatch();
+            failed_ = true;
+            error_ = QStringLiteral("Запис %1 съдържа знаци извън Windows-1251: %2")
+                         .arg(taken_)
+                         .arg(platform::CharactersOutside1251(events::EventLogLine(row)));
+            return false;
+        }
+        batch_ += *line;
     }
-    if (format_ == EventFormat::Ndjson)
-        return WriteBytes(
-            QJsonDocument(EventJson(existing_ + written_, address, record, row, withClock_))
-                .toJson(QJsonDocument::Compact) +
-            '\n');
-    const std::optional<QByteArray> line =
-        platform::EncodeWindows1251(events::EventLogLine(row) + QStringLiteral("\r\n"));
-    if (!line) {
-        failed_ = true;
-        error_ = QStringLiteral("Запис %1 съдържа знаци извън Windows-1251: %2")
-                     .arg(written_)
-                     .arg(platform::CharactersOutside1251(events::EventLogLine(row)));
+    if (batchRecords_++ == 0)
+        batchStarted_ = Clock::now();
+    // The first record goes out at once: from then on the file holds something of this run.
+    if (written_ == 0 || batch_.size() >= BatchBytes || Clock::now() - batchStarted_ >= BatchAge)
+        return WriteBatch();
+    return true;
+}
+
+bool EventOutput::WriteBatch() {
+    if (failed_)
         return false;
-    }
-    return WriteBytes(*line);
+    if (batch_.isEmpty())
+        return true;
+    const bool written = WriteBytes(batch_);
+    if (written)
+        written_ += batchRecords_;
+    batch_.clear();
+    batchRecords_ = 0;
+    return written;
 }
 
 bool EventOutput::WriteBytes(const QByteArray& bytes) {
@@ -174,7 +266,7 @@ bool EventOutput::WriteBytes(const QByteArray& bytes) {
 }
 
 bool EventOutput::Finish() {
-    if (failed_)
+    if (failed_ || !WriteBatch())
         return false;
     if (fd_ == STDOUT_FILENO || fd_ < 0) {
         finished_ = fd_ == STDOUT_FILENO;

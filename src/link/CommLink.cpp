@@ -93,7 +93,7 @@ int CommLink::SubmitCommand(protocol::Address address, const protocol::Bytes& pa
         frame = protocol::BuildFrame(command, address, payload);
         refusal = QStringLiteral("няма свободен ред в таблицата");
     }
-    history_.Append(RefusedLine(HistoryStamp(), frame, refusal));
+    history_.Append(RefusedLine(HistoryNow(), frame, refusal));
     if (failed) {
         failed(CommandFailure::Refused);
     }
@@ -131,7 +131,7 @@ void CommLink::SetIdentified() {
 
 // --- Hand-off channel --------------------------------------------------------------------
 
-void CommLink::RunOnMain(const std::function<void()>& f, std::vector<QString>& lines) {
+void CommLink::RunOnMain(const std::function<void()>& f, std::vector<HistoryLine>& lines) {
     {
         std::lock_guard lock(handOffMutex_);
         MoveLines(lines);
@@ -141,7 +141,7 @@ void CommLink::RunOnMain(const std::function<void()>& f, std::vector<QString>& l
     std::lock_guard lock(handOffMutex_);
 }
 
-void CommLink::PostLines(std::vector<QString>& lines) {
+void CommLink::PostLines(std::vector<HistoryLine>& lines) {
     bool schedule = false;
     {
         std::lock_guard lock(handOffMutex_);
@@ -154,14 +154,14 @@ void CommLink::PostLines(std::vector<QString>& lines) {
     }
 }
 
-void CommLink::MoveLines(std::vector<QString>& lines) {
+void CommLink::MoveLines(std::vector<HistoryLine>& lines) {
     postedLines_.insert(postedLines_.end(), std::make_move_iterator(lines.begin()),
                         std::make_move_iterator(lines.end()));
     lines.clear();
 }
 
 void CommLink::ServeHandOffs() {
-    std::vector<QString> lines;
+    std::vector<HistoryLine> lines;
     const std::function<void()>* handOff = nullptr;
     {
         std::lock_guard lock(handOffMutex_);
@@ -170,7 +170,7 @@ void CommLink::ServeHandOffs() {
         handOff = handOff_;
         handOff_ = nullptr;
     }
-    for (const QString& line : lines) {
+    for (const HistoryLine& line : lines) {
         history_.Append(line);
     }
     if (handOff != nullptr) {
@@ -182,7 +182,7 @@ void CommLink::ServeHandOffs() {
 // --- Hand-offs ---------------------------------------------------------------------------
 
 void CommLink::HandOffInitialise() {
-    history_.Append(InitObjectsLine(HistoryStamp()));
+    history_.Append(InitObjectsLine(HistoryNow()));
 }
 
 void CommLink::HandOffConnected() {
@@ -201,7 +201,7 @@ int CommLink::HandOffTakeNext(protocol::Bytes& sentFrame) {
 }
 
 void CommLink::HandOffDecode(int slot, const std::string& replyHex) {
-    history_.Append(DecodeLine(HistoryStamp(), replyHex));
+    history_.Append(DecodeLine(HistoryNow(), replyHex));
     replyHex_ = replyHex;
     sentFrame_ = slots_.Slot(slot).frame;
     // Taken out of the row first: the handlers may submit, and the row is freed after them.
@@ -211,7 +211,7 @@ void CommLink::HandOffDecode(int slot, const std::string& replyHex) {
     if (const DecoderRow* row = decoder_.Find(sentFrame_)) {
         if (ReplyDataByteCount(replyHex_) < row->replyBytesRead) {
             history_.Append(
-                UnreadableReplyLine(HistoryStamp(), slot, replyHex_, row->replyBytesRead));
+                UnreadableReplyLine(HistoryNow(), slot, replyHex_, row->replyBytesRead));
         } else {
             answered = true;
             if (row->update) {
@@ -291,9 +291,9 @@ void CommLink::HandOffClose(const QString& lostReason) {
     pendingCount_.store(0);
     ended_.back()->Line().close();
     if (!lostReason.isEmpty()) {
-        history_.Append(LineLostLine(HistoryStamp(), lostReason));
+        history_.Append(LineLostLine(HistoryNow(), lostReason));
     }
-    history_.Append(CloseLine(HistoryStamp()));
+    history_.Append(CloseLine(HistoryNow()));
     LoseIdentification(false);
     SetLinkState(LinkState::NoConnection);
     for (const CommandSlots::Dropped& command : dropped) {

@@ -26,6 +26,7 @@
 #include "CommHistory.h"
 #include "CommandSlots.h"
 #include "FrameCodec.h"
+#include "HistoryLines.h"
 #include "LinkState.h"
 #include "ReplyDecoder.h"
 #include "SerialLine.h"
@@ -161,11 +162,11 @@ private:
     // Appends the thread's history lines, then runs f on the main thread, and returns when f
     // has run. The channel synchronises through a std::mutex of ours, so that thread checkers
     // see the order that the hand-off makes.
-    void RunOnMain(const std::function<void()>& f, std::vector<QString>& lines);
+    void RunOnMain(const std::function<void()>& f, std::vector<HistoryLine>& lines);
     // Appends history lines on the main thread without waiting, in order with the hand-offs.
-    void PostLines(std::vector<QString>& lines);
+    void PostLines(std::vector<HistoryLine>& lines);
     // Under handOffMutex_.
-    void MoveLines(std::vector<QString>& lines);
+    void MoveLines(std::vector<HistoryLine>& lines);
 
     // --- Hand-offs: run on the main thread while the thread waits -------------------------
     void HandOffInitialise();
@@ -225,7 +226,7 @@ private:
 
     std::mutex handOffMutex_;
     const std::function<void()>* handOff_ = nullptr;
-    std::vector<QString> postedLines_;
+    std::vector<HistoryLine> postedLines_;
     bool serveScheduled_ = false;
     QMetaMethod serveHandOffs_;
 };

@@ -80,8 +80,8 @@ template <typename F> void TCommThread::Block(F&& f) {
     link_.RunOnMain(std::function<void()>(std::forward<F>(f)), lines_);
 }
 
-void TCommThread::Post(const QString& line) {
-    lines_.push_back(line);
+void TCommThread::Post(HistoryLine line) {
+    lines_.push_back(std::move(line));
 }
 
 void TCommThread::FlushLines() {
@@ -143,10 +143,10 @@ void TCommThread::ReDetect() {
     if (link_.ProfileApplied()) {
         return;
     }
-    Post(DetectLine(HistoryStamp()));
+    Post(DetectLine(HistoryNow()));
     const SyncDetectionResult found = RedetectZRTType(*line_, link_.SyncIndex());
     link_.StoreSyncIndex(found.syncIndex);
-    Post(DetectedLine(HistoryStamp(), found.syncIndex));
+    Post(DetectedLine(HistoryNow(), found.syncIndex));
     Post(DetectBufferLine(found.bytes.data()));
     Block([this, &found] { link_.HandOffSyncIndexDetected(found.syncIndex); });
 }
@@ -171,7 +171,7 @@ void TCommThread::WatchIButtonLine() {
         if (receive_[i] == IdleByte) {
             idleSeen = true;
         } else {
-            Post(LineByteLine(HistoryStamp(), receive_[i]));
+            Post(LineByteLine(HistoryNow(), receive_[i]));
         }
     }
     if (idleSeen && link_.State() == LinkState::NotAnswering) {
@@ -227,7 +227,7 @@ bool TCommThread::Exchange() {
     line_->discard();
     line_->discard();
     line_->write(transmit_.data(), length);
-    Post(SendOutLine(HistoryStamp(), currentSlot_, Hex(transmit_.data(), length)));
+    Post(SendOutLine(HistoryNow(), currentSlot_, Hex(transmit_.data(), length)));
 
     ReadEchoFirstByte();
     if (errorNumber_ != ErrNone) {
@@ -252,7 +252,7 @@ bool TCommThread::Exchange() {
         return false;
     }
     replyHex_ = Hex(receive_.data(), ReplyHeaderSize);
-    Post(ReceiveLine(HistoryStamp(), currentSlot_, replyHex_));
+    Post(ReceiveLine(HistoryNow(), currentSlot_, replyHex_));
 
     const std::size_t dataSize = static_cast<std::size_t>(ReplyCount(replyHex_));
     const std::size_t data = Read(dataSize);
@@ -262,7 +262,7 @@ bool TCommThread::Exchange() {
         return false;
     }
     replyHex_ += Hex(receive_.data(), dataSize);
-    Post(ReceiveLine(HistoryStamp(), currentSlot_, replyHex_));
+    Post(ReceiveLine(HistoryNow(), currentSlot_, replyHex_));
     Block([this] {
         link_.HandOffDecode(currentSlot_, replyHex_);
         // The next command is taken in the same visit of the main thread: one wait less for
@@ -305,7 +305,7 @@ void TCommThread::ErrorStep() {
     Post(ErrorNumberLine(errorNumber_, receive_[0]));
     Read(DrainSize);
     Post(Read10Line(errorNumber_, receive_.data()));
-    Post(ClearBufferLine(HistoryStamp(), currentSlot_, replyHex_));
+    Post(ClearBufferLine(HistoryNow(), currentSlot_, replyHex_));
     LetAnswerEnd();
     line_->discard();
     Block([this] { link_.HandOffError(currentSlot_, failure_); });
@@ -340,7 +340,7 @@ void TCommThread::SendPing() {
     line_->write(transmit_.data(), frameSize);
     const std::size_t echo = Read(frameSize);
     replyHex_ = Hex(receive_.data(), echo);
-    Post(ReceiveLine(HistoryStamp(), currentSlot_, replyHex_));
+    Post(ReceiveLine(HistoryNow(), currentSlot_, replyHex_));
     Post(PingStartLine());
     if (echo == frameSize && Read(frameSize) == frameSize) {
         const std::string answer = Hex(receive_.data(), frameSize);

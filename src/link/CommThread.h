@@ -17,6 +17,7 @@
 
 #include "CommandSlots.h"
 #include "FrameCodec.h"
+#include "HistoryLines.h"
 #include "SerialLine.h"
 
 namespace zrt::link {
@@ -83,7 +84,7 @@ private:
     // for the main thread: it goes with the next Block, or with FlushLines, which appends without
     // waiting. Either way the lines keep their order with the hand-offs.
     template <typename F> void Block(F&& f);
-    void Post(const QString& line);
+    void Post(HistoryLine line);
     void FlushLines();
 
     CommLink& link_;
@@ -91,7 +92,7 @@ private:
 
     std::array<std::uint8_t, BufferSize> receive_{};
     std::array<std::uint8_t, BufferSize> transmit_{};
-    std::vector<QString> lines_;
+    std::vector<HistoryLine> lines_;
     std::string replyHex_;
     protocol::Bytes sentFrame_;
     int currentSlot_ = -1;

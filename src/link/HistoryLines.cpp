@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <limits>
 
 namespace zrt::link {
 
@@ -15,24 +16,45 @@ QString Hex(const std::uint8_t* bytes, std::size_t n) {
     return Hex(protocol::BytesToHex(bytes, n));
 }
 
+// The second that holds `time`, also before the epoch.
+HistoryTime FloorSecond(HistoryTime time) {
+    constexpr HistoryTime MsPerSecond = 1000;
+    const HistoryTime second = time / MsPerSecond;
+    return time % MsPerSecond < 0 ? second - 1 : second;
+}
+
 } // namespace
 
-QString HistoryStamp() {
-    // One locale per thread: the communication thread stamps its lines while the main thread
-    // stamps its own. The text changes once a second at most, so it is made once a second.
+HistoryTime HistoryNow() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+QString StampText(HistoryTime time) {
+    // One locale per thread: the window and the save run on the main thread, zrt's trace may
+    // run elsewhere. Lines come in runs of the same second, so the text is made once a second.
     thread_local const QLocale locale = QLocale::system();
     thread_local const QString format =
         locale.dateFormat(QLocale::ShortFormat) + u' ' + locale.timeFormat(QLocale::LongFormat);
     thread_local const bool showsFractions = format.contains(u'z');
-    thread_local qint64 stampedSecond = -1;
+    thread_local HistoryTime stampedUnit = std::numeric_limits<HistoryTime>::min();
     thread_local QString stamp;
-    const QDateTime now = QDateTime::currentDateTime();
-    const qint64 second = now.toSecsSinceEpoch();
-    if (second != stampedSecond || showsFractions) {
-        stamp = locale.toString(now, format);
-        stampedSecond = second;
+    const HistoryTime unit = showsFractions ? time : FloorSecond(time);
+    if (unit != stampedUnit) {
+        stamp = locale.toString(QDateTime::fromMSecsSinceEpoch(time), format);
+        stampedUnit = unit;
     }
     return stamp;
+}
+
+QString HistoryStamp() {
+    return StampText(HistoryNow());
+}
+
+QString HistoryLine::Text() const {
+    if (!Stamped()) {
+        return before;
+    }
+    return before + StampText(time) + after;
 }
 
 int ReplyCount(const std::string& replyHex) {
@@ -41,31 +63,31 @@ int ReplyCount(const std::string& replyHex) {
     return 2 * (count ? int(*count) : 0) + 1;
 }
 
-QString InitObjectsLine(const QString& stamp) {
-    return QStringLiteral("Receive       : ") + stamp + QStringLiteral(" :INitObjects");
+HistoryLine InitObjectsLine(HistoryTime at) {
+    return {QStringLiteral("Receive       : "), at, QStringLiteral(" :INitObjects")};
 }
 
-QString CloseLine(const QString& stamp) {
-    return QStringLiteral("Close       : ") + stamp + QStringLiteral(" :");
+HistoryLine CloseLine(HistoryTime at) {
+    return {QStringLiteral("Close       : "), at, QStringLiteral(" :")};
 }
 
-QString SendOutLine(const QString& stamp, int slot, const std::string& frameHex) {
-    return QStringLiteral("SendOut      : ") + stamp + QStringLiteral(" :") +
-           QString::number(slot) + u':' + Hex(frameHex);
+HistoryLine SendOutLine(HistoryTime at, int slot, const std::string& frameHex) {
+    return {QStringLiteral("SendOut      : "), at,
+            QStringLiteral(" :") + QString::number(slot) + u':' + Hex(frameHex)};
 }
 
-QString ReceiveLine(const QString& stamp, int slot, const std::string& replyHex) {
-    return QStringLiteral("Receive       : ") + stamp + QStringLiteral(" :") +
-           QString::number(slot) + u':' + Hex(replyHex) + QStringLiteral("Count:") +
-           QString::number(ReplyCount(replyHex));
+HistoryLine ReceiveLine(HistoryTime at, int slot, const std::string& replyHex) {
+    return {QStringLiteral("Receive       : "), at,
+            QStringLiteral(" :") + QString::number(slot) + u':' + Hex(replyHex) +
+                QStringLiteral("Count:") + QString::number(ReplyCount(replyHex))};
 }
 
-QString LineByteLine(const QString& stamp, std::uint8_t byte) {
-    return QStringLiteral("Received     : ") + stamp + QStringLiteral(" :    ") + Hex(&byte, 1);
+HistoryLine LineByteLine(HistoryTime at, std::uint8_t byte) {
+    return {QStringLiteral("Received     : "), at, QStringLiteral(" :    ") + Hex(&byte, 1)};
 }
 
-QString DecodeLine(const QString& stamp, const std::string& replyHex) {
-    return QStringLiteral("Decode        : ") + stamp + QStringLiteral(" :   ") + Hex(replyHex);
+HistoryLine DecodeLine(HistoryTime at, const std::string& replyHex) {
+    return {QStringLiteral("Decode        : "), at, QStringLiteral(" :   ") + Hex(replyHex)};
 }
 
 QString ErrorNumberLine(int errorNumber, std::uint8_t firstByte) {
@@ -78,46 +100,47 @@ QString Read10Line(int errorNumber, const std::uint8_t* firstTen) {
            Hex(firstTen, 10);
 }
 
-QString ClearBufferLine(const QString& stamp, int slot, const std::string& replyHex) {
+HistoryLine ClearBufferLine(HistoryTime at, int slot, const std::string& replyHex) {
     if (replyHex.size() < 5) {
         return QStringLiteral("Clear buffer:NOP");
     }
-    return QStringLiteral("Clear buffer: ") + stamp + QStringLiteral(" : :") +
-           QString::number(slot) + u':' + Hex(replyHex) + QStringLiteral("Count:") +
-           QString::number(ReplyCount(replyHex));
+    return {QStringLiteral("Clear buffer: "), at,
+            QStringLiteral(" : :") + QString::number(slot) + u':' + Hex(replyHex) +
+                QStringLiteral("Count:") + QString::number(ReplyCount(replyHex))};
 }
 
 QString PingStartLine() {
     return QStringLiteral("Ping Start");
 }
 
-QString DetectLine(const QString& stamp) {
-    return QStringLiteral("ZRTTYPE_DETECT       : ") + stamp + QStringLiteral(" :1");
+HistoryLine DetectLine(HistoryTime at) {
+    return {QStringLiteral("ZRTTYPE_DETECT       : "), at, QStringLiteral(" :1")};
 }
 
-QString DetectedLine(const QString& stamp, int syncIndex) {
-    return QStringLiteral("ZRTTYPE_DETECTED       : ") + stamp + QStringLiteral(" :") +
-           QString::number(syncIndex);
+HistoryLine DetectedLine(HistoryTime at, int syncIndex) {
+    return {QStringLiteral("ZRTTYPE_DETECTED       : "), at,
+            QStringLiteral(" :") + QString::number(syncIndex)};
 }
 
 QString DetectBufferLine(const std::uint8_t* firstThree) {
     return QStringLiteral("BUFFER:") + Hex(firstThree, 3);
 }
 
-QString RefusedLine(const QString& stamp, const protocol::Bytes& frame, const QString& reason) {
-    return QStringLiteral("Refused      : ") + stamp + QStringLiteral(" :-1:") +
-           Hex(protocol::BytesToHex(frame)) + QStringLiteral(" :") + reason;
+HistoryLine RefusedLine(HistoryTime at, const protocol::Bytes& frame, const QString& reason) {
+    return {QStringLiteral("Refused      : "), at,
+            QStringLiteral(" :-1:") + Hex(protocol::BytesToHex(frame)) + QStringLiteral(" :") +
+                reason};
 }
 
-QString LineLostLine(const QString& stamp, const QString& reason) {
-    return QStringLiteral("Line lost    : ") + stamp + QStringLiteral(" :") + reason;
+HistoryLine LineLostLine(HistoryTime at, const QString& reason) {
+    return {QStringLiteral("Line lost    : "), at, QStringLiteral(" :") + reason};
 }
 
-QString UnreadableReplyLine(const QString& stamp, int slot, const std::string& replyHex,
-                            int bytesWanted) {
-    return QStringLiteral("Unreadable   : ") + stamp + QStringLiteral(" :") +
-           QString::number(slot) + u':' + Hex(replyHex) + QStringLiteral("Wanted:") +
-           QString::number(bytesWanted);
+HistoryLine UnreadableReplyLine(HistoryTime at, int slot, const std::string& replyHex,
+                                int bytesWanted) {
+    return {QStringLiteral("Unreadable   : "), at,
+            QStringLiteral(" :") + QString::number(slot) + u':' + Hex(replyHex) +
+                QStringLiteral("Wanted:") + QString::number(bytesWanted)};
 }
 
 } // namespace zrt::link

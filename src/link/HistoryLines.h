@@ -1,43 +1,71 @@
 // The lines of the communication history, each a fixed tag, the local date and time and the
-// data. The communication thread builds its lines at the moment of the event, so every builder
-// takes the time stamp as text.
+// data. A line keeps its moment as a number and becomes text only when it is shown or saved:
+// turning a moment into local date and time costs more than the rest of an exchange's lines,
+// and most lines are never looked at.
 #pragma once
 
 #include <QString>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "FrameCodec.h"
 
 namespace zrt::link {
 
-// The current local date and time: the system's short date format and long time format,
+// A moment of the history: milliseconds since the epoch.
+using HistoryTime = qint64;
+
+// Now, without a look at the time zone. Safe to call on any thread.
+HistoryTime HistoryNow();
+// The local date and time of `time`: the system's short date format and long time format,
 // separated by a blank. Safe to call on any thread.
+QString StampText(HistoryTime time);
+// StampText(HistoryNow()), for lines made as text.
 QString HistoryStamp();
 
-QString InitObjectsLine(const QString& stamp);
-QString CloseLine(const QString& stamp);
-QString SendOutLine(const QString& stamp, int slot, const std::string& frameHex);
+// One line of the history: the text before the stamp, the moment, the text after it. A line
+// without a stamp has only its text (`before`).
+struct HistoryLine {
+    static constexpr HistoryTime NoStamp = std::numeric_limits<HistoryTime>::min();
+
+    HistoryLine() = default;
+    // A line without a stamp.
+    HistoryLine(QString text) : before(std::move(text)) {}
+    HistoryLine(QString tag, HistoryTime at, QString rest)
+        : before(std::move(tag)), time(at), after(std::move(rest)) {}
+
+    bool Stamped() const { return time != NoStamp; }
+    QString Text() const;
+
+    QString before;
+    HistoryTime time = NoStamp;
+    QString after;
+};
+
+HistoryLine InitObjectsLine(HistoryTime at);
+HistoryLine CloseLine(HistoryTime at);
+HistoryLine SendOutLine(HistoryTime at, int slot, const std::string& frameHex);
 // After a reply header, a reply's data or a ping echo: the reply hex and the count its header
 // announces.
-QString ReceiveLine(const QString& stamp, int slot, const std::string& replyHex);
+HistoryLine ReceiveLine(HistoryTime at, int slot, const std::string& replyHex);
 // A byte other than the idle byte F0 seen on an IButton line.
-QString LineByteLine(const QString& stamp, std::uint8_t byte);
-QString DecodeLine(const QString& stamp, const std::string& replyHex);
+HistoryLine LineByteLine(HistoryTime at, std::uint8_t byte);
+HistoryLine DecodeLine(HistoryTime at, const std::string& replyHex);
 QString ErrorNumberLine(int errorNumber, std::uint8_t firstByte);
 QString Read10Line(int errorNumber, const std::uint8_t* firstTen);
-QString ClearBufferLine(const QString& stamp, int slot, const std::string& replyHex);
+HistoryLine ClearBufferLine(HistoryTime at, int slot, const std::string& replyHex);
 QString PingStartLine();
-QString DetectLine(const QString& stamp);
-QString DetectedLine(const QString& stamp, int syncIndex);
+HistoryLine DetectLine(HistoryTime at);
+HistoryLine DetectedLine(HistoryTime at, int syncIndex);
 QString DetectBufferLine(const std::uint8_t* firstThree);
 
 // Lines of ours for what the link refuses or loses: a command that found no connection, a full
 // table or a frame too long, and a line whose device went away.
-QString RefusedLine(const QString& stamp, const protocol::Bytes& frame, const QString& reason);
-QString LineLostLine(const QString& stamp, const QString& reason);
-QString UnreadableReplyLine(const QString& stamp, int slot, const std::string& replyHex,
-                            int bytesWanted);
+HistoryLine RefusedLine(HistoryTime at, const protocol::Bytes& frame, const QString& reason);
+HistoryLine LineLostLine(HistoryTime at, const QString& reason);
+HistoryLine UnreadableReplyLine(HistoryTime at, int slot, const std::string& replyHex,
+                                int bytesWanted);
 
 // Count = 2 × the hex digit at character 4 of a reply hex + 1: the bytes that follow a reply
 // header. 1 when the text has no such digit.

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <ctime>
 #include <gtest/gtest.h>
 
 #include "CommHistory.h"
@@ -40,22 +41,76 @@ TEST(HistoryLines, CountFollowsTheLengthDigitOfTheHeader) {
 }
 
 TEST(HistoryLines, Formats) {
-    const QString t = "T";
+    const HistoryTime t = HistoryNow();
+    const QString T = StampText(t);
     const std::uint8_t ten[10] = {0x00, 0x0A, 0xFF, 1, 2, 3, 4, 5, 6, 7};
-    EXPECT_EQ(SendOutLine(t, 3, "A5A511210084"), "SendOut      : T :3:A5A511210084");
-    EXPECT_EQ(ReceiveLine(t, -1, "A5A500B6"), "Receive       : T :-1:A5A500B6Count:1");
-    EXPECT_EQ(LineByteLine(t, 0x0B), "Received     : T :    0B");
-    EXPECT_EQ(DecodeLine(t, "55A50FF7"), "Decode        : T :   55A50FF7");
+    EXPECT_EQ(SendOutLine(t, 3, "A5A511210084").Text(), "SendOut      : " + T + " :3:A5A511210084");
+    EXPECT_EQ(ReceiveLine(t, -1, "A5A500B6").Text(),
+              "Receive       : " + T + " :-1:A5A500B6Count:1");
+    EXPECT_EQ(LineByteLine(t, 0x0B).Text(), "Received     : " + T + " :    0B");
+    EXPECT_EQ(DecodeLine(t, "55A50FF7").Text(), "Decode        : " + T + " :   55A50FF7");
     EXPECT_EQ(ErrorNumberLine(3, 0xA5), "ErrorNumber: 3:A5");
     EXPECT_EQ(Read10Line(2, ten), "Read10 ErrorNumber: 2:000AFF01020304050607");
-    EXPECT_EQ(ClearBufferLine(t, 0, "A5A5"), "Clear buffer:NOP");
-    EXPECT_EQ(ClearBufferLine(t, 0, "A5A51"), "Clear buffer: T : :0:A5A51Count:3");
-    EXPECT_EQ(InitObjectsLine(t), "Receive       : T :INitObjects");
-    EXPECT_EQ(CloseLine(t), "Close       : T :");
-    EXPECT_EQ(DetectLine(t), "ZRTTYPE_DETECT       : T :1");
-    EXPECT_EQ(DetectedLine(t, 2), "ZRTTYPE_DETECTED       : T :2");
+    EXPECT_EQ(ClearBufferLine(t, 0, "A5A5").Text(), "Clear buffer:NOP");
+    EXPECT_EQ(ClearBufferLine(t, 0, "A5A51").Text(), "Clear buffer: " + T + " : :0:A5A51Count:3");
+    EXPECT_EQ(InitObjectsLine(t).Text(), "Receive       : " + T + " :INitObjects");
+    EXPECT_EQ(CloseLine(t).Text(), "Close       : " + T + " :");
+    EXPECT_EQ(DetectLine(t).Text(), "ZRTTYPE_DETECT       : " + T + " :1");
+    EXPECT_EQ(DetectedLine(t, 2).Text(), "ZRTTYPE_DETECTED       : " + T + " :2");
     EXPECT_EQ(DetectBufferLine(ten), "BUFFER:000AFF");
     EXPECT_EQ(PingStartLine(), "Ping Start");
+}
+
+// Sets the process's time zone for the life of the object.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone)
+        : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZone() {
+        if (had_)
+            qputenv("TZ", old_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray old_;
+    bool had_;
+};
+
+// The stamp is the local time of its own moment, also when the clock jumps at a change of
+// summer time, though it is made long after the line (and text made for one second is reused).
+TEST(HistoryLines, StampIsTheLocalTimeOfItsMomentAcrossSummerTimeChanges) {
+    const TimeZone sofia("Europe/Sofia");
+    const auto utc = [](const char* text) {
+        return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate).toMSecsSinceEpoch();
+    };
+    struct Case {
+        const char* moment;
+        const char* localTime;
+    };
+    // Autumn: 04:00 summer time is 03:00 winter time, so 03:30 comes twice. Spring: 03:00
+    // winter time is 04:00 summer time.
+    for (const Case c :
+         {Case{"2026-10-25T00:30:00Z", "3:30:00"}, Case{"2026-10-25T00:59:59Z", "3:59:59"},
+          Case{"2026-10-25T01:00:00Z", "3:00:00"}, Case{"2026-10-25T01:30:00Z", "3:30:00"},
+          Case{"2026-03-29T00:59:59Z", "2:59:59"}, Case{"2026-03-29T01:00:00Z", "4:00:00"},
+          Case{"2026-10-25T00:30:00Z", "3:30:00"}}) {
+        SCOPED_TRACE(c.moment);
+        const HistoryTime at = utc(c.moment);
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(at);
+        EXPECT_EQ(local.toString("H:mm:ss"), c.localTime);
+        const QLocale locale = QLocale::system();
+        EXPECT_EQ(StampText(at),
+                  locale.toString(local, locale.dateFormat(QLocale::ShortFormat) + ' ' +
+                                             locale.timeFormat(QLocale::LongFormat)));
+        EXPECT_EQ(DecodeLine(at, "55A50FF7").Text(),
+                  "Decode        : " + StampText(at) + " :   55A50FF7");
+    }
 }
 
 // A history of `capacity` lines with `count` lines "L0", "L1"… appended.
@@ -87,6 +142,48 @@ TEST(HistoryBound, PastItsCapacityTheOldestLinesGoAndTheFirstLineSaysHowMany) {
             EXPECT_EQ(history->Line(index), QString("L%1").arg(dropped + index - 1));
         }
         EXPECT_TRUE(history->ToText().startsWith(DroppedLinesLine(dropped) + "\nL"));
+    }
+}
+
+// Kept compactly, every line reads back as it was appended: stamped or not, Latin-1 or beyond,
+// empty, longer than a chunk, past a full table of tags, and across the chunks that dropping
+// frees.
+TEST(HistoryStore, GivesBackEveryLineAsItWasAppended) {
+    const HistoryTime t = HistoryNow();
+    std::vector<HistoryLine> lines = {
+        SendOutLine(t, 0, "A5A511210084"),
+        ReceiveLine(t + 1500, 12, "55A52D0C0C056359"),
+        QString(),
+        QStringLiteral("Event           : 10.12.12 г./Врата/Врата заключена с  бутон Key:42"),
+        QStringLiteral("Latin-1 \u00e9\u00ff and beyond \U0001F511"),
+        RefusedLine(t, protocol::Bytes(3000, 0xA5), QStringLiteral("рамката е по-дълга")),
+        HistoryLine(QString(70000, u'x'), t, QString(1, u'\u00e9')),
+        HistoryLine(QStringLiteral("Таг: "), t - 86400000, QStringLiteral(" :край")),
+    };
+    for (int i = 0; i < 300; ++i) {
+        lines.emplace_back(QStringLiteral("Tag%1: ").arg(i), t + i, QStringLiteral(" :%1").arg(i));
+    }
+    for (int i = 0; i < 6000; ++i) {
+        lines.push_back(DecodeLine(t + i * 7, std::string(std::size_t(i % 90), 'F')));
+    }
+
+    for (const int capacity : {int(lines.size()) + 1, 1000}) {
+        SCOPED_TRACE(capacity);
+        CommHistory history(nullptr, capacity);
+        for (const HistoryLine& line : lines) {
+            history.Append(line);
+        }
+        const qint64 dropped = history.DroppedLines();
+        const int first = dropped > 0 ? 1 : 0;
+        ASSERT_EQ(dropped + history.Count() - first, qint64(lines.size()));
+        QString text = dropped > 0 ? DroppedLinesLine(dropped) + u'\n' : QString();
+        for (int index = first; index < history.Count(); ++index) {
+            const QString expected = lines[std::size_t(dropped + index - first)].Text();
+            ASSERT_EQ(history.Line(index), expected) << index;
+            text += expected + u'\n';
+        }
+        EXPECT_EQ(history.ToText(), text);
+        EXPECT_EQ(history.Lines().back(), lines.back().Text());
     }
 }
 
