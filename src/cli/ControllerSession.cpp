@@ -127,10 +127,10 @@ ExitStatus ControllerSession::StartLink(std::unique_ptr<platform::SerialLine> li
         syncTypeOnTrial_ = true;
     } else {
         // From Auto, as at the first start: a type that has just failed is no guess to keep.
-        history_.Append(link::DetectLine(link::HistoryStamp()));
+        history_.Append(link::DetectLine(link::HistoryNow()));
         const link::SyncDetectionResult detection =
             link::DetectZRTType(*line, static_cast<int>(link::SyncType::Auto));
-        history_.Append(link::DetectedLine(link::HistoryStamp(), detection.syncIndex));
+        history_.Append(link::DetectedLine(link::HistoryNow(), detection.syncIndex));
         history_.Append(link::DetectBufferLine(detection.bytes.data()));
         link_.SetSyncIndex(detection.syncIndex);
         lineLost = detection.lineLost;
