@@ -5,6 +5,7 @@
 #include "ArchiveJournalCommands.h"
 
 #include "ArchiveOption.h"
+#include "CountPhrase.h"
 #include "EventArchive.h"
 #include "ImportedEvents.h"
 
@@ -104,11 +105,13 @@ ExitStatus RunArchiveImport(const CommandContext& context) {
                                       {"added", stored->added},
                                       {"alreadyThere", alreadyThere}});
     else
-        context.Print(QStringLiteral("%1 (%2): %3 записа; архив %4, обект \"%5\": %6 нови, %7 вече "
-                                     "бяха там.")
-                          .arg(path, imported->format, QString::number(imported->events.size()),
-                               archive.DisplayUrl(), site, QString::number(stored->added),
-                               QString::number(alreadyThere)));
+        context.Print(
+            QStringLiteral("%1 (%2): %3; архив на събитията %4, обект „%5“: нови: %6; "
+                           "вече налични там: %7.")
+                .arg(path, imported->format,
+                     platform::CountPhrase(imported->events.size(), platform::counted::Records),
+                     archive.DisplayUrl(), site, QString::number(stored->added),
+                     QString::number(alreadyThere)));
     return ExitOk;
 }
 

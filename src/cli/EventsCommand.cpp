@@ -3,6 +3,7 @@
 #include "ArchiveOption.h"
 #include "ChainRunner.h"
 #include "ControllerSession.h"
+#include "CountPhrase.h"
 #include "DataFolder.h"
 #include "EventArchiving.h"
 #include "EventJournal.h"
@@ -82,8 +83,9 @@ struct ReadEnd {
 ExitStatus EndOfRead(const CommandContext& context, ControllerSession& session,
                      events::EventReadChain& chain, const events::JournalKeeper& keeper,
                      const EventOutput& output, const EventArchiving& archive, const ReadEnd& end) {
-    const QString summary =
-        QStringLiteral("%1 записа.").arg(end.csv ? output.Written() : chain.RecordsRead());
+    const QString summary = platform::CountPhrase(end.csv ? output.Written() : chain.RecordsRead(),
+                                                  platform::counted::Records) +
+                            u'.';
     if (chain.KeepFailed())
         return context.Fail(ExitFileError, keeper.Error() +
                                                QStringLiteral("; четенето спря, преди "
@@ -95,15 +97,17 @@ ExitStatus EndOfRead(const CommandContext& context, ControllerSession& session,
     if (end.archiveFailed)
         return context.Fail(ExitFileError, archive.Error());
     if (Interrupted())
-        return context.Fail(InterruptedStatus(), QStringLiteral("Прекъснато; запазени ") + summary);
+        return context.Fail(InterruptedStatus(),
+                            QStringLiteral("Прекъснато; запазени: ") + summary);
     if (!end.ended) {
         return context.Fail(ExitNoAnswer, QStringLiteral("Четенето прекъсна: ") +
                                               ChainRunner(session).ExchangeProblem() +
-                                              QStringLiteral(" Запазени ") + summary);
+                                              QStringLiteral(" Запазени: ") + summary);
     }
     const QString archived =
-        QStringLiteral("Архив %1, обект \"%2\": %3 нови събития, %4 вече бяха там.")
-            .arg(archive.DisplayUrl(), archive.Site(), QString::number(archive.Stored().added),
+        QStringLiteral("Архив на събитията %1, обект „%2“: %3; вече налични там: %4.")
+            .arg(archive.DisplayUrl(), archive.Site(),
+                 platform::CountPhrase(archive.Stored().added, platform::counted::NewEvents),
                  QString::number(archive.Stored().alreadyThere));
     if (context.json && (!context.parser.value("output").isEmpty() || end.archiving)) {
         QJsonObject result{{"records", end.csv ? output.Written() : chain.RecordsRead()},

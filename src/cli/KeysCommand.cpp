@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "ControllerSession.h"
+#include "CountPhrase.h"
 #include "EventOutput.h"
 #include "Interrupt.h"
 #include "KeyNumbers.h"
@@ -55,9 +56,10 @@ ExitStatus Count(const CommandContext& context, ControllerSession& session,
         context.PrintJson(
             QJsonObject{{"total", listener.counts->total}, {"active", listener.counts->active}});
     else
-        context.Print(QStringLiteral("%1 ключа, %2 активни")
-                          .arg(listener.counts->total)
-                          .arg(listener.counts->active));
+        context.Print(
+            QStringLiteral("%1, активни: %2")
+                .arg(platform::CountPhrase(listener.counts->total, platform::counted::Keys))
+                .arg(listener.counts->active));
     return ExitOk;
 }
 

@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "CheckedWrite.h"
+#include "CountPhrase.h"
 #include "DataFolder.h"
 #include "UserEntry.h"
 #include "UsersFileIo.h"
@@ -23,8 +24,7 @@ QString UsersLstPath(const CommandContext& context) {
 }
 
 QString UsersCount(qsizetype count) {
-    return count == 1 ? QStringLiteral("1 потребител")
-                      : QStringLiteral("%1 потребители").arg(count);
+    return platform::CountPhrase(count, platform::counted::Users);
 }
 
 bool IsStandardStream(const QString& path) {
@@ -155,10 +155,11 @@ ExitStatus Import(const CommandContext& context, const QString& path, UsersForma
     for (const QString& problem : problems)
         context.Warn(source + QStringLiteral(": ") + problem);
     if (!problems.isEmpty())
-        return context.Fail(ExitFileError,
-                            QStringLiteral("Списъкът не е променен: %1 грешни потребители в %2.")
-                                .arg(problems.size())
-                                .arg(source));
+        return context.Fail(
+            ExitFileError, QStringLiteral("Списъкът не е променен: %1 в %2.")
+                               .arg(platform::CountPhrase(problems.size(), {u"грешен потребител",
+                                                                            u"грешни потребители"}),
+                                    source));
     if (read.users.empty())
         return context.Fail(
             ExitFileError,

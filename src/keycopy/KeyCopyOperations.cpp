@@ -1,6 +1,7 @@
 #include "KeyCopyOperations.h"
 #include "CommandCodes.h"
 
+#include "CountPhrase.h"
 #include "KeyCopyError.h"
 #include "KeyCopyTexts.h"
 
@@ -42,7 +43,7 @@ QString Range(int first, int count) {
 } // namespace
 
 QString KeysText(int count) {
-    return count == 1 ? QStringLiteral("1 ключ") : QStringLiteral("%1 ключа").arg(count);
+    return platform::CountPhrase(count, platform::counted::Keys);
 }
 
 QString DownloadedText(const TransferRun& run) {

@@ -143,7 +143,7 @@ TEST(CommandLine, SignalsEndAReadBetweenTwoExchangesKeepingWhatWasRead) {
         EXPECT_EQ(zrt.exitCode(), status);
         const QString error = QString::fromUtf8(zrt.readAllStandardError());
         const int kept = WaitForLines(output, 0) - 1;
-        EXPECT_TRUE(error.contains(QStringLiteral("Прекъснато; запазени %1 записа.").arg(kept)))
+        EXPECT_TRUE(error.contains(QStringLiteral("Прекъснато; запазени: %1 записа.").arg(kept)))
             << error.toStdString();
         EXPECT_GE(kept, 20);
         EXPECT_FALSE(QFile::exists(output + QStringLiteral(".part")));
