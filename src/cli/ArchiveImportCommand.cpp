@@ -25,10 +25,10 @@ std::optional<archive::ControllerIdentity> NamedController(const QCommandLinePar
     bool qcOk = false;
     const int qc = parser.value("qc").toInt(&qcOk);
     if (!match.hasMatch() || !date.isValid() || !qcOk || qc < 0 || qc > 255) {
-        *problem = QStringLiteral("zrt archive import иска контролера, под който да запише "
+        *problem = QStringLiteral("За zrt archive import задайте контролера, от който са "
                                   "записите: --controller МОДЕЛ-ВЕРСИЯ (B200-0300), "
                                   "--production-date ГГГГ-ММ-ДД и --qc N (0-255), както ги "
-                                  "показва zrt info.");
+                                  "показва zrt identify.");
         return std::nullopt;
     }
     return archive::ControllerIdentity{match.captured(1).toUpper(), match.captured(2).toUpper(),

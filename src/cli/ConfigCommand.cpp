@@ -182,10 +182,11 @@ ExitStatus Restore(const CommandContext& context, ControllerSession& session,
 
 QList<QCommandLineOption> ConfigOptions() {
     return {
-        {"dry-run",
-         QStringLiteral("restore: проверява файла и показва какво би записал; не записва нищо.")},
-        {"force", QStringLiteral("restore: записва и файл на друг модел или версия, и позиция на "
-                                 "ключовете, която моделът не познава.")},
+        {"dry-run", QStringLiteral("restore: проверява резервното копие и показва какво би се "
+                                   "записало, без да записва.")},
+        {"force",
+         QStringLiteral("restore: записва и копие от друг модел или версия, както и позиция "
+                        "на ключовете, която моделът не познава.")},
     };
 }
 

@@ -77,8 +77,9 @@ ExitStatus ControllerSession::OpenLine(const Options& options) {
         }
         error_ = opened.reason +
                  (options.portWait.count() > 0
-                      ? QStringLiteral(" Чаках %1 сек.").arg(options.portWait.count() / 1000.0)
-                      : QStringLiteral(" --wait СЕКУНДИ го чака."));
+                      ? QStringLiteral(" Портът не се освободи за %1 сек.")
+                            .arg(options.portWait.count() / 1000.0)
+                      : QStringLiteral(" С --wait СЕКУНДИ zrt изчаква порта да се освободи."));
         return ExitPortBusy;
     }
     const link::SyncDetectionResult detection =

@@ -117,8 +117,11 @@ ExitStatus List(const CommandContext& context, ControllerSession& session,
 
 QList<QCommandLineOption> KeysOptions() {
     return {
-        {"from", QStringLiteral("list: първият ключ (по подразбиране 1)."), QStringLiteral("N")},
-        {"to", QStringLiteral("list: последният ключ (по подразбиране капацитетът на модела)."),
+        {"from", QStringLiteral("list: номерът на първия ключ (по подразбиране 1)."),
+         QStringLiteral("N")},
+        {"to",
+         QStringLiteral(
+             "list: номерът на последния ключ (по подразбиране броят ключове на модела)."),
          QStringLiteral("N")},
         NamesFileOption(),
     };
@@ -140,7 +143,7 @@ ExitStatus RunKeys(const CommandContext& context) {
         range[end] = KeyNumberOption(context, option);
         if (!range[end])
             return context.Fail(ExitBadCommandLine,
-                                QStringLiteral("--%1 иска номер на ключ от %2 до %3.")
+                                QStringLiteral("--%1 трябва да е номер на ключ от %2 до %3.")
                                     .arg(option)
                                     .arg(keys::FirstKeyNumber)
                                     .arg(keys::LastKeyNumber));

@@ -183,12 +183,13 @@ ExitStatus Import(const CommandContext& context, const QString& path, UsersForma
 QList<QCommandLineOption> UsersOptions() {
     return {
         {"users",
-         QStringLiteral("Списъкът, от който се изнася и в който се внася (по подразбиране "
-                        "Users.lst от папката с данните)."),
+         QStringLiteral("Списъкът за експорт или импорт (по подразбиране Users.lst от папката с "
+                        "данни)."),
          QStringLiteral("ФАЙЛ")},
         {"format",
          QStringLiteral("csv (Users.csv: номер;ключ;име, Windows-1251 във файл, UTF-8 на "
-                        "стандартния изход) или json; по подразбиране по разширението на ФАЙЛ."),
+                        "стандартния изход) или json; по подразбиране според разширението на "
+                        "ФАЙЛ."),
          QStringLiteral("ФОРМАТ")},
     };
 }
@@ -206,7 +207,7 @@ ExitStatus RunUsers(const CommandContext& context) {
     const std::optional<UsersFormat> format = FormatOf(context, path);
     if (!format)
         return context.Fail(ExitBadCommandLine,
-                            QStringLiteral("--format иска csv или json, а не „%1“.")
+                            QStringLiteral("--format трябва да е csv или json, а е „%1“.")
                                 .arg(context.parser.value("format")));
     return exporting ? Export(context, path, *format) : Import(context, path, *format);
 }

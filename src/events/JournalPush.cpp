@@ -44,7 +44,7 @@ JournalPush PushJournal(archive::EventJournal& journal, archive::EventArchive& a
 
 QString JournalWaitingText(const archive::EventJournal& journal, int waiting) {
     return QStringLiteral("В дневника %1 чакат записи, които контролерът вече е предал: %2. "
-                          "Командата zrt archive push [--archive URL] ги записва в архива.")
+                          "Командата zrt archive push [--archive АДРЕС] ги записва в архива.")
         .arg(journal.Path(), QString::number(waiting));
 }
 

@@ -43,7 +43,8 @@ std::string SerialErrorText(SerialError error, const std::string& port, int osEr
                " не прие настройките на линията. Проверете дали това е сериен порт.";
     case SerialError::DeviceLost:
         return "Връзката с порт " + port +
-               " е загубена: устройството е изключено. Свържете го отново и се свържете пак.";
+               " е загубена: устройството е изключено. Включете го отново и повторете "
+               "свързването.";
     case SerialError::Other:
         break;
     }
