@@ -52,7 +52,8 @@ struct Hint {
     const char* advice;
 };
 
-// libpq's words for the causes a user can mend, and ours for them.
+// The drivers' words for the causes a user can mend, and ours for them; the driver's text
+// stays after ours for whoever looks after the server.
 const Hint OpenHints[] = {
     {"certificate verify failed",
      "сертификатът на сървъра не е издаден от коренния сертификат (sslrootcert): дайте "
@@ -68,6 +69,25 @@ const Hint OpenHints[] = {
      "600), не в URL"},
     {"password authentication failed",
      "сървърът не прие паролата: проверете реда за този сървър в ~/.pgpass или PGPASSFILE"},
+    {"Connection refused",
+     "сървърът не приема връзки: проверете дали PostgreSQL работи и слуша на сървъра и порта от "
+     "адреса на архива (pg_isready -h сървър -p порт)"},
+    {"could not translate host name",
+     "името на сървъра от адреса на архива не е намерено: проверете името и мрежата"},
+    {"timeout expired",
+     "сървърът не отговори навреме: проверете мрежата и защитната стена между компютъра и "
+     "сървъра"},
+    {"No route to host", "мрежата не стига до сървъра: проверете мрежовата връзка"},
+    {"Network is unreachable", "мрежата не стига до сървъра: проверете мрежовата връзка"},
+    {"No such file or directory",
+     "на този компютър не работи сървър PostgreSQL (няма локален сокет): стартирайте сървъра или "
+     "дайте името на сървъра в адреса на архива"},
+    {"does not exist",
+     "на сървъра няма такъв потребител или такава база данни: проверете имената в адреса на "
+     "архива"},
+    {"unable to open database file",
+     "файлът на архива не може да бъде отворен: проверете дали папката съществува и дали имате "
+     "права за запис в нея"},
 };
 
 } // namespace

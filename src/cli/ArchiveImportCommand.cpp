@@ -8,6 +8,7 @@
 #include "CountPhrase.h"
 #include "EventArchive.h"
 #include "ImportedEvents.h"
+#include "SystemReason.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -75,9 +76,8 @@ ExitStatus RunArchiveImport(const CommandContext& context) {
         return context.Fail(ExitBadCommandLine, problem);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return context.Fail(
-            ExitFileError,
-            QStringLiteral("Файлът %1 не може да се прочете: %2").arg(path, file.errorString()));
+        return context.Fail(ExitFileError, QStringLiteral("Файлът %1 не може да се прочете: %2")
+                                               .arg(path, platform::ReadFailureReason(file)));
     const std::optional<ImportedEvents> imported = ParseImportedEvents(file.readAll(), &problem);
     if (!imported)
         return context.Fail(ExitFileError, path + QStringLiteral(", ") + problem);
@@ -106,7 +106,7 @@ ExitStatus RunArchiveImport(const CommandContext& context) {
                                       {"alreadyThere", alreadyThere}});
     else
         context.Print(
-            QStringLiteral("%1 (%2): %3; архив на събитията %4, обект „%5“: нови: %6; "
+            QStringLiteral("%1 (%2): %3; архив %4, обект „%5“: нови: %6; "
                            "вече налични там: %7.")
                 .arg(path, imported->format,
                      platform::CountPhrase(imported->events.size(), platform::counted::Records),

@@ -100,8 +100,8 @@ QStringList CheckBackup(const ConfigBackup& backup) {
                             .arg(backup.formatVersion)
                             .arg(BackupFormatVersion));
     if (backup.model.isEmpty() || backup.version.isEmpty())
-        problems.append(QStringLiteral("липсват модел и версия на контролера (\"model\", "
-                                       "\"version\")"));
+        problems.append(QStringLiteral("липсват модел и версия на контролера („model“, "
+                                       "„version“)"));
     QSet<QString> seen;
     for (const ConfigSetting& setting : backup.settings) {
         const SettingSpec* spec = FindSpec(setting.id);

@@ -108,7 +108,7 @@ ExitStatus EndOfRead(const CommandContext& context, ControllerSession& session,
                                               QStringLiteral(" Запазени: ") + summary);
     }
     const QString archived =
-        QStringLiteral("Архив на събитията %1, обект „%2“: %3; вече налични там: %4.")
+        QStringLiteral("Архив %1, обект „%2“: %3; вече налични там: %4.")
             .arg(archive.DisplayUrl(), archive.Site(),
                  platform::CountPhrase(archive.Stored().added, platform::counted::NewEvents),
                  QString::number(archive.Stored().alreadyThere));

@@ -3,6 +3,7 @@
 #include "CheckedWrite.h"
 #include "CountPhrase.h"
 #include "DataFolder.h"
+#include "SystemReason.h"
 #include "UserEntry.h"
 #include "UsersFileIo.h"
 
@@ -70,7 +71,7 @@ keys::UsersRead UsersOfJson(const QByteArray& bytes) {
     const QJsonArray list =
         document.isArray() ? document.array() : document.object().value("users").toArray();
     if (!document.isArray() && !document.object().value("users").isArray())
-        return {{}, QStringLiteral("очаква се списък \"users\".")};
+        return {{}, QStringLiteral("очаква се списък „users“.")};
     keys::UserRows users;
     for (int entry = 0; entry < list.size(); ++entry) {
         const QJsonObject user = list.at(entry).toObject();
@@ -80,8 +81,8 @@ keys::UsersRead UsersOfJson(const QByteArray& bytes) {
                                                          : keys::KeyNumberValue(key.toString());
         if (!number || (key.isDouble() && key.toDouble() != key.toInt()) || !name.isString())
             return {{},
-                    QStringLiteral("потребител %1: очакват се цял \"key\" и текст "
-                                   "\"name\".")
+                    QStringLiteral("потребител %1: очакват се цял „key“ и текст "
+                                   "„name“.")
                         .arg(entry + 1)};
         users.push_back({QString::number(*number), name.toString()});
     }
@@ -139,9 +140,10 @@ ExitStatus Import(const CommandContext& context, const QString& path, UsersForma
     const bool fromStandardInput = IsStandardStream(path);
     if (fromStandardInput ? !file.open(stdin, QIODevice::ReadOnly)
                           : (file.setFileName(path), !file.open(QIODevice::ReadOnly)))
-        return context.Fail(
-            ExitFileError,
-            QStringLiteral("%1 не може да се прочете: %2").arg(path, file.errorString()));
+        return context.Fail(ExitFileError,
+                            QStringLiteral("%1 не може да се прочете: %2")
+                                .arg(path, fromStandardInput ? file.errorString()
+                                                             : platform::ReadFailureReason(file)));
     const QByteArray bytes = file.readAll();
     const QString source = fromStandardInput ? QStringLiteral("стандартния вход") : path;
     const bool json = format == UsersFormat::Json ||

@@ -42,11 +42,11 @@ const QString ReadError = QStringLiteral("Грешка При четенето!"
 constexpr std::uint8_t KeyPositionRegister = 0x01;
 
 QString KeyPositionChangeQuestion(const QString& held, const QString& chosen) {
-    return QStringLiteral("ВНИМАНИЕ!\n\rКонтролерът е на \"") + held +
-           QStringLiteral("\",\n\rпозиция, която списъкът на модела няма.\n\rДа бъде ли "
-                          "сменена с \"") +
+    return QStringLiteral("ВНИМАНИЕ!\n\rКонтролерът е на „") + held +
+           QStringLiteral("“,\n\rпозиция, която списъкът на модела няма.\n\rДа бъде ли "
+                          "сменена с „") +
            chosen +
-           QStringLiteral("\"?\n\rКонтролерът може да преразпредели паметта за ключове!\n\r"
+           QStringLiteral("“?\n\rКонтролерът може да преразпредели паметта за ключове!\n\r"
                           "Желате ли да продължите?");
 }
 

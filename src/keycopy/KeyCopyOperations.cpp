@@ -32,7 +32,7 @@ std::uint8_t Low(int address) {
 void RequireKeys(const TransferRun& run) {
     if (run.count < 1)
         throw KeyCopyError(
-            QStringLiteral("Полето \"Брой ключове\" трябва да е поне 1, а е %1!").arg(run.count));
+            QStringLiteral("Полето „Брой ключове“ трябва да е поне 1, а е %1!").arg(run.count));
 }
 
 QString Range(int first, int count) {

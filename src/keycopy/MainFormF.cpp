@@ -315,7 +315,7 @@ bool TMainFormF::ChoosePort(const QString& nameOrPath) {
     line_->close();
     openPort_.clear();
     if (!line_->open(wanted.toStdString(), platform::KeyCopyLine)) {
-        messages::ShowError(this, QStringLiteral("Портът \"%1\" не може да бъде отворен: %2\n"
+        messages::ShowError(this, QStringLiteral("Портът „%1“ не може да бъде отворен: %2\n"
                                                  "Изберете друг порт от списъка ComPortSetup.")
                                       .arg(wanted, QString::fromStdString(line_->lastErrorText())));
         return false;

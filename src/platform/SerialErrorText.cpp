@@ -1,7 +1,8 @@
 #include "SerialErrorText.h"
 
+#include "SystemReason.h"
+
 #include <cerrno>
-#include <cstring>
 
 namespace zrt::platform {
 
@@ -50,7 +51,7 @@ std::string SerialErrorText(SerialError error, const std::string& port, int osEr
     }
     std::string text = "Грешка на порт " + port;
     if (osError != 0)
-        text += ": " + std::string(std::strerror(osError));
+        text += ": " + SystemReasonText(osError).toStdString();
     return text + ".";
 }
 

@@ -47,7 +47,7 @@ TEST_F(ZrtArchiveTest, ReadsAreStoredOnceAndAnswerQueries) {
     const Result fresh =
         Zrt({"events", "--port", sim.LinkPath(), "--new", "--archive", url, "--site", "Север"});
     ASSERT_EQ(fresh.status, ExitOk) << fresh.err.toStdString();
-    EXPECT_EQ(fresh.out, QStringLiteral("Архив на събитията %1, обект „Север“: 10 нови събития; "
+    EXPECT_EQ(fresh.out, QStringLiteral("Архив %1, обект „Север“: 10 нови събития; "
                                         "вече налични там: 0.\n")
                              .arg(url))
         << "no CSV on standard output with --archive alone";

@@ -273,9 +273,9 @@ TEST_F(ArchiveWindowTest, RefusesWhatIsNoDateOrKeyAndOpensAnotherArchive) {
     Type(window.KeyEdit, QStringLiteral("4x"));
     window.SearchButton->click();
     EXPECT_EQ(dialogs.texts(),
-              (QStringList{"\"31.03.2025\" не е дата: въведете ГГГГ-ММ-ДД (например 2025-03-31) "
+              (QStringList{"„31.03.2025“ не е дата: въведете ГГГГ-ММ-ДД (например 2025-03-31) "
                            "или ГГГГ-ММ за цял месец",
-                           "Номерът на ключа трябва да е цяло число от 0 до 65535, а е \"4x\"."}));
+                           "Номерът на ключа трябва да е цяло число от 0 до 65535, а е „4x“."}));
     dialogs.clear();
 
     // Another archive; a URL it cannot open leaves the one in use, and is not remembered.

@@ -140,7 +140,7 @@ TEST_F(Window, BadTransferFieldsAreRefusedBeforeAnythingIsSent) {
         {{"1", "0", "1"}, QStringLiteral("Невалиден стартов номет от буферната памет!!")},
         {{"0", "1", "1"}, QStringLiteral("Невалиден стартов номет в заключващата система!!")},
         {{"1", "999", "2"}, QStringLiteral("Брой Ключове (надвишава буферната памет)!!")},
-        {{"1", "1", "0"}, QStringLiteral("Полето \"Брой ключове\" трябва да е поне 1, а е 0!")},
+        {{"1", "1", "0"}, QStringLiteral("Полето „Брой ключове“ трябва да е поне 1, а е 0!")},
     };
     for (const auto& [fields, text] : cases) {
         Fill(fields[0], fields[1], fields[2]);
@@ -152,7 +152,7 @@ TEST_F(Window, BadTransferFieldsAreRefusedBeforeAnythingIsSent) {
     }
     Fill("1", "1", "zwei");
     Click("BtnDownLoad");
-    EXPECT_TRUE(responder.errors.last().contains(QStringLiteral("\"zwei\"")));
+    EXPECT_TRUE(responder.errors.last().contains(QStringLiteral("„zwei“")));
     EXPECT_TRUE(scripted->written.empty());
     EXPECT_EQ(window->Buffer().UsedPositions(), 1);
 }
