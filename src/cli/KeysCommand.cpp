@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "ChainRunner.h"
 #include "ControllerSession.h"
 #include "CountPhrase.h"
 #include "EventOutput.h"
@@ -84,13 +85,12 @@ ExitStatus List(const CommandContext& context, ControllerSession& session,
                                     QStringLiteral("Прекъснато; изписани са ключове %1 до %2.")
                                         .arg(first)
                                         .arg(key - 1));
-            const QString check = session.LastExchangeError();
             return context.Fail(
                 ExitNoAnswer,
                 QStringLiteral("Четенето спря на ключ %1: контролерът не отговори%2; изписани са "
                                "ключове %3 до %4.")
                     .arg(key)
-                    .arg(check.isEmpty() ? QString() : QStringLiteral(" (") + check + u')')
+                    .arg(ExchangeCheckDetail(session))
                     .arg(first)
                     .arg(key - 1));
         }
