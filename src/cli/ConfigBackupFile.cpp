@@ -61,8 +61,9 @@ std::optional<ConfigBackup> LoadBackup(const QString& path, QString* error) {
     const QJsonObject root = document.object();
     if (parseError.error != QJsonParseError::NoError ||
         root.value("format").toString() != QString::fromLatin1(FormatName)) {
-        *error = QStringLiteral("%1 не е архив на настройките, направен от zrt config backup.")
-                     .arg(path);
+        *error =
+            QStringLiteral("%1 не е резервно копие на настройките, направено от zrt config backup.")
+                .arg(path);
         return std::nullopt;
     }
     ConfigBackup backup;
