@@ -99,7 +99,7 @@ ExitStatus RunPing(const CommandContext& context) {
         }
         context.PrintJson(result);
     } else {
-        context.Print(QStringLiteral("%1 от %2 отговора").arg(times.size()).arg(asked) +
+        context.Print(QStringLiteral("Отговори: %1 от %2").arg(times.size()).arg(asked) +
                       (times.empty() ? QString()
                                      : QStringLiteral(", време мин/ср/макс %1/%2/%3 ms")
                                            .arg(Milliseconds(least), Milliseconds(mean),
