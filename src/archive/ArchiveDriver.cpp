@@ -85,6 +85,13 @@ const Hint OpenHints[] = {
     {"does not exist",
      "на сървъра няма такъв потребител или такава база данни: проверете имената в адреса на "
      "архива"},
+    {"permission denied",
+     "сървърът не разрешава това на потребителя от адреса на архива: администраторът на "
+     "сървъра да му даде роля zrt_site (zrt archive setup-roles)"},
+    {"server closed the connection",
+     "връзката със сървъра прекъсна: проверете мрежата и опитайте отново"},
+    {"terminating connection",
+     "сървърът прекрати връзката: проверете дали работи и опитайте отново"},
     {"unable to open database file",
      "файлът на архива не може да бъде отворен: проверете дали папката съществува и дали имате "
      "права за запис в нея"},
@@ -147,7 +154,7 @@ bool CommitWrite(QSqlDatabase& db, QString* error) {
 QString FailureText(const QSqlDriver* driver, const QSqlError& error) {
     sqlite3* handle = SqliteHandle(driver);
     if (handle == nullptr)
-        return error.text();
+        return OpenFailureText(error);
     const int code = error.nativeErrorCode().toInt() & 0xFF;
     const bool fileFailed = code == SQLITE_IOERR || code == SQLITE_FULL ||
                             code == SQLITE_CANTOPEN || code == SQLITE_READONLY;

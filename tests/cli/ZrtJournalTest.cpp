@@ -310,6 +310,8 @@ TEST_F(PostgresSite, AStoreRefusedKeepsTheRecordsUntilAnArchiveTakesThem) {
     EXPECT_EQ(refused.status, ExitFileError) << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains(QStringLiteral("които контролерът вече е предал")))
         << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("сървърът не разрешава това на потребителя")))
+        << refused.err.toStdString();
     int handedOut = 0;
     for (const std::vector<int>& reply : site_.Delivered())
         handedOut += static_cast<int>(reply.size());
