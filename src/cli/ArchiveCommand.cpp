@@ -92,7 +92,7 @@ std::optional<QString> ReadFilter(const QCommandLineParser& parser,
         *date = *day;
     }
     if (filter->from.isValid() && filter->to.isValid() && filter->from > filter->to)
-        return QStringLiteral("--from %1 е след --to %2: дайте по-ранната дата на --from.")
+        return QStringLiteral("--from %1 е след --to %2: задайте по-ранната дата с --from.")
             .arg(parser.value("from"), parser.value("to"));
     return std::nullopt;
 }

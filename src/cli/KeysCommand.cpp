@@ -82,13 +82,13 @@ ExitStatus List(const CommandContext& context, ControllerSession& session,
             progress.Finish();
             if (Interrupted())
                 return context.Fail(InterruptedStatus(),
-                                    QStringLiteral("Прекъснато; изписани са ключове %1 до %2.")
+                                    QStringLiteral("Прекъснато; изведени са ключовете от %1 до %2.")
                                         .arg(first)
                                         .arg(key - 1));
             return context.Fail(
                 ExitNoAnswer,
-                QStringLiteral("Четенето спря на ключ %1: контролерът не отговори%2; изписани са "
-                               "ключове %3 до %4.")
+                QStringLiteral("Четенето спря на ключ %1: контролерът не отговори%2; изведени "
+                               "са ключовете от %3 до %4.")
                     .arg(key)
                     .arg(ExchangeCheckDetail(session))
                     .arg(first)

@@ -130,7 +130,7 @@ ExitStatus Export(const CommandContext& context, const QString& path, UsersForma
         context.PrintJson(
             QJsonObject{{"file", path}, {"users", static_cast<int>(read.users.size())}});
     else
-        context.Print(QStringLiteral("Изнесени в %1: %2.")
+        context.Print(QStringLiteral("Експортирани в %1: %2.")
                           .arg(path, UsersCount(qsizetype(read.users.size()))));
     return ExitOk;
 }
