@@ -47,7 +47,7 @@ QString KeyPositionChangeQuestion(const QString& held, const QString& chosen) {
                           "сменена с „") +
            chosen +
            QStringLiteral("“?\n\rКонтролерът може да преразпредели паметта за ключове!\n\r"
-                          "Желате ли да продължите?");
+                          "Желаете ли да продължите?");
 }
 
 // The notice for a door-open entry that the register's 5 s steps do not hold.

@@ -261,7 +261,7 @@ TEST_F(ParametersWindowTest, LeavingTheControllersOwnPositionAsksNamingBoth) {
     const QString question = QStringLiteral(
         "ВНИМАНИЕ!\n\rКонтролерът е на „Позиция на контролера (06)“,\n\rпозиция, която "
         "списъкът на модела няма.\n\rДа бъде ли сменена с „Поз.1 -   64  кл.“?\n\r"
-        "Контролерът може да преразпредели паметта за ключове!\n\rЖелате ли да продължите?");
+        "Контролерът може да преразпредели паметта за ключове!\n\rЖелаете ли да продължите?");
 
     dialogs.answers = {dialogs::ResultNo, dialogs::ResultYes};
     list->setFocus();
