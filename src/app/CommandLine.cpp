@@ -14,14 +14,14 @@ CommandLineResult ParseCommandLine(const QStringList& arguments) {
     const QCommandLineOption portOption(
         QStringLiteral("port"),
         QStringLiteral("Сериен порт за връзка: име (ttyUSB0) или път (/dev/ttyUSB0)."),
-        QStringLiteral("NAME|PATH"));
+        QStringLiteral("ИМЕ|ПЪТ"));
     const QCommandLineOption dataDirOption(
         QStringLiteral("data-dir"),
-        QStringLiteral("Папка с данните на програмата (ZRT.ini, Users.lst, ZRT Help.pdf)."),
-        QStringLiteral("DIR"));
+        QStringLiteral("Папката с данни на програмата (ZRT.ini, Users.lst, ZRT Help.pdf)."),
+        QStringLiteral("ПАПКА"));
     const QCommandLineOption settingsOption(
         QStringLiteral("settings"), QStringLiteral("Файл с настройките и профилите на програмата."),
-        QStringLiteral("FILE"));
+        QStringLiteral("ФАЙЛ"));
     parser.addOptions({portOption, dataDirOption, settingsOption});
 
     CommandLineResult result;

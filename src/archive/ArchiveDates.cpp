@@ -14,7 +14,7 @@ std::optional<QDate> ParseQueryDate(const QString& text, DateBound bound) {
 }
 
 QString BadDateMessage(const QString& text) {
-    return QStringLiteral("\"%1\" не е дата: въведете ГГГГ-ММ-ДД (например 2025-03-31) или "
+    return QStringLiteral("„%1“ не е дата: въведете ГГГГ-ММ-ДД (например 2025-03-31) или "
                           "ГГГГ-ММ за цял месец")
         .arg(text);
 }

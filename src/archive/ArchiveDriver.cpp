@@ -52,22 +52,49 @@ struct Hint {
     const char* advice;
 };
 
-// libpq's words for the causes a user can mend, and ours for them.
+// The drivers' words for the causes a user can mend, and ours for them; the driver's text
+// stays after ours for whoever looks after the server.
 const Hint OpenHints[] = {
     {"certificate verify failed",
-     "сертификатът на сървъра не е издаден от коренния сертификат (sslrootcert): дайте "
+     "сертификатът на сървъра не е издаден от коренния сертификат (sslrootcert): посочете "
      "сертификата на издателя на сървъра"},
     {"does not match host name",
-     "сертификатът на сървъра е издаден за друго име: дайте сървъра с името или адреса от "
-     "сертификата му"},
+     "сертификатът на сървъра е издаден за друго име: в адреса на архива посочете сървъра с "
+     "името или адреса от сертификата му"},
     {"root certificate file",
      "коренният сертификат (sslrootcert) липсва или не може да бъде прочетен: проверете пътя"},
     {"server does not support SSL", "сървърът не приема TLS връзки, а sslmode ги изисква"},
     {"no password supplied",
-     "сървърът иска парола: запишете я във файла с пароли (~/.pgpass или PGPASSFILE, права "
-     "600), не в URL"},
+     "сървърът изисква парола: запишете я във файла с пароли (~/.pgpass или PGPASSFILE, "
+     "права 600), а не в адреса на архива"},
     {"password authentication failed",
      "сървърът не прие паролата: проверете реда за този сървър в ~/.pgpass или PGPASSFILE"},
+    {"Connection refused",
+     "сървърът не приема връзки: проверете дали PostgreSQL работи и слуша на сървъра и порта от "
+     "адреса на архива (pg_isready -h сървър -p порт)"},
+    {"could not translate host name",
+     "името на сървъра от адреса на архива не е намерено: проверете името и мрежата"},
+    {"timeout expired",
+     "сървърът не отговори навреме: проверете мрежата и защитната стена между компютъра и "
+     "сървъра"},
+    {"No route to host", "мрежата не стига до сървъра: проверете мрежовата връзка"},
+    {"Network is unreachable", "мрежата не стига до сървъра: проверете мрежовата връзка"},
+    {"No such file or directory",
+     "на този компютър не работи сървър PostgreSQL (няма локален сокет): стартирайте сървъра или "
+     "посочете името на сървъра в адреса на архива"},
+    {"does not exist",
+     "на сървъра няма такъв потребител или такава база данни: проверете имената в адреса на "
+     "архива"},
+    {"permission denied",
+     "сървърът не разрешава това на потребителя от адреса на архива: администраторът на "
+     "сървъра да му даде роля zrt_site (zrt archive setup-roles)"},
+    {"server closed the connection",
+     "връзката със сървъра прекъсна: проверете мрежата и опитайте отново"},
+    {"terminating connection",
+     "сървърът прекрати връзката: проверете дали работи и опитайте отново"},
+    {"unable to open database file",
+     "файлът на архива не може да бъде отворен: проверете дали папката съществува и дали имате "
+     "права за запис в нея"},
 };
 
 } // namespace
@@ -127,7 +154,7 @@ bool CommitWrite(QSqlDatabase& db, QString* error) {
 QString FailureText(const QSqlDriver* driver, const QSqlError& error) {
     sqlite3* handle = SqliteHandle(driver);
     if (handle == nullptr)
-        return error.text();
+        return OpenFailureText(error);
     const int code = error.nativeErrorCode().toInt() & 0xFF;
     const bool fileFailed = code == SQLITE_IOERR || code == SQLITE_FULL ||
                             code == SQLITE_CANTOPEN || code == SQLITE_READONLY;

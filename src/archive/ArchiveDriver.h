@@ -40,9 +40,9 @@ bool CommitWrite(QSqlDatabase& db, QString* error);
 QString FailureText(const QSqlDriver* driver, const QSqlError& error);
 // The same for the last statement of `query`.
 QString FailureText(const QSqlQuery& query);
-// Why a connection could not be made: the driver's text, led by what to do when the cause is one
-// a user can mend (a server certificate the root certificate does not vouch for, a missing
-// password file, ...).
+// Why a connection could not be made or a server refused a statement: the driver's text, led by
+// what to do when the cause is one a user can mend (a server certificate the root certificate
+// does not vouch for, a missing password file, a server that is down, a role without rights...).
 QString OpenFailureText(const QSqlError& error);
 
 } // namespace zrt::archive

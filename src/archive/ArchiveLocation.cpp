@@ -62,15 +62,15 @@ bool PassableValue(const QString& value) {
 std::optional<QString> ValueProblem(const Parameter& parameter, const QString& value) {
     const QString name = QString::fromLatin1(parameter.name);
     if (!parameter.values.isEmpty() && !parameter.values.contains(value))
-        return QStringLiteral("параметърът \"%1\" в архивния URL приема %2, а не \"%3\"")
+        return QStringLiteral("параметърът „%1“ в адреса на архива приема %2, а не „%3“")
             .arg(name, parameter.values.join(QStringLiteral(", ")), value);
     if (name == QStringLiteral("connect_timeout")) {
         bool ok = false;
         if (value.toInt(&ok) < 0 || !ok)
-            return QStringLiteral("connect_timeout в архивния URL е брой секунди");
+            return QStringLiteral("connect_timeout в адреса на архива трябва да е брой секунди");
     }
     if (!PassableValue(value))
-        return QStringLiteral("параметърът \"%1\" в архивния URL съдържа недопустим знак (\";\" "
+        return QStringLiteral("параметърът „%1“ в адреса на архива съдържа недопустим знак („;“ "
                               "или управляващ знак)")
             .arg(name);
     return std::nullopt;
@@ -114,8 +114,8 @@ ParsedLocation ParsePostgres(QStringView rest) {
     if (authority.startsWith(u'[')) {
         const qsizetype close = authority.indexOf(u']');
         if (close < 0)
-            return Problem(
-                QStringLiteral("адресът на сървъра в архивния URL няма затваряща \"]\""));
+            return Problem(QStringLiteral(
+                "в адреса на архива липсва затварящата „]“ след IPv6 адреса на сървъра"));
         hostText = authority.mid(1, close - 1);
         if (authority.mid(close + 1).startsWith(u':'))
             portText = authority.mid(close + 2);
@@ -142,7 +142,7 @@ ParsedLocation ParsePostgres(QStringView rest) {
                 location.password = value;
             else if (const Parameter* parameter = FindParameter(name); parameter == nullptr)
                 return Problem(
-                    QStringLiteral("непознат параметър \"%1\" в архивния URL").arg(name));
+                    QStringLiteral("непознат параметър „%1“ в адреса на архива").arg(name));
             else if (const auto problem = ValueProblem(*parameter, value))
                 return Problem(*problem);
             else
@@ -153,11 +153,12 @@ ParsedLocation ParsePostgres(QStringView rest) {
         bool ok = false;
         location.port = port.toInt(&ok);
         if (!ok || location.port < 1 || location.port > 65535)
-            return Problem(QStringLiteral("портът в архивния URL трябва да е число от 1 до 65535"));
+            return Problem(
+                QStringLiteral("портът в адреса на архива трябва да е число от 1 до 65535"));
     }
     if (location.database.isEmpty())
-        return Problem(QStringLiteral("архивният URL не назовава база данни (postgresql://сървър/"
-                                      "база)"));
+        return Problem(QStringLiteral("в адреса на архива липсва името на базата данни "
+                                      "(postgresql://сървър/база)"));
     return {std::move(location), {}};
 }
 
@@ -168,7 +169,7 @@ ParsedLocation ParseArchiveUrl(const QString& url) {
         ArchiveLocation location;
         location.path = url.mid(SqlitePrefix.size());
         if (location.path.isEmpty())
-            return Problem(QStringLiteral("архивният URL \"sqlite:\" не назовава файл "
+            return Problem(QStringLiteral("в адреса на архива „sqlite:“ липсва пътят до файла "
                                           "(sqlite:ПЪТ)"));
         return {std::move(location), {}};
     }

@@ -155,7 +155,7 @@ std::optional<int> CheckedVersion(QSqlDatabase& db, QString* error) {
         if (const QStringList foreign = ArchiveTablesIn(present); !foreign.isEmpty()) {
             *error = QStringLiteral("базата данни вече съдържа таблици на друго приложение (%1), "
                                     "а не архив на събитията; архивът не промени нищо в нея: "
-                                    "дайте друга база данни")
+                                    "посочете друга база данни")
                          .arg(foreign.join(QStringLiteral(", ")));
             return std::nullopt;
         }

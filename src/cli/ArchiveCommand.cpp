@@ -68,7 +68,7 @@ QJsonObject JsonOf(const archive::ArchiveRow& row) {
 std::optional<QString> ReadFilter(const QCommandLineParser& parser,
                                   archive::ArchiveFilter* filter) {
     if (parser.isSet("key") && parser.isSet("holder"))
-        return QStringLiteral("Дайте --key N или --holder ИМЕ, не и двете.");
+        return QStringLiteral("--key и --holder не могат да се задават заедно: изберете едното.");
     filter->site = parser.value("site").trimmed();
     filter->holder = parser.value("holder");
     filter->group = parser.value("group").trimmed();
@@ -76,7 +76,7 @@ std::optional<QString> ReadFilter(const QCommandLineParser& parser,
         bool ok = false;
         const int key = parser.value("key").trimmed().toInt(&ok);
         if (!ok || key < 0 || key > 65535)
-            return QStringLiteral("--key иска номер на ключ от 0 до 65535, а е дадено \"%1\".")
+            return QStringLiteral("--key трябва да е номер на ключ от 0 до 65535, а е „%1“.")
                 .arg(parser.value("key"));
         filter->keyNumber = key;
     }
@@ -92,7 +92,7 @@ std::optional<QString> ReadFilter(const QCommandLineParser& parser,
         *date = *day;
     }
     if (filter->from.isValid() && filter->to.isValid() && filter->from > filter->to)
-        return QStringLiteral("--from %1 е след --to %2: дайте по-ранната дата на --from.")
+        return QStringLiteral("--from %1 е след --to %2: задайте по-ранната дата с --from.")
             .arg(parser.value("from"), parser.value("to"));
     return std::nullopt;
 }
@@ -162,9 +162,10 @@ ExitStatus Sites(const CommandContext& context, archive::EventArchive& archive) 
 QList<QCommandLineOption> ArchiveOptions() {
     return {
         {"archive",
-         QStringLiteral("Архивът: sqlite:ПЪТ или postgresql://потребител@хост/база (паролата в "
-                        "~/.pgpass, не тук); по подразбиране Archive.sqlite в папката с данните."),
-         QStringLiteral("URL")},
+         QStringLiteral("Адресът на архива на събитията: sqlite:ПЪТ или "
+                        "postgresql://потребител@сървър/база (паролата се пази в ~/.pgpass, не "
+                        "в адреса); по подразбиране Archive.sqlite в папката с данни."),
+         QStringLiteral("АДРЕС")},
         {"site", QStringLiteral("Само този обект."), QStringLiteral("ИМЕ")},
         {"key", QStringLiteral("Само този номер на ключ."), QStringLiteral("N")},
         {"holder",
@@ -179,9 +180,10 @@ QList<QCommandLineOption> ArchiveOptions() {
          QStringLiteral("До този ден включително: ГГГГ-ММ-ДД, или ГГГГ-ММ за последния ден на "
                         "месеца."),
          QStringLiteral("ДАТА")},
-        {"group", QStringLiteral("Само тази група събития, както я назовава таблицата („Врата“)."),
+        {"group", QStringLiteral("Само събитията от тази група, с името ѝ от таблицата („Врата“)."),
          QStringLiteral("Г")},
-        {"csv", QStringLiteral("CSV (UTF-8, един заглавен ред) вместо текст.")},
+        {"csv", QStringLiteral(
+                    "Извежда резултата като CSV (UTF-8, с един заглавен ред) вместо като текст.")},
         {"controller",
          QStringLiteral("import: моделът и версията на контролера, от който са записите "
                         "(B200-0300)."),
@@ -206,8 +208,9 @@ ExitStatus RunArchive(const CommandContext& context) {
             QStringLiteral(
                 "Употреба: zrt archive query|sites|push|import ФАЙЛ (zrt archive --help)."));
     if (context.json && parser.isSet("csv"))
-        return context.Fail(ExitBadCommandLine,
-                            QStringLiteral("Дайте --json или --csv, не и двете."));
+        return context.Fail(
+            ExitBadCommandLine,
+            QStringLiteral("--json и --csv не могат да се задават заедно: изберете едното."));
     if (const auto problem = ArchiveUrlProblem(parser))
         return context.Fail(ExitBadCommandLine, *problem);
     if (what == "push")

@@ -5,8 +5,10 @@
 #include "ArchiveJournalCommands.h"
 
 #include "ArchiveOption.h"
+#include "CountPhrase.h"
 #include "EventArchive.h"
 #include "ImportedEvents.h"
+#include "SystemReason.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -24,10 +26,10 @@ std::optional<archive::ControllerIdentity> NamedController(const QCommandLinePar
     bool qcOk = false;
     const int qc = parser.value("qc").toInt(&qcOk);
     if (!match.hasMatch() || !date.isValid() || !qcOk || qc < 0 || qc > 255) {
-        *problem = QStringLiteral("zrt archive import иска контролера, под който да запише "
+        *problem = QStringLiteral("За zrt archive import задайте контролера, от който са "
                                   "записите: --controller МОДЕЛ-ВЕРСИЯ (B200-0300), "
                                   "--production-date ГГГГ-ММ-ДД и --qc N (0-255), както ги "
-                                  "показва zrt info.");
+                                  "показва zrt identify.");
         return std::nullopt;
     }
     return archive::ControllerIdentity{match.captured(1).toUpper(), match.captured(2).toUpper(),
@@ -74,9 +76,8 @@ ExitStatus RunArchiveImport(const CommandContext& context) {
         return context.Fail(ExitBadCommandLine, problem);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return context.Fail(
-            ExitFileError,
-            QStringLiteral("Файлът %1 не може да се прочете: %2").arg(path, file.errorString()));
+        return context.Fail(ExitFileError, QStringLiteral("Файлът %1 не може да се прочете: %2")
+                                               .arg(path, platform::ReadFailureReason(file)));
     const std::optional<ImportedEvents> imported = ParseImportedEvents(file.readAll(), &problem);
     if (!imported)
         return context.Fail(ExitFileError, path + QStringLiteral(", ") + problem);
@@ -104,11 +105,13 @@ ExitStatus RunArchiveImport(const CommandContext& context) {
                                       {"added", stored->added},
                                       {"alreadyThere", alreadyThere}});
     else
-        context.Print(QStringLiteral("%1 (%2): %3 записа; архив %4, обект \"%5\": %6 нови, %7 вече "
-                                     "бяха там.")
-                          .arg(path, imported->format, QString::number(imported->events.size()),
-                               archive.DisplayUrl(), site, QString::number(stored->added),
-                               QString::number(alreadyThere)));
+        context.Print(
+            QStringLiteral("%1 (%2): %3; архив %4, обект „%5“: нови: %6; "
+                           "вече налични там: %7.")
+                .arg(path, imported->format,
+                     platform::CountPhrase(imported->events.size(), platform::counted::Records),
+                     archive.DisplayUrl(), site, QString::number(stored->added),
+                     QString::number(alreadyThere)));
     return ExitOk;
 }
 

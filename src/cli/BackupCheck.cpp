@@ -95,13 +95,14 @@ QString Named(const SettingSpec& spec) {
 QStringList CheckBackup(const ConfigBackup& backup) {
     QStringList problems = backup.malformed;
     if (backup.formatVersion < 1 || backup.formatVersion > BackupFormatVersion)
-        problems.append(QStringLiteral("формат %1 на архива не е познат на тази версия на zrt "
-                                       "(познава 1 до %2)")
-                            .arg(backup.formatVersion)
-                            .arg(BackupFormatVersion));
+        problems.append(
+            QStringLiteral("форматът %1 на резервното копие не е познат на тази версия на zrt "
+                           "(познати са форматите от 1 до %2)")
+                .arg(backup.formatVersion)
+                .arg(BackupFormatVersion));
     if (backup.model.isEmpty() || backup.version.isEmpty())
-        problems.append(QStringLiteral("липсват модел и версия на контролера (\"model\", "
-                                       "\"version\")"));
+        problems.append(QStringLiteral("липсват модел и версия на контролера („model“, "
+                                       "„version“)"));
     QSet<QString> seen;
     for (const ConfigSetting& setting : backup.settings) {
         const SettingSpec* spec = FindSpec(setting.id);

@@ -1,5 +1,6 @@
 #include "ChainRunner.h"
 
+#include "CommThread.h"
 #include "ControllerSession.h"
 #include "Interrupt.h"
 
@@ -58,13 +59,37 @@ QString ChainRunner::ExchangeProblem() const {
                     ? QString()
                     : QStringLiteral(" (") + session_.LostReason() + u')') +
                u'.';
-    const QString check = session_.LastExchangeError();
-    const QString detail = check.isEmpty() ? QString() : QStringLiteral(" (") + check + u')';
+    const QString detail = ExchangeCheckDetail(session_);
     const std::optional<link::CommandFailure> failure = session_.LastFailure();
     if (failure == link::CommandFailure::BadEcho || failure == link::CommandFailure::BadReply)
         return QStringLiteral("отговорът на контролера пристигна повреден") + detail +
                QStringLiteral("; проверете кабела и връзките.");
     return QStringLiteral("контролерът не отговори на команда") + detail + u'.';
+}
+
+QString ExchangeCheckDetail(const ControllerSession& session) {
+    const QString line = session.LastExchangeError();
+    const qsizetype number = line.indexOf(u':') + 1;
+    if (number <= 0)
+        return {};
+    QString cause;
+    switch (line.mid(number).trimmed().section(u':', 0, 0).toInt()) {
+    case link::ErrNoEcho:
+        cause = QStringLiteral("не се върна ехо на изпратеното");
+        break;
+    case link::ErrEchoMismatch:
+        cause = QStringLiteral("ехото се различава от изпратеното");
+        break;
+    case link::ErrReplyHeader:
+        cause = QStringLiteral("отговорът не е от този контролер");
+        break;
+    case link::ErrReplyData:
+        cause = QStringLiteral("отговорът е непълен или повреден");
+        break;
+    default:
+        return {};
+    }
+    return QStringLiteral(" (") + cause + u')';
 }
 
 } // namespace zrt::cli

@@ -32,4 +32,8 @@ private:
     int problemsBefore_;
 };
 
+// The failed check of the last exchange in a user's words, " (…)", or empty: the history keeps
+// its own form of it ("ErrorNumber: 1:0F"), which tells nothing to whoever reads the message.
+QString ExchangeCheckDetail(const ControllerSession& session);
+
 } // namespace zrt::cli

@@ -33,8 +33,8 @@ std::optional<config::ClockValue> ClockToSet(const QString& text) {
 
 QList<QCommandLineOption> ClockOptions() {
     return {{"set",
-             QStringLiteral("Сверява часовника: now (часовникът на компютъра) или "
-                            "ГГГГ-ММ-ДДTЧЧ:ММ:СС, години 2000 до 2255."),
+             QStringLiteral("Сверява часовника: now (по часовника на компютъра) или "
+                            "ГГГГ-ММ-ДДTЧЧ:ММ:СС, с година от 2000 до 2255."),
              QStringLiteral("КОГА")}};
 }
 
@@ -43,10 +43,11 @@ ExitStatus RunClock(const CommandContext& context) {
     if (context.parser.isSet("set")) {
         toSet = ClockToSet(context.parser.value("set"));
         if (!toSet)
-            return context.Fail(ExitBadCommandLine,
-                                QStringLiteral("--set иска now или ГГГГ-ММ-ДДTЧЧ:ММ:СС между 2000 "
-                                               "и 2255, а не „%1“.")
-                                    .arg(context.parser.value("set")));
+            return context.Fail(
+                ExitBadCommandLine,
+                QStringLiteral("--set трябва да е now или ГГГГ-ММ-ДДTЧЧ:ММ:СС с година "
+                               "от 2000 до 2255, а е „%1“.")
+                    .arg(context.parser.value("set")));
     }
     ControllerSession session;
     if (const ExitStatus status = context.OpenSession(session); status != ExitOk)

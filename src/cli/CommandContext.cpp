@@ -42,8 +42,8 @@ ExitStatus CommandContext::Fail(ExitStatus status, const QString& message) const
 ExitStatus CommandContext::OpenPort(ControllerSession& session) const {
     if (port.isEmpty())
         return Fail(ExitBadCommandLine,
-                    QStringLiteral("Не е даден порт: --port ПОРТ или ZRT_PORT (zrt ports ги "
-                                   "изброява)."));
+                    QStringLiteral("Не е зададен порт: използвайте --port ПОРТ или "
+                                   "променливата ZRT_PORT (портовете показва zrt ports)."));
     const ExitStatus status =
         session.OpenLine({port, answerTimeout, portWait, settingsFile, traceFile, syncIndex,
                           [this](const QString& message) { Warn(message); }});

@@ -58,12 +58,13 @@ QList<QCommandLineOption> CommonOptions(bool needsPort) {
                                       "(/dev/serial/by-id/…); по подразбиране $ZRT_PORT."),
                        QStringLiteral("ПОРТ"))
                 << QCommandLineOption("timeout",
-                                      QStringLiteral("Колко секунди да чака контролера да се "
-                                                     "обади (по подразбиране 5)."),
+                                      QStringLiteral("Време за изчакване на отговор от "
+                                                     "контролера в секунди (по подразбиране 5)."),
                                       QStringLiteral("СЕКУНДИ"))
                 << QCommandLineOption("wait",
-                                      QStringLiteral("Портът е зает от друга програма: да го "
-                                                     "чака до толкова секунди."),
+                                      QStringLiteral("Ако портът е зает от друга програма, "
+                                                     "изчаква освобождаването му до толкова "
+                                                     "секунди."),
                                       QStringLiteral("СЕКУНДИ"))
                 << QCommandLineOption(
                        "sync",
@@ -73,22 +74,23 @@ QList<QCommandLineOption> CommonOptions(bool needsPort) {
                                       "порта, иначе разпознаване (около 2 сек. на тиха линия)."),
                        QStringLiteral("ТИП"))
                 << QCommandLineOption("trace",
-                                      QStringLiteral("Историята на връзката (редовете на "
-                                                     "прозореца „История“) във ФАЙЛ."),
+                                      QStringLiteral("Записва историята на комуникацията "
+                                                     "(редовете от прозореца „История на "
+                                                     "комуникацията“) във ФАЙЛ."),
                                       QStringLiteral("ФАЙЛ"));
     }
-    options << QCommandLineOption(
-                   "json", QStringLiteral("Резултатът като JSON (events, keys list и fleet: по "
-                                          "един JSON обект на ред)."))
+    options << QCommandLineOption("json",
+                                  QStringLiteral("Извежда резултата във формат JSON (при events, "
+                                                 "keys list и fleet — по един обект на ред)."))
             << QCommandLineOption("data-dir",
-                                  QStringLiteral("Папката с данните (ZRT.ini, Users.lst)."),
+                                  QStringLiteral("Папката с данни (ZRT.ini, Users.lst)."),
                                   QStringLiteral("ПАПКА"))
             << QCommandLineOption(
                    "settings",
-                   QStringLiteral("Файлът с настройките и профилите на ZRT_ZEVE (за модел, "
-                                  "който ZRT.ini не познава)."),
+                   QStringLiteral("Файлът с настройките и профилите на ZRT_ZEVE (нужен за "
+                                  "модел, който не е описан в ZRT.ini)."),
                    QStringLiteral("ФАЙЛ"))
-            << QCommandLineOption({"h", "help"}, QStringLiteral("Тази помощ."));
+            << QCommandLineOption({"h", "help"}, QStringLiteral("Показва помощта за командата."));
     return options;
 }
 
@@ -101,35 +103,39 @@ QString ExitStatusText(ExitStatus status) {
     case ExitBadCommandLine:
         return QStringLiteral("грешка в командния ред");
     case ExitPortNotOpened:
-        return QStringLiteral("портът не се отвори (няма го, няма права за него)");
+        return QStringLiteral(
+            "портът не може да бъде отворен (не съществува или няма права за достъп)");
     case ExitNoAnswer:
         return QStringLiteral("контролерът не отговори или четенето прекъсна");
     case ExitWriteFailed:
         return QStringLiteral("записът е отказан или контролерът не го прие");
     case ExitFileError:
-        return QStringLiteral("файл не се прочете или записа, или съдържанието му е грешно");
+        return QStringLiteral(
+            "файл или архивът на събитията не може да бъде прочетен или записан, или "
+            "съдържанието му е грешно");
     case ExitPortBusy:
         return QStringLiteral("портът се използва от друга програма (вижте --wait)");
     case ExitInterrupted:
-        return QStringLiteral("прекъснато с Ctrl+C (SIGINT); прочетеното е запазено");
+        return QStringLiteral("прекъснато с Ctrl+C (SIGINT); прочетеното до момента е запазено");
     case ExitTerminated:
-        return QStringLiteral("прекъснато със SIGTERM; прочетеното е запазено");
+        return QStringLiteral("прекъснато със SIGTERM; прочетеното до момента е запазено");
     }
     return {};
 }
 
 QString OverviewHelp() {
     QString text = QStringLiteral(
-        "Употреба: zrt КОМАНДА [ОПЦИИ]\n\nКонтролерът на заключващата система от скриптове: "
-        "същата връзка и същите вериги като ZRT_ZEVE, без екран.\n\nКоманди:\n");
+        "Употреба: zrt КОМАНДА [ОПЦИИ]\n\nРабота с контролера на заключващата система от "
+        "командния ред и от скриптове: същата връзка и същите команди като в ZRT_ZEVE, но без "
+        "прозорци.\n\nКоманди:\n");
     for (const Subcommand& command : Subcommands())
         text += QStringLiteral("  %1%2\n")
                     .arg(QString::fromLatin1(command.name), -13)
                     .arg(QString::fromUtf8(command.summary));
     text += QStringLiteral(
         "\nzrt КОМАНДА --help показва опциите, изходните статуси и примери за командата.\n"
-        "zrt --version показва версията.\nПортът по подразбиране е $ZRT_PORT; --port е с "
-        "предимство.\n\nИзходни статуси:\n");
+        "zrt --version показва версията.\nКогато --port не е зададен, се използва портът от "
+        "променливата $ZRT_PORT.\n\nИзходни статуси:\n");
     for (const ExitStatus status : AllStatuses())
         text += StatusLine(status);
     return text;

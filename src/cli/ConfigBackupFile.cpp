@@ -2,6 +2,7 @@
 
 #include "CheckedWrite.h"
 #include "ConfigCatalog.h"
+#include "SystemReason.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -51,7 +52,8 @@ bool SaveBackup(const QString& path, const ConfigBackup& backup, const KeyPositi
 std::optional<ConfigBackup> LoadBackup(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1 не може да се прочете: %2").arg(path, file.errorString());
+        *error = QStringLiteral("%1 не може да се прочете: %2")
+                     .arg(path, platform::ReadFailureReason(file));
         return std::nullopt;
     }
     QJsonParseError parseError;
@@ -59,8 +61,9 @@ std::optional<ConfigBackup> LoadBackup(const QString& path, QString* error) {
     const QJsonObject root = document.object();
     if (parseError.error != QJsonParseError::NoError ||
         root.value("format").toString() != QString::fromLatin1(FormatName)) {
-        *error = QStringLiteral("%1 не е архив на настройките, направен от zrt config backup.")
-                     .arg(path);
+        *error =
+            QStringLiteral("%1 не е резервно копие на настройките, направено от zrt config backup.")
+                .arg(path);
         return std::nullopt;
     }
     ConfigBackup backup;
@@ -71,7 +74,7 @@ std::optional<ConfigBackup> LoadBackup(const QString& path, QString* error) {
     backup.formatVersion = root.value("formatVersion").toInt(0);
     const QJsonValue list = root.value("settings");
     if (!list.isArray())
-        backup.malformed.append(QStringLiteral("няма списък \"settings\""));
+        backup.malformed.append(QStringLiteral("няма списък „settings“"));
     int position = 0;
     for (const QJsonValue& entry : list.toArray()) {
         ++position;
@@ -79,7 +82,7 @@ std::optional<ConfigBackup> LoadBackup(const QString& path, QString* error) {
         const QJsonValue id = setting.value("id");
         if (!entry.isObject() || !id.isString() || !setting.contains("value")) {
             backup.malformed.append(
-                QStringLiteral("запис %1 от \"settings\" няма \"id\" и \"value\"").arg(position));
+                QStringLiteral("запис %1 от „settings“ няма „id“ и „value“").arg(position));
             continue;
         }
         backup.settings.push_back(

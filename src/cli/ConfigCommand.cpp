@@ -4,6 +4,7 @@
 #include "ConfigCatalog.h"
 #include "ControllerConfig.h"
 #include "ControllerSession.h"
+#include "CountPhrase.h"
 #include "MachineTime.h"
 #include "RestorePlan.h"
 
@@ -75,9 +76,11 @@ ExitStatus Backup(const CommandContext& context, ControllerSession& session,
                                       {"version", backup.version},
                                       {"settings", static_cast<int>(backup.settings.size())}});
     else
-        context.Print(QStringLiteral("%1 настройки на %2-%3 са записани в %4")
-                          .arg(backup.settings.size())
-                          .arg(backup.model, backup.version, path));
+        context.Print(
+            QStringLiteral("Записани в %1: %2 на %3-%4.")
+                .arg(path,
+                     platform::CountPhrase(backup.settings.size(), platform::counted::Settings),
+                     backup.model, backup.version));
     return ExitOk;
 }
 
@@ -110,8 +113,7 @@ ExitStatus RefuseBackup(const CommandContext& context, const QString& path,
                         const QStringList& problems) {
     for (const QString& problem : problems)
         context.Warn(path + QStringLiteral(": ") + problem);
-    const QString count = problems.size() == 1 ? QStringLiteral("1 грешка")
-                                               : QStringLiteral("%1 грешки").arg(problems.size());
+    const QString count = platform::CountPhrase(problems.size(), platform::counted::Errors);
     return context.Fail(
         ExitFileError,
         QStringLiteral("Нищо не е записано: %1 в %2 (вижте по-горе).").arg(count, path));
@@ -145,12 +147,13 @@ ExitStatus Restore(const CommandContext& context, ControllerSession& session,
             context.Print(write.caption + QStringLiteral(": ") +
                           SettingText(write.id, write.controller, positions) +
                           QStringLiteral(" -> ") + SettingText(write.id, write.file, positions));
-        context.Print(plan.writes.empty()
-                          ? QStringLiteral("Контролерът вече има настройките от файла: нищо за "
-                                           "записване.")
-                          : QStringLiteral("Възстановяването би записало %1 настройки; нищо не е "
-                                           "записано (--dry-run).")
-                                .arg(plan.writes.size()));
+        context.Print(
+            plan.writes.empty()
+                ? QStringLiteral("Контролерът вече има настройките от файла: нищо за "
+                                 "записване.")
+                : QStringLiteral("Възстановяването би записало %1; нищо не е "
+                                 "записано (--dry-run).")
+                      .arg(platform::CountPhrase(plan.writes.size(), platform::counted::Settings)));
         return ExitOk;
     }
     if (const ExitStatus status = config.Write(plan.writes, &error); status != ExitOk)
@@ -167,7 +170,8 @@ ExitStatus Restore(const CommandContext& context, ControllerSession& session,
             PrintDifferences(context, notTaken, positions);
         return context.Fail(
             ExitWriteFailed,
-            QStringLiteral("%1 настройки не се приеха от контролера.").arg(notTaken.size()));
+            QStringLiteral("Контролерът не прие %1.")
+                .arg(platform::CountPhrase(notTaken.size(), platform::counted::Settings)));
     }
     if (!context.json)
         context.Print(QStringLiteral("Настройките от файла са в контролера."));
@@ -178,10 +182,11 @@ ExitStatus Restore(const CommandContext& context, ControllerSession& session,
 
 QList<QCommandLineOption> ConfigOptions() {
     return {
-        {"dry-run",
-         QStringLiteral("restore: проверява файла и показва какво би записал; не записва нищо.")},
-        {"force", QStringLiteral("restore: записва и файл на друг модел или версия, и позиция на "
-                                 "ключовете, която моделът не познава.")},
+        {"dry-run", QStringLiteral("restore: проверява резервното копие и показва какво би се "
+                                   "записало, без да записва.")},
+        {"force",
+         QStringLiteral("restore: записва и копие от друг модел или версия, както и позиция "
+                        "на ключовете, която моделът не познава.")},
     };
 }
 

@@ -114,8 +114,9 @@ ExitStatus ControllerSession::PortFailure(const session::OpenedPort& opened) {
     }
     error_ = opened.reason +
              (options_.portWait.count() > 0
-                  ? QStringLiteral(" Чаках %1 сек.").arg(options_.portWait.count() / 1000.0)
-                  : QStringLiteral(" --wait СЕКУНДИ го чака."));
+                  ? QStringLiteral(" Портът не се освободи за %1 сек.")
+                        .arg(options_.portWait.count() / 1000.0)
+                  : QStringLiteral(" С --wait СЕКУНДИ zrt изчаква порта да се освободи."));
     return ExitPortBusy;
 }
 

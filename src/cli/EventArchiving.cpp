@@ -19,7 +19,7 @@ EventArchiving::EventArchiving(events::EventReadChain& chain, events::EventTable
 bool EventArchiving::Open(const QString& url, const QString& site, QString* error) {
     site_ = site;
     if (site_.isEmpty()) {
-        *error = QStringLiteral("--site needs a name.");
+        *error = QStringLiteral("--site трябва да съдържа име на обект.");
         return false;
     }
     return archive_.Open(url, error);

@@ -3,6 +3,7 @@
 #include "ArchiveOption.h"
 #include "ChainRunner.h"
 #include "ControllerSession.h"
+#include "CountPhrase.h"
 #include "DataFolder.h"
 #include "EventArchiving.h"
 #include "EventJournal.h"
@@ -30,11 +31,13 @@ std::optional<QString> ReadMode(const QCommandLineParser& parser, QString* count
     const int modes = parser.isSet("new") + parser.isSet("all") + parser.isSet("last");
     // --since alone reads the whole memory and keeps the records from that date on.
     if (modes > 1 || (modes == 0 && !parser.isSet("since")))
-        return QStringLiteral("Дайте едно от --new, --all, --last N (или само --since ДАТА).");
+        return QStringLiteral(
+            "Задайте една от опциите --new, --all, --last N (или само --since ДАТА).");
     if (parser.isSet("last")) {
         *count = parser.value("last");
         if (!events::ParseEventCount(*count))
-            return QStringLiteral("--last иска цяло число събития, а не „%1“.").arg(*count);
+            return QStringLiteral("--last трябва да е цяло число (брой събития), а е „%1“.")
+                .arg(*count);
     }
     // The controller counts the new events it hands out as delivered: those --since left out
     // would be gone for good.
@@ -42,12 +45,13 @@ std::optional<QString> ReadMode(const QCommandLineParser& parser, QString* count
         return QStringLiteral("--since не се съчетава с --new: контролерът смята новите събития "
                               "за предадени и пропуснатите биха се загубили.");
     if (parser.isSet("append") && !parser.isSet("output"))
-        return QStringLiteral("--append иска и --output ФАЙЛ.");
+        return QStringLiteral("--append се използва само заедно с --output ФАЙЛ.");
     if (parser.isSet("log-csv") && parser.isSet("json") && !parser.isSet("output"))
-        return QStringLiteral("--log-csv и --json искат --output ФАЙЛ: файлът е Log.csv, "
-                              "стандартният изход е JSON.");
+        return QStringLiteral("--log-csv и --json заедно изискват --output ФАЙЛ: във файла "
+                              "се записва Log.csv, а на стандартния изход се извежда JSON.");
     if (parser.isSet("site") && !parser.isSet("archive"))
-        return QStringLiteral("--site назовава обекта в архива: иска и --archive.");
+        return QStringLiteral(
+            "--site задава обекта в архива на събитията и се използва само заедно с --archive.");
     if (const auto problem = ArchiveUrlProblem(parser))
         return problem;
     return std::nullopt;
@@ -82,8 +86,9 @@ struct ReadEnd {
 ExitStatus EndOfRead(const CommandContext& context, ControllerSession& session,
                      events::EventReadChain& chain, const events::JournalKeeper& keeper,
                      const EventOutput& output, const EventArchiving& archive, const ReadEnd& end) {
-    const QString summary =
-        QStringLiteral("%1 записа.").arg(end.csv ? output.Written() : chain.RecordsRead());
+    const QString summary = platform::CountPhrase(end.csv ? output.Written() : chain.RecordsRead(),
+                                                  platform::counted::Records) +
+                            u'.';
     if (chain.KeepFailed())
         return context.Fail(ExitFileError, keeper.Error() +
                                                QStringLiteral("; четенето спря, преди "
@@ -95,15 +100,17 @@ ExitStatus EndOfRead(const CommandContext& context, ControllerSession& session,
     if (end.archiveFailed)
         return context.Fail(ExitFileError, archive.Error());
     if (Interrupted())
-        return context.Fail(InterruptedStatus(), QStringLiteral("Прекъснато; запазени ") + summary);
+        return context.Fail(InterruptedStatus(),
+                            QStringLiteral("Прекъснато; запазени: ") + summary);
     if (!end.ended) {
         return context.Fail(ExitNoAnswer, QStringLiteral("Четенето прекъсна: ") +
                                               ChainRunner(session).ExchangeProblem() +
-                                              QStringLiteral(" Запазени ") + summary);
+                                              QStringLiteral(" Запазени: ") + summary);
     }
     const QString archived =
-        QStringLiteral("Архив %1, обект \"%2\": %3 нови събития, %4 вече бяха там.")
-            .arg(archive.DisplayUrl(), archive.Site(), QString::number(archive.Stored().added),
+        QStringLiteral("Архив %1, обект „%2“: %3; вече налични там: %4.")
+            .arg(archive.DisplayUrl(), archive.Site(),
+                 platform::CountPhrase(archive.Stored().added, platform::counted::NewEvents),
                  QString::number(archive.Stored().alreadyThere));
     if (context.json && (!context.parser.value("output").isEmpty() || end.archiving)) {
         QJsonObject result{{"records", end.csv ? output.Written() : chain.RecordsRead()},
@@ -128,27 +135,29 @@ ExitStatus EndOfRead(const CommandContext& context, ControllerSession& session,
 QList<QCommandLineOption> EventsOptions() {
     return {
         {"new", QStringLiteral("Новите събития, които контролерът още не е предал.")},
-        {"all", QStringLiteral("Цялата памет (адреси 0 до 10001).")},
-        {"last", QStringLiteral("Последните N събития преди указателя на контролера."),
+        {"all", QStringLiteral("Цялата памет (адреси от 0 до 10001).")},
+        {"last", QStringLiteral("Последните N събития преди указателя на паметта на контролера."),
          QStringLiteral("N")},
-        {"output", QStringLiteral("Във ФАЙЛ вместо на стандартния изход."), QStringLiteral("ФАЙЛ")},
-        {"append",
-         QStringLiteral("Добавя към ФАЙЛ (с --output) и продължава номерацията на записите му.")},
+        {"output", QStringLiteral("Записва резултата във ФАЙЛ вместо на стандартния изход."),
+         QStringLiteral("ФАЙЛ")},
+        {"append", QStringLiteral(
+                       "Добавя записите в края на ФАЙЛ (с --output) и продължава номерацията им.")},
         {"log-csv",
-         QStringLiteral("Във вида на Log.csv на програмата (Windows-1251, \";\", без заглавен "
-                        "ред).")},
+         QStringLiteral("Във формата на Log.csv на ZRT_ZEVE (Windows-1251, разделител „;“, "
+                        "без заглавен ред).")},
         {"since",
          QStringLiteral("Само записите от ДАТА нататък (ГГГГ-ММ-ДД или ГГГГ-ММ-ДДTЧЧ:ММ[:СС]), за "
-                        "контролер с часовник; сама чете цялата памет."),
+                        "контролер с часовник; без друга опция се чете цялата памет."),
          QStringLiteral("ДАТА")},
         NamesFileOption(),
         {"archive",
-         QStringLiteral("Записва събитията и в архива: sqlite:ПЪТ или postgresql://потребител@хост/"
-                        "база (паролата в ~/.pgpass, не тук); само --archive е Archive.sqlite в "
-                        "папката с данните. Без --output не се пише CSV."),
-         QStringLiteral("URL")},
+         QStringLiteral("Записва събитията и в архива с този адрес: sqlite:ПЪТ или "
+                        "postgresql://потребител@сървър/база (паролата се пази в ~/.pgpass, не "
+                        "в адреса); --archive без адрес е Archive.sqlite в папката с данни. Без "
+                        "--output не се извежда CSV."),
+         QStringLiteral("АДРЕС")},
         {"site",
-         QStringLiteral("Обектът, под който архивът пази контролера (по подразбиране името на "
+         QStringLiteral("Обектът, към който архивът отнася контролера (по подразбиране името на "
                         "активния профил)."),
          QStringLiteral("ИМЕ")},
     };
@@ -169,8 +178,8 @@ ExitStatus RunEvents(const CommandContext& context) {
         since = SinceOption(parser.value("since"));
         if (!since)
             return context.Fail(ExitBadCommandLine,
-                                QStringLiteral("--since иска ГГГГ-ММ-ДД или ГГГГ-ММ-ДДTЧЧ:ММ[:СС], "
-                                               "а не „%1“.")
+                                QStringLiteral("--since трябва да е ГГГГ-ММ-ДД или "
+                                               "ГГГГ-ММ-ДДTЧЧ:ММ[:СС], а е „%1“.")
                                     .arg(parser.value("since")));
     }
     ControllerSession session;

@@ -1,6 +1,8 @@
 #include "Commands.h"
 
+#include "ChainRunner.h"
 #include "ControllerSession.h"
+#include "CountPhrase.h"
 #include "EventOutput.h"
 #include "Interrupt.h"
 #include "KeyNumbers.h"
@@ -55,9 +57,10 @@ ExitStatus Count(const CommandContext& context, ControllerSession& session,
         context.PrintJson(
             QJsonObject{{"total", listener.counts->total}, {"active", listener.counts->active}});
     else
-        context.Print(QStringLiteral("%1 ключа, %2 активни")
-                          .arg(listener.counts->total)
-                          .arg(listener.counts->active));
+        context.Print(
+            QStringLiteral("%1, активни: %2")
+                .arg(platform::CountPhrase(listener.counts->total, platform::counted::Keys))
+                .arg(listener.counts->active));
     return ExitOk;
 }
 
@@ -79,16 +82,15 @@ ExitStatus List(const CommandContext& context, ControllerSession& session,
             progress.Finish();
             if (Interrupted())
                 return context.Fail(InterruptedStatus(),
-                                    QStringLiteral("Прекъснато; изписани са ключове %1 до %2.")
+                                    QStringLiteral("Прекъснато; изведени са ключовете от %1 до %2.")
                                         .arg(first)
                                         .arg(key - 1));
-            const QString check = session.LastExchangeError();
             return context.Fail(
                 ExitNoAnswer,
-                QStringLiteral("Четенето спря на ключ %1: контролерът не отговори%2; изписани са "
-                               "ключове %3 до %4.")
+                QStringLiteral("Четенето спря на ключ %1: контролерът не отговори%2; изведени "
+                               "са ключовете от %3 до %4.")
                     .arg(key)
-                    .arg(check.isEmpty() ? QString() : QStringLiteral(" (") + check + u')')
+                    .arg(ExchangeCheckDetail(session))
                     .arg(first)
                     .arg(key - 1));
         }
@@ -115,8 +117,11 @@ ExitStatus List(const CommandContext& context, ControllerSession& session,
 
 QList<QCommandLineOption> KeysOptions() {
     return {
-        {"from", QStringLiteral("list: първият ключ (по подразбиране 1)."), QStringLiteral("N")},
-        {"to", QStringLiteral("list: последният ключ (по подразбиране капацитетът на модела)."),
+        {"from", QStringLiteral("list: номерът на първия ключ (по подразбиране 1)."),
+         QStringLiteral("N")},
+        {"to",
+         QStringLiteral(
+             "list: номерът на последния ключ (по подразбиране броят ключове на модела)."),
          QStringLiteral("N")},
         NamesFileOption(),
     };
@@ -138,7 +143,7 @@ ExitStatus RunKeys(const CommandContext& context) {
         range[end] = KeyNumberOption(context, option);
         if (!range[end])
             return context.Fail(ExitBadCommandLine,
-                                QStringLiteral("--%1 иска номер на ключ от %2 до %3.")
+                                QStringLiteral("--%1 трябва да е номер на ключ от %2 до %3.")
                                     .arg(option)
                                     .arg(keys::FirstKeyNumber)
                                     .arg(keys::LastKeyNumber));

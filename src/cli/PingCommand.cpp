@@ -26,8 +26,7 @@ QString Milliseconds(double ms) {
 } // namespace
 
 QList<QCommandLineOption> PingOptions() {
-    return {
-        {"count", QStringLiteral("Колко пъти да пита (по подразбиране 3)."), QStringLiteral("N")}};
+    return {{"count", QStringLiteral("Брой проверки (по подразбиране 3)."), QStringLiteral("N")}};
 }
 
 // A ping (A5 A5 00 B6, answered 55 A5 0F F7) needs no identification: it tells whether anything
@@ -38,10 +37,11 @@ ExitStatus RunPing(const CommandContext& context) {
         bool ok = false;
         count = context.parser.value("count").toInt(&ok);
         if (!ok || count < 1 || count > MostPings)
-            return context.Fail(ExitBadCommandLine,
-                                QStringLiteral("--count иска цяло число от 1 до %1, а не „%2“.")
-                                    .arg(MostPings)
-                                    .arg(context.parser.value("count")));
+            return context.Fail(
+                ExitBadCommandLine,
+                QStringLiteral("--count трябва да е цяло число от 1 до %1, а е „%2“.")
+                    .arg(MostPings)
+                    .arg(context.parser.value("count")));
     }
     ControllerSession session;
     if (const ExitStatus status = context.OpenLine(session); status != ExitOk)
@@ -99,7 +99,7 @@ ExitStatus RunPing(const CommandContext& context) {
         }
         context.PrintJson(result);
     } else {
-        context.Print(QStringLiteral("%1 от %2 отговора").arg(times.size()).arg(asked) +
+        context.Print(QStringLiteral("Отговори: %1 от %2").arg(times.size()).arg(asked) +
                       (times.empty() ? QString()
                                      : QStringLiteral(", време мин/ср/макс %1/%2/%3 ms")
                                            .arg(Milliseconds(least), Milliseconds(mean),

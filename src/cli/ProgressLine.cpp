@@ -1,4 +1,5 @@
 #include "ProgressLine.h"
+#include "CountPhrase.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -18,7 +19,7 @@ QString Duration(long long seconds) {
 QString ProgressText(int records, int done, int total, std::chrono::milliseconds elapsed) {
     const double seconds = static_cast<double>(elapsed.count()) / 1000.0;
     const double rate = seconds > 0 ? done / seconds : 0;
-    QString text = QStringLiteral("%1 записа").arg(records);
+    QString text = platform::CountPhrase(records, platform::counted::Records);
     if (total > 0)
         text += QStringLiteral(", %1/%2").arg(done).arg(total);
     text += QStringLiteral(", %1/с").arg(rate, 0, 'f', 1);

@@ -23,8 +23,8 @@ QString KeyPositionProblem(const SettingDifference& write, const KeyPositionList
     const QString list = positions.Count() == 0
                              ? QStringLiteral("моделът няма списък с позиции")
                              : QStringLiteral("в списъка на модела: ") + positions.RangeText();
-    return QStringLiteral("%1 (%2): файлът иска \"%3\", позиция, която списъкът на модела няма "
-                          "(%4), а контролерът е на \"%5\"; такава позиция се възстановява само "
+    return QStringLiteral("%1 (%2): във файла е „%3“ — позиция, която списъкът на модела няма "
+                          "(%4), а контролерът е на „%5“; такава позиция се възстановява само "
                           "в контролер, който вече е на нея (--force я записва въпреки това)")
         .arg(write.id, write.caption, positions.Text(*wanted), list,
              SettingText(write.id, write.controller, positions));

@@ -26,33 +26,33 @@ std::vector<Subcommand> MakeSubcommands() {
         {"identify", "Модел, версия, дата на производство, ОТК и вид на линията на контролера.",
          "[--port ПОРТ] [--json]", NoOptions, RunIdentify, true, PortStatuses(),
          "zrt identify --port ttyUSB0\nZRT_PORT=/dev/ttyUSB0 zrt identify --json"},
-        {"ping", "Отговаря ли контролерът: вид на линията и времето за един обмен.",
+        {"ping", "Проверка дали контролерът отговаря: вид на линията и време за един обмен.",
          "[--port ПОРТ] [--count N] [--json]", PingOptions, RunPing, true, PortStatuses(),
          "zrt ping --port ttyUSB0\nzrt ping --port ttyUSB0 --count 10 --json"},
-        {"clock", "Часовникът на контролера; --set го сверява.",
+        {"clock", "Часовникът на контролера: показване и сверяване (--set).",
          "[--port ПОРТ] [--set now|ГГГГ-ММ-ДДTЧЧ:ММ:СС] [--json]", ClockOptions, RunClock, true,
          PortStatuses({ExitWriteFailed}),
          "zrt clock --port ttyUSB0\nzrt clock --port ttyUSB0 --set now\n"
          "zrt clock --port ttyUSB0 --set 2025-06-20T08:00:00"},
-        {"problems", "Проблемите и напомнянията, които контролерът е вдигнал.",
-         "[--port ПОРТ] [--json]", NoOptions, RunProblems, true, PortStatuses(),
+        {"problems", "Проблемите и напомнянията, активни в контролера.", "[--port ПОРТ] [--json]",
+         NoOptions, RunProblems, true, PortStatuses(),
          "zrt problems --port ttyUSB0\nzrt problems --port ttyUSB0 --json | jq '.present'"},
-        {"maintenance", "Критериите за профилактика и броячите, както ги чете прозорецът.",
+        {"maintenance", "Критериите за профилактика и показанията на броячите.",
          "[--port ПОРТ] [--json]", NoOptions, RunMaintenance, true, PortStatuses(),
          "zrt maintenance --port ttyUSB0\nzrt maintenance --port ttyUSB0 --json"},
         {"report", "Прегледът при посещение: констатации, отчет в PDF, данни в JSON.",
          "[--port ПОРТ] [--site ОБЕКТ] [--technician ИМЕ] [--pdf ФАЙЛ] [--events N] "
-         "[--archive [URL]] [--json]",
+         "[--archive [АДРЕС]] [--json]",
          ReportOptions, RunReport, true, PortStatuses({ExitFileError}),
          "zrt report --port ttyUSB0\nzrt report --port ttyUSB0 --site \"Северен вход\" "
          "--technician \"Иван Петров\" --pdf visit.pdf\nzrt report --port ttyUSB0 --json"},
-        {"keys", "Ключовете: броят им, или всяка позиция със статуса и притежателя ѝ.",
+        {"keys", "Ключовете: общ брой или списък на позициите със статус и притежател.",
          "count | list [--from N] [--to N] [--users ФАЙЛ] [--port ПОРТ] [--json]", KeysOptions,
          RunKeys, true, PortStatuses({ExitFileError}),
          "zrt keys --port ttyUSB0 count\nzrt keys --port ttyUSB0 list > keys.csv\n"
          "zrt keys --port ttyUSB0 list --from 1 --to 64 --json"},
         {"users",
-         "Списъкът с потребители (Users.lst): износ и внос като CSV или JSON.",
+         "Списъкът с потребители (Users.lst): експорт и импорт във формат CSV или JSON.",
          "export [ФАЙЛ] | import ФАЙЛ [--users ФАЙЛ] [--format csv|json] [--json]",
          UsersOptions,
          RunUsers,
@@ -60,23 +60,24 @@ std::vector<Subcommand> MakeSubcommands() {
          {ExitOk, ExitBadCommandLine, ExitFileError},
          "zrt users export Users.csv\nzrt users export --json > users.json\n"
          "zrt users import users.json"},
-        {"events", "Паметта за събития като CSV, Log.csv или JSON редове.",
+        {"events", "Четене на паметта за събития във формат CSV, Log.csv или JSON.",
          "(--new | --all | --last N | --since ДАТА) [--output ФАЙЛ [--append]] [--log-csv] "
          "[--users ФАЙЛ] [--port ПОРТ] [--json]",
          EventsOptions, RunEvents, true, PortStatuses({ExitFileError}),
          "zrt events --port ttyUSB0 --new --append --output events.csv\n"
          "zrt events --port ttyUSB0 --last 50 --json | jq -r '.event'\n"
          "zrt events --port ttyUSB0 --since 2025-06-01 --output june.csv"},
-        {"config", "Настройките на контролера: архив, сравнение с архив, възстановяване.",
+        {"config",
+         "Настройките на контролера: резервно копие, сравнение с копието, възстановяване.",
          "backup|diff|restore ФАЙЛ [--dry-run] [--force] [--port ПОРТ] [--json]", ConfigOptions,
          RunConfig, true, PortStatuses({ExitDiffers, ExitWriteFailed, ExitFileError}),
          "zrt config --port ttyUSB0 backup site1.json\n"
          "zrt config --port ttyUSB0 diff site1.json --json\n"
          "zrt config --port ttyUSB0 restore site1.json --dry-run"},
         {"archive",
-         "Архивът на събитията: търсене на събития, списък на обектите, запис на чакащите в "
-         "дневника и на записи от файл.",
-         "query|sites|push|import ФАЙЛ [--archive URL] [--site ОБЕКТ] [--key N | --holder ИМЕ] "
+         "Архивът на събитията: търсене, списък на обектите, запис на чакащите в дневника "
+         "събития и импорт от файл.",
+         "query|sites|push|import ФАЙЛ [--archive АДРЕС] [--site ОБЕКТ] [--key N | --holder ИМЕ] "
          "[--from ДАТА] [--to ДАТА] [--group Г] [--json|--csv]",
          ArchiveOptions,
          RunArchive,

@@ -1,7 +1,9 @@
 #include "Commands.h"
 
 #include "CheckedWrite.h"
+#include "CountPhrase.h"
 #include "DataFolder.h"
+#include "SystemReason.h"
 #include "UserEntry.h"
 #include "UsersFileIo.h"
 
@@ -23,8 +25,7 @@ QString UsersLstPath(const CommandContext& context) {
 }
 
 QString UsersCount(qsizetype count) {
-    return count == 1 ? QStringLiteral("1 потребител")
-                      : QStringLiteral("%1 потребители").arg(count);
+    return platform::CountPhrase(count, platform::counted::Users);
 }
 
 bool IsStandardStream(const QString& path) {
@@ -70,7 +71,7 @@ keys::UsersRead UsersOfJson(const QByteArray& bytes) {
     const QJsonArray list =
         document.isArray() ? document.array() : document.object().value("users").toArray();
     if (!document.isArray() && !document.object().value("users").isArray())
-        return {{}, QStringLiteral("очаква се списък \"users\".")};
+        return {{}, QStringLiteral("очаква се списък „users“.")};
     keys::UserRows users;
     for (int entry = 0; entry < list.size(); ++entry) {
         const QJsonObject user = list.at(entry).toObject();
@@ -80,8 +81,8 @@ keys::UsersRead UsersOfJson(const QByteArray& bytes) {
                                                          : keys::KeyNumberValue(key.toString());
         if (!number || (key.isDouble() && key.toDouble() != key.toInt()) || !name.isString())
             return {{},
-                    QStringLiteral("потребител %1: очакват се цял \"key\" и текст "
-                                   "\"name\".")
+                    QStringLiteral("потребител %1: очакват се цял „key“ и текст "
+                                   "„name“.")
                         .arg(entry + 1)};
         users.push_back({QString::number(*number), name.toString()});
     }
@@ -129,7 +130,7 @@ ExitStatus Export(const CommandContext& context, const QString& path, UsersForma
         context.PrintJson(
             QJsonObject{{"file", path}, {"users", static_cast<int>(read.users.size())}});
     else
-        context.Print(QStringLiteral("Изнесени в %1: %2.")
+        context.Print(QStringLiteral("Експортирани в %1: %2.")
                           .arg(path, UsersCount(qsizetype(read.users.size()))));
     return ExitOk;
 }
@@ -139,9 +140,10 @@ ExitStatus Import(const CommandContext& context, const QString& path, UsersForma
     const bool fromStandardInput = IsStandardStream(path);
     if (fromStandardInput ? !file.open(stdin, QIODevice::ReadOnly)
                           : (file.setFileName(path), !file.open(QIODevice::ReadOnly)))
-        return context.Fail(
-            ExitFileError,
-            QStringLiteral("%1 не може да се прочете: %2").arg(path, file.errorString()));
+        return context.Fail(ExitFileError,
+                            QStringLiteral("%1 не може да се прочете: %2")
+                                .arg(path, fromStandardInput ? file.errorString()
+                                                             : platform::ReadFailureReason(file)));
     const QByteArray bytes = file.readAll();
     const QString source = fromStandardInput ? QStringLiteral("стандартния вход") : path;
     const bool json = format == UsersFormat::Json ||
@@ -155,10 +157,11 @@ ExitStatus Import(const CommandContext& context, const QString& path, UsersForma
     for (const QString& problem : problems)
         context.Warn(source + QStringLiteral(": ") + problem);
     if (!problems.isEmpty())
-        return context.Fail(ExitFileError,
-                            QStringLiteral("Списъкът не е променен: %1 грешни потребители в %2.")
-                                .arg(problems.size())
-                                .arg(source));
+        return context.Fail(
+            ExitFileError, QStringLiteral("Списъкът не е променен: %1 в %2.")
+                               .arg(platform::CountPhrase(problems.size(), {u"грешен потребител",
+                                                                            u"грешни потребители"}),
+                                    source));
     if (read.users.empty())
         return context.Fail(
             ExitFileError,
@@ -182,12 +185,13 @@ ExitStatus Import(const CommandContext& context, const QString& path, UsersForma
 QList<QCommandLineOption> UsersOptions() {
     return {
         {"users",
-         QStringLiteral("Списъкът, от който се изнася и в който се внася (по подразбиране "
-                        "Users.lst от папката с данните)."),
+         QStringLiteral("Списъкът за експорт или импорт (по подразбиране Users.lst от папката с "
+                        "данни)."),
          QStringLiteral("ФАЙЛ")},
         {"format",
          QStringLiteral("csv (Users.csv: номер;ключ;име, Windows-1251 във файл, UTF-8 на "
-                        "стандартния изход) или json; по подразбиране по разширението на ФАЙЛ."),
+                        "стандартния изход) или json; по подразбиране според разширението на "
+                        "ФАЙЛ."),
          QStringLiteral("ФОРМАТ")},
     };
 }
@@ -205,7 +209,7 @@ ExitStatus RunUsers(const CommandContext& context) {
     const std::optional<UsersFormat> format = FormatOf(context, path);
     if (!format)
         return context.Fail(ExitBadCommandLine,
-                            QStringLiteral("--format иска csv или json, а не „%1“.")
+                            QStringLiteral("--format трябва да е csv или json, а е „%1“.")
                                 .arg(context.parser.value("format")));
     return exporting ? Export(context, path, *format) : Import(context, path, *format);
 }

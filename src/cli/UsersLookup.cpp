@@ -8,7 +8,7 @@ namespace zrt::cli {
 QCommandLineOption NamesFileOption() {
     return {QStringLiteral("users"),
             QStringLiteral("Имената на притежателите от този файл (по подразбиране Users.lst от "
-                           "папката с данните)."),
+                           "папката с данни)."),
             QStringLiteral("ФАЙЛ")};
 }
 

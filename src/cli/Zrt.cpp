@@ -115,16 +115,19 @@ int RunZrt(const QStringList& arguments) {
         if (parser.isSet(QStringLiteral("timeout"))) {
             const auto timeout = Seconds(parser.value(QStringLiteral("timeout")), false);
             if (!timeout)
-                return Refuse(name, QStringLiteral("--timeout иска брой секунди над 0, а не „%1“.")
-                                        .arg(parser.value(QStringLiteral("timeout"))));
+                return Refuse(
+                    name,
+                    QStringLiteral("--timeout трябва да е брой секунди, по-голям от 0, а е „%1“.")
+                        .arg(parser.value(QStringLiteral("timeout"))));
             context.answerTimeout = *timeout;
         }
         if (parser.isSet(QStringLiteral("wait"))) {
             const auto wait = Seconds(parser.value(QStringLiteral("wait")), true);
             if (!wait)
-                return Refuse(name, QStringLiteral("--wait иска брой секунди (0 или повече), а "
-                                                   "не „%1“.")
-                                        .arg(parser.value(QStringLiteral("wait"))));
+                return Refuse(name,
+                              QStringLiteral("--wait трябва да е брой секунди (0 или повече), "
+                                             "а е „%1“.")
+                                  .arg(parser.value(QStringLiteral("wait"))));
             context.portWait = *wait;
         }
         if (parser.isSet(QStringLiteral("sync"))) {

@@ -42,12 +42,12 @@ const QString ReadError = QStringLiteral("Грешка При четенето!"
 constexpr std::uint8_t KeyPositionRegister = 0x01;
 
 QString KeyPositionChangeQuestion(const QString& held, const QString& chosen) {
-    return QStringLiteral("ВНИМАНИЕ!\n\rКонтролерът е на \"") + held +
-           QStringLiteral("\",\n\rпозиция, която списъкът на модела няма.\n\rДа бъде ли "
-                          "сменена с \"") +
+    return QStringLiteral("ВНИМАНИЕ!\n\rКонтролерът е на „") + held +
+           QStringLiteral("“,\n\rпозиция, която списъкът на модела няма.\n\rДа бъде ли "
+                          "сменена с „") +
            chosen +
-           QStringLiteral("\"?\n\rКонтролерът може да преразпредели паметта за ключове!\n\r"
-                          "Желате ли да продължите?");
+           QStringLiteral("“?\n\rКонтролерът може да преразпредели паметта за ключове!\n\r"
+                          "Желаете ли да продължите?");
 }
 
 // The notice for a door-open entry that the register's 5 s steps do not hold.

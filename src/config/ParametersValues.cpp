@@ -18,8 +18,8 @@ std::optional<int> WholeSeconds(const QString& entry, int low, int high, int ofZ
 }
 
 QString RangeProblem(const QString& field, int low, int high) {
-    return QStringLiteral("Грешна стойност за \"") + field +
-           QStringLiteral("\"! Въведете цяло число от ") + QString::number(low) +
+    return QStringLiteral("Грешна стойност за „") + field +
+           QStringLiteral("“! Въведете цяло число от ") + QString::number(low) +
            QStringLiteral(" до ") + QString::number(high) + QStringLiteral(" сек.");
 }
 

@@ -1,14 +1,15 @@
 #include "ArchiveSaving.h"
 
+#include "CountPhrase.h"
 #include "JournalPush.h"
 
 namespace zrt::events {
 
 QString KeptWaitingText(const archive::EventJournal& journal, int waiting) {
-    return QStringLiteral("%1 събития, които контролерът вече е предал, чакат в дневника %2, "
-                          "защото архивът не ги прие; \"Запис в архива\" ги записва, когато "
+    return QStringLiteral("В дневника %1 чакат събития, които контролерът вече е предал, а "
+                          "архивът не прие: %2. Бутонът „Запис в архива“ ги записва, когато "
                           "архивът е достъпен.")
-        .arg(QString::number(waiting), journal.Path());
+        .arg(journal.Path(), QString::number(waiting));
 }
 
 namespace {
@@ -71,13 +72,14 @@ ArchiveSaveOutcome StoreReadRecords(const ArchivedRecords& records, ArchiveConne
                                   "следващия запис те ще бъдат намерени вече в архива.")
                        .arg(released);
     QString message =
-        QStringLiteral("В архива (обект \"%1\") са записани %2 нови събития; %3 "
-                       "вече бяха там.")
-            .arg(name, QString::number(result->added), QString::number(result->alreadyThere));
+        QStringLiteral("Записани в архива (обект „%1“): %2; вече налични там: %3.")
+            .arg(name, platform::CountPhrase(result->added, platform::counted::NewEvents),
+                 QString::number(result->alreadyThere));
     if (records.WithoutController() > 0)
-        message += QStringLiteral(" %1 събития, прочетени преди контролерът да бъде разпознат, не "
-                                  "са записани.")
-                       .arg(records.WithoutController());
+        message +=
+            QStringLiteral(" Незаписани, защото са прочетени преди контролерът да бъде "
+                           "разпознат: %1.")
+                .arg(platform::CountPhrase(records.WithoutController(), platform::counted::Events));
     if (!pushed.isEmpty())
         message = pushed + u' ' + message;
     return {true, message + released};

@@ -205,7 +205,7 @@ void ArchiveWindow::Search() {
         const int key = keyText.toInt(&ok);
         if (!ok || key < 0 || key > LargestKeyNumber) {
             dialogs::dialogs().Problem(
-                QStringLiteral("Номерът на ключа трябва да е цяло число от 0 до %1, а е \"%2\".")
+                QStringLiteral("Номерът на ключа трябва да е цяло число от 0 до %1, а е „%2“.")
                     .arg(LargestKeyNumber)
                     .arg(keyText),
                 this);

@@ -1,4 +1,5 @@
 #include "DayCounts.h"
+#include "CountPhrase.h"
 
 #include <QStringList>
 
@@ -41,11 +42,13 @@ QString DaysSummary(const std::vector<archive::DayCount>& days) {
         if (day.events > busiest->events)
             busiest = &day;
     }
-    return QStringLiteral("От %1 до %2: %3 събития в %4 дни; най-много %5 на %6; дни без "
+    return QStringLiteral("От %1 до %2: %3 за %4; най-много %5 на %6; дни без "
                           "събития: %7.")
         .arg(days.front().day.toString(Qt::ISODate), days.back().day.toString(Qt::ISODate),
-             QString::number(total), QString::number(days.size()), QString::number(busiest->events),
-             busiest->day.toString(Qt::ISODate), QString::number(silent));
+             platform::CountPhrase(total, platform::counted::Events),
+             platform::CountPhrase(static_cast<qint64>(days.size()), platform::counted::Days),
+             QString::number(busiest->events), busiest->day.toString(Qt::ISODate),
+             QString::number(silent));
 }
 
 QString DaysDescription(const std::vector<archive::DayCount>& days) {

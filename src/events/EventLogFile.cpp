@@ -2,6 +2,7 @@
 
 #include "CheckedWrite.h"
 #include "CodePage.h"
+#include "SystemReason.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -108,7 +109,8 @@ LoadedEventLog LoadEventLog(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         LoadedEventLog unread;
         unread.problem = QStringLiteral("Файлът ") + path +
-                         QStringLiteral(" не може да бъде прочетен: ") + file.errorString();
+                         QStringLiteral(" не може да бъде прочетен: ") +
+                         platform::ReadFailureReason(file);
         return unread;
     }
     return DecodeEventLog(file.readAll(), path);

@@ -16,8 +16,8 @@ constexpr int SecondRecord = RecordBytes;
 
 QString BadCountMessage(const QString& countText) {
     return QStringLiteral("Броят на последните събития трябва да е цяло число, по-голямо или "
-                          "равно на 0 (например 10), а е въведено \"") +
-           countText + QStringLiteral("\". Нищо не е изпратено.");
+                          "равно на 0 (например 10), а е въведено „") +
+           countText + QStringLiteral("“. Нищо не е изпратено.");
 }
 
 std::optional<int> ParseEventCount(const QString& text) {

@@ -43,15 +43,15 @@ JournalPush PushJournal(archive::EventJournal& journal, archive::EventArchive& a
 }
 
 QString JournalWaitingText(const archive::EventJournal& journal, int waiting) {
-    return QStringLiteral("%1 записа, които контролерът вече е предал, чакат в дневника %2; "
-                          "zrt archive push [--archive URL] ги записва в архива.")
-        .arg(QString::number(waiting), journal.Path());
+    return QStringLiteral("В дневника %1 чакат записи, които контролерът вече е предал: %2. "
+                          "Командата zrt archive push [--archive АДРЕС] ги записва в архива.")
+        .arg(journal.Path(), QString::number(waiting));
 }
 
 QString JournalPushText(const archive::EventJournal& journal, const JournalPush& push,
                         const QString& archiveUrl) {
-    return QStringLiteral("Дневник %1: %2 чакащи записа, в архива %3 са записани %4 нови, %5 вече "
-                          "бяха там; остават %6.")
+    return QStringLiteral("Дневник %1: чакащи записи: %2; записани в архива %3 като нови: %4; "
+                          "вече налични там: %5; останали в дневника: %6.")
         .arg(journal.Path(), QString::number(push.waiting), archiveUrl,
              QString::number(push.stored.added), QString::number(push.stored.alreadyThere),
              QString::number(push.left));

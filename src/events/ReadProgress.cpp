@@ -1,12 +1,12 @@
 #include "ReadProgress.h"
+#include "CountPhrase.h"
 
 namespace zrt::events {
 
 namespace {
 
 QString Records(int count) {
-    return QString::number(count) +
-           (count == 1 ? QStringLiteral(" прочетен запис") : QStringLiteral(" прочетени записа"));
+    return platform::CountPhrase(count, {u"прочетен запис", u"прочетени записа"});
 }
 
 QString RunningText(const ReadProgress& progress) {
@@ -34,8 +34,8 @@ QString RunningText(const ReadProgress& progress) {
 }
 
 QString RecordsKept(int count) {
-    return Records(count) + (count == 1 ? QStringLiteral(" остава в таблицата.")
-                                        : QStringLiteral(" остават в таблицата."));
+    return Records(count) + u' ' + platform::CountForm(count, {u"остава", u"остават"}) +
+           QStringLiteral(" в таблицата.");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "KeyCopyOperations.h"
 #include "CommandCodes.h"
 
+#include "CountPhrase.h"
 #include "KeyCopyError.h"
 #include "KeyCopyTexts.h"
 
@@ -31,7 +32,7 @@ std::uint8_t Low(int address) {
 void RequireKeys(const TransferRun& run) {
     if (run.count < 1)
         throw KeyCopyError(
-            QStringLiteral("Полето \"Брой ключове\" трябва да е поне 1, а е %1!").arg(run.count));
+            QStringLiteral("Полето „Брой ключове“ трябва да е поне 1, а е %1!").arg(run.count));
 }
 
 QString Range(int first, int count) {
@@ -42,7 +43,7 @@ QString Range(int first, int count) {
 } // namespace
 
 QString KeysText(int count) {
-    return count == 1 ? QStringLiteral("1 ключ") : QStringLiteral("%1 ключа").arg(count);
+    return platform::CountPhrase(count, platform::counted::Keys);
 }
 
 QString DownloadedText(const TransferRun& run) {

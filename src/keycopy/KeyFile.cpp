@@ -3,6 +3,7 @@
 #include "CheckedWrite.h"
 #include "FrameCodec.h"
 #include "KeyCopyError.h"
+#include "SystemReason.h"
 
 #include <QFile>
 #include <array>
@@ -201,19 +202,19 @@ bool ReadKeyFile(const QByteArray& content, MemoryBuffer& buffer) {
 void SaveKeyFile(const QString& path, const MemoryBuffer& buffer) {
     const QByteArray content = WriteKeyFile(buffer, ClockSeededRandomBytes());
     if (const auto failure = platform::ReplaceFile(path, content))
-        throw KeyCopyError(QStringLiteral("Файлът \"%1\" не може да бъде записан: %2")
-                               .arg(path, failure->Reason()));
+        throw KeyCopyError(
+            QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(path, failure->Reason()));
 }
 
 void LoadKeyFile(const QString& path, MemoryBuffer& buffer) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw KeyCopyError(QStringLiteral("Файлът \"%1\" не може да бъде отворен: %2")
-                               .arg(path, file.errorString()));
+        throw KeyCopyError(QStringLiteral("Файлът „%1“ не може да бъде отворен: %2")
+                               .arg(path, platform::ReadFailureReason(file)));
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw KeyCopyError(QStringLiteral("Файлът \"%1\" не може да бъде прочетен: %2")
-                               .arg(path, file.errorString()));
+        throw KeyCopyError(QStringLiteral("Файлът „%1“ не може да бъде прочетен: %2")
+                               .arg(path, platform::ReadFailureReason(file)));
     if (!ReadKeyFile(content, buffer))
         throw KeyCopyError(KeyFileErrorText);
 }

@@ -15,8 +15,8 @@ int ParseField(const QString& text, const QString& label) {
     bool isNumber = false;
     const int value = text.trimmed().toInt(&isNumber, 10);
     if (!isNumber)
-        throw KeyCopyError(QStringLiteral("Полето \"%1\" трябва да съдържа цяло десетично число, "
-                                          "а съдържа \"%2\"!")
+        throw KeyCopyError(QStringLiteral("Полето „%1“ трябва да съдържа цяло десетично число, "
+                                          "а съдържа „%2“!")
                                .arg(label, text));
     return value;
 }

@@ -3,6 +3,7 @@
 #include "ActivityLamp.h"
 #include "ActivityLine.h"
 #include "BusyScope.h"
+#include "CountPhrase.h"
 #include "KeyConversion.h"
 #include "KeyCopyError.h"
 #include "KeyCopyMessages.h"
@@ -314,7 +315,7 @@ bool TMainFormF::ChoosePort(const QString& nameOrPath) {
     line_->close();
     openPort_.clear();
     if (!line_->open(wanted.toStdString(), platform::KeyCopyLine)) {
-        messages::ShowError(this, QStringLiteral("Портът \"%1\" не може да бъде отворен: %2\n"
+        messages::ShowError(this, QStringLiteral("Портът „%1“ не може да бъде отворен: %2\n"
                                                  "Изберете друг порт от списъка ComPortSetup.")
                                       .arg(wanted, QString::fromStdString(line_->lastErrorText())));
         return false;
@@ -388,10 +389,13 @@ bool TMainFormF::MayDropKeys(int first, int last, const QString& question) {
     const int keys = KeysNotInAFile(first, last);
     if (keys == 0)
         return true;
-    return messages::Confirm(this, QStringLiteral("%1 в буферната памет не са записани във файл "
-                                                  "и ще бъдат загубени.\n")
-                                           .arg(KeysText(keys)) +
-                                       question);
+    return messages::Confirm(
+        this,
+        QStringLiteral("В буферната памет има %1, %2 във файл и ще %3.\n")
+                .arg(KeysText(keys),
+                     platform::CountForm(keys, {u"който не е записан", u"които не са записани"}),
+                     platform::CountForm(keys, {u"бъде загубен", u"бъдат загубени"})) +
+            question);
 }
 
 void TMainFormF::RememberFolderOf(const QString& keyFile) {
@@ -425,9 +429,12 @@ void TMainFormF::OnLoadFile() {
     for (int p = 1; p <= MemoryBuffer::Positions; ++p)
         replaced += named(p) && KeysNotInAFile(p, p) == 1 && buffer_.at(p) != file.at(p) ? 1 : 0;
     if (replaced > 0 &&
-        !messages::Confirm(this, QStringLiteral("Файлът заменя %1 в буферната памет, които не са "
-                                                "записани във файл.\nЗареждане?")
-                                     .arg(KeysText(replaced))))
+        !messages::Confirm(
+            this,
+            QStringLiteral("Файлът заменя %1 в буферната памет, %2 във "
+                           "файл.\nЗареждане?")
+                .arg(KeysText(replaced), platform::CountForm(replaced, {u"който не е записан",
+                                                                        u"които не са записани"}))))
         return;
     for (int p = 1; p <= MemoryBuffer::Positions; ++p)
         if (named(p))

@@ -20,17 +20,18 @@ namespace {
 const QCommandLineOption PortOption(
     QStringLiteral("port"),
     QStringLiteral(
-        "Сериен порт, който да се отвори при старта: име от списъка (ttyUSB0) или път "
-        "(/dev/ttyUSB0, псевдотерминал). Без нея се отваря последно използваният порт, а ако "
-        "него го няма, първият от списъка."),
-    QStringLiteral("NAME|PATH"));
+        "Серийният порт, който да се отвори при стартиране: име от списъка (ttyUSB0) или път "
+        "(/dev/ttyUSB0, псевдотерминал). Без тази опция се отваря последно използваният порт, а "
+        "ако "
+        "той липсва — първият от списъка."),
+    QStringLiteral("ИМЕ|ПЪТ"));
 const QCommandLineOption SettingsOption(
     QStringLiteral("settings"),
     QStringLiteral("Файл, в който keycopy помни последно използвания порт, под свой ключ "
                    "[LastPort]; всички други ключове на файла се запазват, така че може да е "
                    "общ с файла на ZRT_ZEVE (по подразбиране keycopy.ini в папката с "
                    "настройките на потребителя, ~/.config/Vorn/ZRT)."),
-    QStringLiteral("FILE"));
+    QStringLiteral("ФАЙЛ"));
 
 void DescribeCommandLine(QCommandLineParser& parser) {
     QCoreApplication::setApplicationName(QStringLiteral("keycopy"));

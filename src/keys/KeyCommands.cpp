@@ -157,7 +157,7 @@ QString TouchMasterKeyNotice() {
 QString RangeBackwardsMessage(int first, int last) {
     return QStringLiteral("Краят на диапазона (№") + Number(last) +
            QStringLiteral(") е преди началото му (№") + Number(first) +
-           QStringLiteral(")! Поправете \"До Ключ\"; нищо не е изтрито.");
+           QStringLiteral(")! Поправете „До Ключ“; нищо не е изтрито.");
 }
 QString CommandRefusedMessage(const QString& reason) {
     return QStringLiteral("Командата не е изпратена: ") + reason + u'.';

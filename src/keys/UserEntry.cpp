@@ -14,8 +14,8 @@ namespace {
 QString Check(const UserRow& user, const std::function<bool(int)>& carriedByAnother) {
     const std::optional<int> key = KeyNumberValue(user.keyNumber);
     if (!key)
-        return QStringLiteral("ключовият номер \"") + user.keyNumber +
-               QStringLiteral("\" не е цяло число.");
+        return QStringLiteral("номерът на ключа „") + user.keyNumber +
+               QStringLiteral("“ не е цяло число.");
     if (*key < FirstKeyNumber || *key > LastKeyNumber)
         return QStringLiteral("Номерът на ключа трябва да е цяло число от ") +
                QString::number(FirstKeyNumber) + QStringLiteral(" до ") +

@@ -42,7 +42,7 @@ QString UserProblem(int row, const QString& problem) {
 const QString EmptyListLine = QStringLiteral(";;");
 
 QString CsvLineProblem(int line, const QString& problem) {
-    return QStringLiteral("Файлът не е внесен, нищо не е променено. Ред ") +
+    return QStringLiteral("Файлът не е импортиран, нищо не е променено. Ред ") +
            QString::number(line + 1) + QStringLiteral(": ") + problem;
 }
 
@@ -88,8 +88,8 @@ QString TextOutside1251Problem(const QString& what, const QString& text) {
         return {};
     return what +
            QStringLiteral(" съдържа знаци, които кодовата таблица Windows-1251 не "
-                          "съдържа: \"") +
-           outside + QStringLiteral("\". Заменете ги с други.");
+                          "съдържа: „") +
+           outside + QStringLiteral("“. Заменете ги с други.");
 }
 
 UsersBytes EncodeUsersLst(const UserRows& users) {
@@ -166,14 +166,14 @@ UsersRead DecodeUsersCsv(const QByteArray& bytes) {
         const qsizetype second = first < 0 ? -1 : text.indexOf(QLatin1Char(';'), first + 1);
         if (second < 0)
             return {{},
-                    CsvLineProblem(line, QStringLiteral("очакват се номер, ключов номер и име, "
-                                                        "разделени с \";\"."))};
+                    CsvLineProblem(line, QStringLiteral("очакват се номер, номер на ключ и име, "
+                                                        "разделени с „;“."))};
         const QString keyText = text.mid(first + 1, second - first - 1);
         const std::optional<int> keyNumber = KeyNumberValue(keyText);
         if (!keyNumber)
             return {{},
-                    CsvLineProblem(line, QStringLiteral("ключовият номер \"") + keyText +
-                                             QStringLiteral("\" не е цяло число."))};
+                    CsvLineProblem(line, QStringLiteral("номерът на ключа „") + keyText +
+                                             QStringLiteral("“ не е цяло число."))};
         const QString name = text.mid(second + 1);
         const QString problem = TextOutside1251Problem(QStringLiteral("Името"), name);
         if (!problem.isEmpty())

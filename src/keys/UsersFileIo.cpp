@@ -1,6 +1,7 @@
 #include "UsersFileIo.h"
 
 #include "CheckedWrite.h"
+#include "SystemReason.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,12 +11,12 @@ namespace zrt::keys {
 namespace {
 
 QString NotSavedMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("Файлът \"") + path + QStringLiteral("\" не е записан: ") + reason +
+    return QStringLiteral("Файлът „") + path + QStringLiteral("“ не е записан: ") + reason +
            QStringLiteral(" Ако файлът е съществувал, той е останал непроменен.");
 }
 
 QString NotReadMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("Файлът \"") + path + QStringLiteral("\" не може да бъде прочетен: ") +
+    return QStringLiteral("Файлът „") + path + QStringLiteral("“ не може да бъде прочетен: ") +
            reason;
 }
 
@@ -30,7 +31,7 @@ std::optional<QString> WriteWhole(const QString& path, const UsersBytes& content
 std::optional<QByteArray> ReadWhole(const QString& path, QString* problem) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *problem = NotReadMessage(path, file.errorString());
+        *problem = NotReadMessage(path, platform::ReadFailureReason(file));
         return std::nullopt;
     }
     return file.readAll();

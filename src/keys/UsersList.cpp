@@ -11,8 +11,8 @@ namespace {
 
 QString NotANumberMessage(int row, const QString& keyNumber) {
     return QStringLiteral("Потребителят на ред ") + QString::number(row + 1) +
-           QStringLiteral(" има ключ номер \"") + keyNumber +
-           QStringLiteral("\", който не е цяло число. Поправете го и подредете отново; "
+           QStringLiteral(" има номер на ключ „") + keyNumber +
+           QStringLiteral("“, който не е цяло число. Поправете го и подредете отново; "
                           "списъкът не е променен.");
 }
 

@@ -132,7 +132,7 @@ void TForm24::ReadTable(const QString& path) {
         dialogs::dialogs().Problem(
             QStringLiteral("Всички потребители от ") + path +
                 QStringLiteral(" са заредени, но тези трябва да се поправят (при повтарящ се "
-                               "ключ номер ключовете и събитията показват първия му "
+                               "номер на ключ ключовете и събитията показват първия му "
                                "потребител):\n") +
                 ProblemLines(problems),
             owner);
@@ -235,9 +235,10 @@ void TForm24::ImportToFile() {
     }
     // The rule of "Добавяне" on every user of the file: all are taken or none.
     if (const QStringList problems = ListProblems(read.users); !problems.isEmpty()) {
-        dialogs::dialogs().Problem(QStringLiteral("Файлът не е внесен, нищо не е променено:\n") +
-                                       ProblemLines(problems),
-                                   this);
+        dialogs::dialogs().Problem(
+            QStringLiteral("Файлът не е импортиран, нищо не е променено:\n") +
+                ProblemLines(problems),
+            this);
         return;
     }
     if (!read.noLines)

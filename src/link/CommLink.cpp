@@ -80,7 +80,7 @@ int CommLink::SubmitCommand(protocol::Address address, const protocol::Bytes& pa
     if (!thread_) {
         refusal = QStringLiteral("няма връзка");
     } else if (frame.size() > TransmitBufferSize) {
-        refusal = QStringLiteral("рамката е по-дълга от 1000 байта");
+        refusal = QStringLiteral("кадърът е по-дълъг от 1000 байта");
     }
     if (refusal.isEmpty()) {
         const int slot = slots_.Submit(std::move(frame), std::move(action), failed);

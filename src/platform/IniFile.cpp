@@ -2,6 +2,7 @@
 
 #include "CheckedWrite.h"
 #include "CodePage.h"
+#include "SystemReason.h"
 
 #include <QFile>
 #include <algorithm>
@@ -51,7 +52,7 @@ IniFile IniFile::FromText(const QString& text) {
 bool IniFile::load(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+        *error = ReadFailureReason(file);
         return false;
     }
     *this = FromText(DecodeText(file.readAll()));

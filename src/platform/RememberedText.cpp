@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "RegistryStore.h"
+#include "SystemReason.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,7 +65,7 @@ bool RememberedText::Remember(const QString& text, QString* error) const {
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly)) {
             *error = QStringLiteral("%1 не може да бъде прочетен: %2")
-                         .arg(path_, existing.errorString());
+                         .arg(path_, ReadFailureReason(existing));
             return false;
         }
         if (!IsSettingsText(existing.readAll())) {

@@ -1,7 +1,8 @@
 #include "SerialErrorText.h"
 
+#include "SystemReason.h"
+
 #include <cerrno>
-#include <cstring>
 
 namespace zrt::platform {
 
@@ -43,13 +44,14 @@ std::string SerialErrorText(SerialError error, const std::string& port, int osEr
                " не прие настройките на линията. Проверете дали това е сериен порт.";
     case SerialError::DeviceLost:
         return "Връзката с порт " + port +
-               " е загубена: устройството е изключено. Свържете го отново и се свържете пак.";
+               " е загубена: устройството е изключено. Включете го отново и повторете "
+               "свързването.";
     case SerialError::Other:
         break;
     }
     std::string text = "Грешка на порт " + port;
     if (osError != 0)
-        text += ": " + std::string(std::strerror(osError));
+        text += ": " + SystemReasonText(osError).toStdString();
     return text + ".";
 }
 

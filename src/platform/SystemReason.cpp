@@ -1,5 +1,7 @@
 #include "SystemReason.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
@@ -21,6 +23,21 @@ QString SystemReasonText(int errnoValue) {
         return QStringLiteral("дискът е само за четене");
     case ENOENT:
         return QStringLiteral("папката не съществува");
+    case EBUSY:
+        return QStringLiteral("файлът или устройството се използва от друга програма");
+    case EEXIST:
+        return QStringLiteral("вече има файл с това име");
+    case ENAMETOOLONG:
+        return QStringLiteral("името на файла е твърде дълго");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("отворени са твърде много файлове; затворете други програми и "
+                              "опитайте отново");
+    case ENODEV:
+    case ENXIO:
+        return QStringLiteral("устройството не е свързано");
+    case ETIMEDOUT:
+        return QStringLiteral("времето за изчакване изтече");
     case ENOTDIR:
         return QStringLiteral("част от пътя не е папка");
     case EISDIR:
@@ -32,6 +49,19 @@ QString SystemReasonText(int errnoValue) {
     default:
         return QString::fromLocal8Bit(std::strerror(errnoValue));
     }
+}
+
+QString ReadFailureReason(const QFile& file) {
+    const QFileInfo info(file.fileName());
+    if (!info.exists())
+        return QStringLiteral("файлът не съществува; проверете името и папката");
+    if (info.isDir())
+        return SystemReasonText(EISDIR);
+    if (!info.isReadable())
+        return QStringLiteral("нямате права за четене на този файл");
+    if (file.error() == QFileDevice::ReadError)
+        return SystemReasonText(EIO);
+    return file.errorString();
 }
 
 QString WriteFailureText(const QString& path, int errnoValue) {

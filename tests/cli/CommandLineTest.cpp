@@ -53,15 +53,16 @@ TEST(CommandLine, BadOptionsAreRefusedWithStatus2AndABulgarianMessage) {
         QStringList arguments;
         const char* message;
     } cases[] = {
-        {{"identify", "--port", "ttyZRT", "--timeout", "abc"}, "--timeout иска брой секунди над 0"},
-        {{"identify", "--port", "ttyZRT", "--timeout", "0"}, "--timeout иска брой секунди над 0"},
-        {{"identify", "--port", "ttyZRT", "--timeout=-1"}, "--timeout иска брой секунди над 0"},
-        {{"identify", "--port", "ttyZRT", "--wait", "soon"}, "--wait иска брой секунди"},
+        {{"identify", "--port", "ttyZRT", "--timeout", "abc"},
+         "--timeout трябва да е брой секунди"},
+        {{"identify", "--port", "ttyZRT", "--timeout", "0"}, "--timeout трябва да е брой секунди"},
+        {{"identify", "--port", "ttyZRT", "--timeout=-1"}, "--timeout трябва да е брой секунди"},
+        {{"identify", "--port", "ttyZRT", "--wait", "soon"}, "--wait трябва да е брой секунди"},
         {{"events", "--port", "ttyZRT", "--bogus"}, "Непозната опция --bogus."},
         {{"events", "--port", "ttyZRT", "--last"}, "След --last липсва стойност."},
-        {{"events", "--port", "ttyZRT"}, "Дайте едно от --new, --all, --last N"},
-        {{"keys", "--port", "ttyZRT", "list", "--from", "0"}, "--from иска номер на ключ"},
-        {{"ping", "--port", "ttyZRT", "--count", "0"}, "--count иска цяло число"},
+        {{"events", "--port", "ttyZRT"}, "Задайте една от опциите --new, --all, --last N"},
+        {{"keys", "--port", "ttyZRT", "list", "--from", "0"}, "--from трябва да е номер на ключ"},
+        {{"ping", "--port", "ttyZRT", "--count", "0"}, "--count трябва да е цяло число"},
         {{"users", "export", "a", "b"}, "Употреба: zrt users"},
         {{"bogus"}, "непозната команда „bogus“"},
     };
@@ -145,7 +146,7 @@ TEST(CommandLine, SignalsEndAReadBetweenTwoExchangesKeepingWhatWasRead) {
         EXPECT_EQ(zrt.exitCode(), status);
         const QString error = QString::fromUtf8(zrt.readAllStandardError());
         const int kept = WaitForLines(output, 0) - 1;
-        EXPECT_TRUE(error.contains(QStringLiteral("Прекъснато; запазени %1 записа.").arg(kept)))
+        EXPECT_TRUE(error.contains(QStringLiteral("Прекъснато; запазени: %1 записа.").arg(kept)))
             << error.toStdString();
         EXPECT_GE(kept, 20);
         EXPECT_FALSE(QFile::exists(output + QStringLiteral(".part")));

@@ -29,7 +29,7 @@ TEST(Commands, PingSaysWhetherAndHowFastTheControllerAnswers) {
     const ZrtRun text = Zrt({"ping", "--port", sim.Port(), "--count", "2"});
     ASSERT_EQ(text.status, ExitOk) << text.err.toStdString();
     EXPECT_TRUE(text.out.contains(QStringLiteral("линия RFID, време "))) << text.out.toStdString();
-    EXPECT_TRUE(text.out.contains(QStringLiteral("2 от 2 отговора"))) << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("Отговори: 2 от 2"))) << text.out.toStdString();
     const ZrtRun json = Zrt({"ping", "--port", sim.Port(), "--count", "3", "--json"});
     ASSERT_EQ(json.status, ExitOk) << json.err.toStdString();
     EXPECT_EQ(Json(json).value("answered").toInt(), 3);
@@ -39,7 +39,7 @@ TEST(Commands, PingSaysWhetherAndHowFastTheControllerAnswers) {
     Simulator silent({"--fault", "silence"});
     const ZrtRun none = Zrt({"ping", "--port", silent.Port(), "--count", "1", "--timeout", "1"});
     EXPECT_EQ(none.status, ExitNoAnswer) << none.out.toStdString();
-    EXPECT_TRUE(none.out.contains(QStringLiteral("0 от 1 отговора"))) << none.out.toStdString();
+    EXPECT_TRUE(none.out.contains(QStringLiteral("Отговори: 0 от 1"))) << none.out.toStdString();
 }
 
 TEST(Commands, ProblemsAreTheConditionsTheWindowShows) {

@@ -50,7 +50,10 @@ TEST(Config, AReadAsksAgainAfterAFailedExchangeButNotForever) {
     const ZrtRun run =
         Zrt({"config", "--port", always.Port(), "--sync", "net", "backup", folder.filePath("b")});
     EXPECT_EQ(run.status, ExitNoAnswer);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("ErrorNumber: 1"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("(не се върна ехо на изпратеното)")))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("ErrorNumber")))
+        << "the history's form stays in it";
     EXPECT_FALSE(QFile::exists(folder.filePath("b")));
 }
 

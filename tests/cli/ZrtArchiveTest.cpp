@@ -47,8 +47,8 @@ TEST_F(ZrtArchiveTest, ReadsAreStoredOnceAndAnswerQueries) {
     const Result fresh = Zrt({"events", "--port", sim.LinkPath(), "--sync", "net", "--new",
                               "--archive", url, "--site", "Север"});
     ASSERT_EQ(fresh.status, ExitOk) << fresh.err.toStdString();
-    EXPECT_EQ(fresh.out, QStringLiteral("Архив %1, обект \"Север\": 10 нови събития, 0 вече бяха "
-                                        "там.\n")
+    EXPECT_EQ(fresh.out, QStringLiteral("Архив %1, обект „Север“: 10 нови събития; "
+                                        "вече налични там: 0.\n")
                              .arg(url))
         << "no CSV on standard output with --archive alone";
 

@@ -282,7 +282,8 @@ TEST_F(PostgresSite, AServerStoppedMidReadLeavesTheRecordsInTheJournalForThePush
     ASSERT_TRUE(read.waitForFinished(60'000));
     EXPECT_EQ(read.exitCode(), ExitFileError);
     const QString err = QString::fromUtf8(read.readAllStandardError());
-    EXPECT_TRUE(err.contains(QStringLiteral("чакат в дневника ") + site_.JournalPath()))
+    EXPECT_TRUE(err.contains(QStringLiteral("В дневника ") + site_.JournalPath() +
+                             QStringLiteral(" чакат записи")))
         << err.toStdString();
     EXPECT_GT(site_.JournalLines(), 0);
 
@@ -307,7 +308,9 @@ TEST_F(PostgresSite, AStoreRefusedKeepsTheRecordsUntilAnArchiveTakesThem) {
 
     const ZrtResult refused = site_.Zrt(site_.ReadNew(readerUrl));
     EXPECT_EQ(refused.status, ExitFileError) << refused.err.toStdString();
-    EXPECT_TRUE(refused.err.contains(QStringLiteral("чакат в дневника")))
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("които контролерът вече е предал")))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("сървърът не разрешава това на потребителя")))
         << refused.err.toStdString();
     int handedOut = 0;
     for (const std::vector<int>& reply : site_.Delivered())

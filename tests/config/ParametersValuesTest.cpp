@@ -38,12 +38,12 @@ TEST(ParametersValuesTest, EntriesAreWrittenRoundedAnd256UnitsAs00) {
 
 TEST(ParametersValuesTest, EntriesOutsideTheirRangeOrNotWholeAreRefusedNamingFieldAndRange) {
     const QString door = QStringLiteral(
-        "Грешна стойност за \"Максимално време за отворена врата\"! Въведете цяло число от 5 до "
+        "Грешна стойност за „Максимално време за отворена врата“! Въведете цяло число от 5 до "
         "1250 сек.");
     const QString buzzer = QStringLiteral(
-        "Грешна стойност за \"Време за свирене на Зумера\"! Въведете цяло число от 1 до 250 сек.");
+        "Грешна стойност за „Време за свирене на Зумера“! Въведете цяло число от 1 до 250 сек.");
     const QString relock = QStringLiteral(
-        "Грешна стойност за \"Време за презаключване\"! Въведете цяло число от 1 до 250 сек.");
+        "Грешна стойност за „Време за презаключване“! Въведете цяло число от 1 до 250 сек.");
     struct Case {
         EntryValue (*encode)(const QString&);
         const char* entry;

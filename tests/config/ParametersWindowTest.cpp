@@ -193,9 +193,9 @@ TEST_F(ParametersWindowTest, EntriesOutOfRangeAreRefusedWithNothingSent) {
     Click("SpeedButton2");
 
     EXPECT_EQ(dialogs.texts(),
-              (QStringList{"Грешна стойност за \"Максимално време за отворена врата\"! Въведете "
+              (QStringList{"Грешна стойност за „Максимално време за отворена врата“! Въведете "
                            "цяло число от 5 до 1250 сек.",
-                           "Грешна стойност за \"Време за презаключване\"! Въведете цяло число "
+                           "Грешна стойност за „Време за презаключване“! Въведете цяло число "
                            "от 1 до 250 сек."}));
     EXPECT_EQ(Sent(), ReadOrder);
     EXPECT_EQ(Status(), QStringLiteral("Параметри:Променени"));
@@ -259,9 +259,9 @@ TEST_F(ParametersWindowTest, LeavingTheControllersOwnPositionAsksNamingBoth) {
     OpenAndRead();
     auto* list = Control<QComboBox>("ComboBox1");
     const QString question = QStringLiteral(
-        "ВНИМАНИЕ!\n\rКонтролерът е на \"Позиция на контролера (06)\",\n\rпозиция, която "
-        "списъкът на модела няма.\n\rДа бъде ли сменена с \"Поз.1 -   64  кл.\"?\n\r"
-        "Контролерът може да преразпредели паметта за ключове!\n\rЖелате ли да продължите?");
+        "ВНИМАНИЕ!\n\rКонтролерът е на „Позиция на контролера (06)“,\n\rпозиция, която "
+        "списъкът на модела няма.\n\rДа бъде ли сменена с „Поз.1 -   64  кл.“?\n\r"
+        "Контролерът може да преразпредели паметта за ключове!\n\rЖелаете ли да продължите?");
 
     dialogs.answers = {dialogs::ResultNo, dialogs::ResultYes};
     list->setFocus();

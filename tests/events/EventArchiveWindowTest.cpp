@@ -83,10 +83,10 @@ TEST(EventArchiveFromTheWindow, StoresWhatWasReadOnceUnderTheControllerOfTheRead
         window.ArchiveSaveButton->click();
         window.ArchiveSaveButton->click();
         EXPECT_EQ(dialogs.texts(),
-                  (QStringList{"В архива (обект \"Северен вход\") са записани 40 нови събития; 0 "
-                               "вече бяха там.",
-                               "В архива (обект \"Северен вход\") са записани 0 нови събития; 40 "
-                               "вече бяха там."}));
+                  (QStringList{"Записани в архива (обект „Северен вход“): 40 нови събития; вече "
+                               "налични там: 0.",
+                               "Записани в архива (обект „Северен вход“): 0 нови събития; вече "
+                               "налични там: 40."}));
         EXPECT_EQ(dialogs.requests.front().kind, dialogs::MessageKind::Notice);
         dialogs.clear();
 
@@ -98,8 +98,8 @@ TEST(EventArchiveFromTheWindow, StoresWhatWasReadOnceUnderTheControllerOfTheRead
         ASSERT_EQ(window.Table().Count(), 3);
         const std::vector<EventRow> lastRead = window.Table().Rows();
         window.ArchiveSaveButton->click();
-        EXPECT_EQ(dialogs.texts(), QStringList{"В архива (обект \"Северен вход\") са записани 3 "
-                                               "нови събития; 0 вече бяха там."});
+        EXPECT_EQ(dialogs.texts(), QStringList{"Записани в архива (обект „Северен вход“): 3 нови "
+                                               "събития; вече налични там: 0."});
         dialogs.clear();
 
         archive::EventArchive archive;
@@ -210,13 +210,13 @@ TEST_F(ArchiveWindowTest, SearchesByHolderAndMonthAndDrawsTheDays) {
     EXPECT_EQ(window.Chart->Days().front().events, 2);
     const QString description = window.Chart->accessibleDescription();
     EXPECT_TRUE(description.startsWith(QStringLiteral(
-        "От 2025-03-01 до 2025-03-31: 2 събития в 31 дни; най-много 2 на 2025-03-01; дни без "
+        "От 2025-03-01 до 2025-03-31: 2 събития за 31 дни; най-много 2 на 2025-03-01; дни без "
         "събития: 30.")))
         << description.toStdString();
     EXPECT_TRUE(description.contains(QStringLiteral("2025-03-02: 0")));
     // The summary is also shown in words beside the chart.
     EXPECT_EQ(window.ChartLabel->text(),
-              QStringLiteral("Събития по дни: От 2025-03-01 до 2025-03-31: 2 събития в 31 дни; "
+              QStringLiteral("Събития по дни: От 2025-03-01 до 2025-03-31: 2 събития за 31 дни; "
                              "най-много 2 на 2025-03-01; дни без събития: 30."));
     EXPECT_EQ(window.ChartLabel->buddy(), window.Chart);
 
@@ -273,9 +273,9 @@ TEST_F(ArchiveWindowTest, RefusesWhatIsNoDateOrKeyAndOpensAnotherArchive) {
     Type(window.KeyEdit, QStringLiteral("4x"));
     window.SearchButton->click();
     EXPECT_EQ(dialogs.texts(),
-              (QStringList{"\"31.03.2025\" не е дата: въведете ГГГГ-ММ-ДД (например 2025-03-31) "
+              (QStringList{"„31.03.2025“ не е дата: въведете ГГГГ-ММ-ДД (например 2025-03-31) "
                            "или ГГГГ-ММ за цял месец",
-                           "Номерът на ключа трябва да е цяло число от 0 до 65535, а е \"4x\"."}));
+                           "Номерът на ключа трябва да е цяло число от 0 до 65535, а е „4x“."}));
     dialogs.clear();
 
     // Another archive; a URL it cannot open leaves the one in use, and is not remembered.

@@ -90,10 +90,10 @@ TEST_F(JournalWindowTest, RecordsTheArchiveRefusedWaitAndComeBackInTheNextWindow
         window->ArchiveSaveButton->click();
         ASSERT_EQ(dialogs.requests.size(), 1u);
         EXPECT_EQ(dialogs.requests.front().kind, dialogs::MessageKind::Problem);
-        EXPECT_TRUE(dialogs.texts().front().contains(QStringLiteral("5 събития, които "
+        EXPECT_TRUE(dialogs.texts().front().contains(QStringLiteral("В дневника ") + journalPath +
+                                                     QStringLiteral(" чакат събития, които "
                                                                     "контролерът вече е предал, "
-                                                                    "чакат в дневника ") +
-                                                     journalPath))
+                                                                    "а архивът не прие: 5.")))
             << dialogs.texts().front().toStdString();
         // The controller has none left: the read brings nothing, and the notice tells of the
         // records still waiting.
@@ -101,7 +101,8 @@ TEST_F(JournalWindowTest, RecordsTheArchiveRefusedWaitAndComeBackInTheNextWindow
         ReadNewEvents(*window);
         ASSERT_EQ(dialogs.requests.size(), 1u);
         EXPECT_EQ(dialogs.requests.front().kind, dialogs::MessageKind::Notice);
-        EXPECT_TRUE(dialogs.texts().front().contains(QStringLiteral("чакат в дневника ")))
+        EXPECT_TRUE(dialogs.texts().front().contains(QStringLiteral(" чакат събития, които "
+                                                                    "контролерът вече е предал")))
             << dialogs.texts().front().toStdString();
     }
     EXPECT_EQ(Kept(), 5u) << "closing the window lost them";

@@ -242,7 +242,7 @@ TEST(EventMemoryWindowFlow, AReadTheLinkRefusesSaysItStoppedAndWhy) {
         window.SpeedButton5->click();
         EXPECT_EQ(progress(),
                   stopped + QStringLiteral("връзката с контролера е прекъсната; свържете се "
-                                           "отново с бутона \"Връзка\". 0 прочетени "
+                                           "отново с бутона „Връзка“. 0 прочетени "
                                            "записа остават в таблицата."));
 
         // The table fills while the first record is on its way: the next command finds no room.

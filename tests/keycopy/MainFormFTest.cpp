@@ -140,7 +140,7 @@ TEST_F(Window, BadTransferFieldsAreRefusedBeforeAnythingIsSent) {
         {{"1", "0", "1"}, QStringLiteral("Невалиден стартов номет от буферната памет!!")},
         {{"0", "1", "1"}, QStringLiteral("Невалиден стартов номет в заключващата система!!")},
         {{"1", "999", "2"}, QStringLiteral("Брой Ключове (надвишава буферната памет)!!")},
-        {{"1", "1", "0"}, QStringLiteral("Полето \"Брой ключове\" трябва да е поне 1, а е 0!")},
+        {{"1", "1", "0"}, QStringLiteral("Полето „Брой ключове“ трябва да е поне 1, а е 0!")},
     };
     for (const auto& [fields, text] : cases) {
         Fill(fields[0], fields[1], fields[2]);
@@ -152,7 +152,7 @@ TEST_F(Window, BadTransferFieldsAreRefusedBeforeAnythingIsSent) {
     }
     Fill("1", "1", "zwei");
     Click("BtnDownLoad");
-    EXPECT_TRUE(responder.errors.last().contains(QStringLiteral("\"zwei\"")));
+    EXPECT_TRUE(responder.errors.last().contains(QStringLiteral("„zwei“")));
     EXPECT_TRUE(scripted->written.empty());
     EXPECT_EQ(window->Buffer().UsedPositions(), 1);
 }
@@ -225,7 +225,7 @@ TEST_F(Window, KeyFilesOpenInTheDataFolderAndALoadAsksBeforeReplacingKeys) {
     Click("BtnLoadFile");
     ASSERT_EQ(responder.questions.size(), 1);
     EXPECT_EQ(responder.questions[0], QStringLiteral("Файлът заменя 1 ключ в буферната памет, "
-                                                     "които не са записани във файл.\nЗареждане?"));
+                                                     "който не е записан във файл.\nЗареждане?"));
     EXPECT_EQ(window->Buffer().at(5).key[0], 9) << "declined: nothing loaded";
     responder.answers = {true};
     Click("BtnLoadFile");
@@ -256,7 +256,8 @@ TEST_F(Window, KeysInNoFileAreDroppedOnlyWhenTheUserSaysSo) {
               QStringList{QStringLiteral("Свалени: 64 ключа от заключващата система (ключ номер "
                                          "1–64) в буферната памет (позиция 1–64).")});
     const QString lost =
-        QStringLiteral("64 ключа в буферната памет не са записани във файл и ще бъдат загубени.\n");
+        QStringLiteral("В буферната памет има 64 ключа, които не са записани във файл и ще бъдат "
+                       "загубени.\n");
 
     Click("BtnClrMem");
     Click("BtnExit");
@@ -264,8 +265,9 @@ TEST_F(Window, KeysInNoFileAreDroppedOnlyWhenTheUserSaysSo) {
     Click("BtnDownLoad");
     EXPECT_EQ(responder.questions,
               (QStringList{lost + "Нулиране на паметта?", lost + "Изход без запис?",
-                           QStringLiteral("3 ключа в буферната памет не са записани във файл и ще "
-                                          "бъдат загубени.\nСваляне на ключовете върху тях?")}));
+                           QStringLiteral("В буферната памет има 3 ключа, които не са записани във "
+                                          "файл и ще бъдат загубени.\nСваляне на ключовете "
+                                          "върху тях?")}));
     EXPECT_EQ(window->Buffer().UsedPositions(), 64);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(responder.information.size(), 1) << "the declined download did not run";

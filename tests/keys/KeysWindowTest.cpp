@@ -212,7 +212,7 @@ TEST_F(KeysWindowTest, ACommandTheLinkRefusesIsReportedWithWhatWasDone) {
     ASSERT_TRUE(WaitUntil([&] { return dialogs.texts().size() == 3; }));
     const QString refused = CommandRefusedMessage(
         QStringLiteral("връзката с контролера е прекъсната; свържете се отново с бутона "
-                       "\"Връзка\""));
+                       "„Връзка“"));
     EXPECT_EQ(dialogs.texts(), (QStringList{EraseAllQuestion(), refused, refused}));
     EXPECT_EQ(dialogs.requests.last().kind, dialogs::MessageKind::Problem);
 }

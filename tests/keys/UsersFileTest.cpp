@@ -131,9 +131,9 @@ TEST(UsersCsvBytes, ABadLineIsReportedWithItsNumberAndNothingIsTaken) {
         const char* detail;
     };
     const QList<Case> cases{
-        {"1;1;a\r\n2;2\r\n", "Ред 2", "\";\""}, {"1;1;a\r\n\r\n3;3;c\r\n", "Ред 2", "\";\""},
-        {"1;x;a\r\n", "Ред 1", "\"x\""},        {"1;1.5;a\r\n", "Ред 1", "\"1.5\""},
-        {"1;;a\r\n", "Ред 1", "\"\""},          {"1;1;a\n2;2;\xE6\xBC\xA2\n", "Ред 2", "漢"},
+        {"1;1;a\r\n2;2\r\n", "Ред 2", "„;“"}, {"1;1;a\r\n\r\n3;3;c\r\n", "Ред 2", "„;“"},
+        {"1;x;a\r\n", "Ред 1", "„x“"},        {"1;1.5;a\r\n", "Ред 1", "„1.5“"},
+        {"1;;a\r\n", "Ред 1", "„“"},          {"1;1;a\n2;2;\xE6\xBC\xA2\n", "Ред 2", "漢"},
     };
     for (const Case& c : cases) {
         const UsersRead read = DecodeUsersCsv(c.bytes);

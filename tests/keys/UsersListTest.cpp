@@ -98,7 +98,7 @@ TEST(UsersList, ASortMeetingAKeyNumberThatIsNoNumberNamesTheRowAndChangesNothing
         const std::optional<QString> problem = list.SortStaff(column);
         ASSERT_TRUE(problem);
         EXPECT_TRUE(problem->contains("ред 2")) << problem->toStdString();
-        EXPECT_TRUE(problem->contains("\"x1\"")) << problem->toStdString();
+        EXPECT_TRUE(problem->contains("„x1“")) << problem->toStdString();
         EXPECT_EQ(Column(list, UsersList::ColumnKeyNumber), (QStringList{"3", "x1", "1"}));
     }
     EXPECT_EQ(list.KeyNumberSort(), SortState::NotSorted);

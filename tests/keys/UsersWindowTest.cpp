@@ -185,7 +185,7 @@ TEST_F(UsersWindowTest, AnImportThatBreaksTheEntryRuleIsRefusedWhole) {
         Import(c.file, c.bytes);
         ASSERT_EQ(dialogs.texts().size(), 1) << c.file;
         const QString text = dialogs.texts()[0];
-        EXPECT_TRUE(text.startsWith("Файлът не е внесен, нищо не е променено")) << c.file;
+        EXPECT_TRUE(text.startsWith("Файлът не е импортиран, нищо не е променено")) << c.file;
         for (const QString& named : c.named)
             EXPECT_TRUE(text.contains(named)) << text.toStdString();
         EXPECT_EQ(window.Users().Users(), users) << c.file;

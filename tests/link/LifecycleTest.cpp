@@ -43,7 +43,7 @@ TEST_F(EngineTest, FrameLongerThanTheTransmitBufferIsRefused) {
     // 4 bytes of address, header and sum around the command and its payload.
     EXPECT_EQ(Submit(0x21, {}, Bytes(996, 0x00)), -1);
     EXPECT_EQ(history.Count(), lines + 1);
-    EXPECT_TRUE(LastLine(history).endsWith(" :рамката е по-дълга от 1000 байта"));
+    EXPECT_TRUE(LastLine(history).endsWith(" :кадърът е по-дълъг от 1000 байта"));
     EXPECT_EQ(Submit(0x21, {}, Bytes(995, 0x00)), 0);
 }
 
