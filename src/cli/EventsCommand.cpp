@@ -80,6 +80,8 @@ struct ReadEnd {
     bool csv;
     bool archiving;
     qint64 elapsedMs;
+    // Records left in the event journal at the end.
+    int waiting;
 };
 
 // The one message (or result) that ends a read, and its status.
@@ -107,11 +109,15 @@ ExitStatus EndOfRead(const CommandContext& context, ControllerSession& session,
                                               ChainRunner(session).ExchangeProblem() +
                                               QStringLiteral(" Запазени: ") + summary);
     }
+    // One line a run, what a site PC's unattended download leaves in the system log: read,
+    // stored, and what still waits in the event journal.
     const QString archived =
-        QStringLiteral("Архив %1, обект „%2“: %3; вече налични там: %4.")
+        QStringLiteral("Архив %1, обект „%2“: прочетени %3, записани %4; вече налични там: %5; "
+                       "чакат в дневника на събитията: %6.")
             .arg(archive.DisplayUrl(), archive.Site(),
+                 platform::CountPhrase(chain.RecordsRead(), platform::counted::Records),
                  platform::CountPhrase(archive.Stored().added, platform::counted::NewEvents),
-                 QString::number(archive.Stored().alreadyThere));
+                 QString::number(archive.Stored().alreadyThere), QString::number(end.waiting));
     if (context.json && (!context.parser.value("output").isEmpty() || end.archiving)) {
         QJsonObject result{{"records", end.csv ? output.Written() : chain.RecordsRead()},
                            {"seconds", static_cast<double>(end.elapsedMs) / 1000.0}};
@@ -121,7 +127,8 @@ ExitStatus EndOfRead(const CommandContext& context, ControllerSession& session,
             result.insert("archive", QJsonObject{{"url", archive.DisplayUrl()},
                                                  {"site", archive.Site()},
                                                  {"added", archive.Stored().added},
-                                                 {"alreadyThere", archive.Stored().alreadyThere}});
+                                                 {"alreadyThere", archive.Stored().alreadyThere},
+                                                 {"waiting", end.waiting}});
         context.PrintJson(result);
     } else if (end.archiving) {
         // With --archive, standard output carries no CSV.
@@ -271,7 +278,7 @@ ExitStatus RunEvents(const CommandContext& context) {
     archiveFailed = archiveFailed || (archiving && !archive.Finish(ended));
     // A read that failed before its first record leaves the old file as it was.
     writeFailed = writeFailed || (csv && (ended || output.Written() > 0) && !output.Finish());
-    const ReadEnd end{writeFailed, archiveFailed, ended, csv, archiving, reading.elapsed()};
+    ReadEnd end{writeFailed, archiveFailed, ended, csv, archiving, reading.elapsed(), 0};
     // A file complete on disk holds every record; standard output only once zrt ends well.
     const bool endsWell =
         !chain.KeepFailed() && !writeFailed && !archiveFailed && !Interrupted() && ended;
@@ -280,8 +287,10 @@ ExitStatus RunEvents(const CommandContext& context) {
         !keeper.ReleaseAll(&error))
         context.Warn(error);
     // Before the last word, which says how the read ended.
-    if (const auto pending = journal.Pending(&error); pending && !pending->empty())
-        context.Warn(events::JournalWaitingText(journal, static_cast<int>(pending->size())));
+    if (const auto pending = journal.Pending(&error); pending && !pending->empty()) {
+        end.waiting = static_cast<int>(pending->size());
+        context.Warn(events::JournalWaitingText(journal, end.waiting));
+    }
     const ExitStatus status = EndOfRead(context, session, chain, keeper, output, archive, end);
     return status;
 }

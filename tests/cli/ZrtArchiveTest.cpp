@@ -47,8 +47,9 @@ TEST_F(ZrtArchiveTest, ReadsAreStoredOnceAndAnswerQueries) {
     const Result fresh = Zrt({"events", "--port", sim.LinkPath(), "--sync", "net", "--new",
                               "--archive", url, "--site", "Север"});
     ASSERT_EQ(fresh.status, ExitOk) << fresh.err.toStdString();
-    EXPECT_EQ(fresh.out, QStringLiteral("Архив %1, обект „Север“: 10 нови събития; "
-                                        "вече налични там: 0.\n")
+    EXPECT_EQ(fresh.out, QStringLiteral("Архив %1, обект „Север“: прочетени 10 записа, записани "
+                                        "10 нови събития; вече налични там: 0; чакат в дневника "
+                                        "на събитията: 0.\n")
                              .arg(url))
         << "no CSV on standard output with --archive alone";
 
@@ -61,6 +62,7 @@ TEST_F(ZrtArchiveTest, ReadsAreStoredOnceAndAnswerQueries) {
     EXPECT_EQ(stored.value("records").toInt(), 30);
     EXPECT_EQ(stored.value("archive").toObject().value("added").toInt(), 20);
     EXPECT_EQ(stored.value("archive").toObject().value("alreadyThere").toInt(), 10);
+    EXPECT_EQ(stored.value("archive").toObject().value("waiting").toInt(-1), 0);
     EXPECT_TRUE(QFile::exists(csv));
 
     const Result sites = Zrt({"archive", "sites", "--archive", url, "--json"});
