@@ -41,3 +41,26 @@ function(zrt_add_tests_per_file)
         zrt_add_test(NAME ${folder}_${stem} SOURCES ${test} LIBS ${T_LIBS} QT_GUI)
     endforeach()
 endfunction()
+
+# zrt_library(TARGET FOLDER DIR SOURCES ... [PUBLIC ...] [PRIVATE ...])
+# A static library of SOURCES (relative to the calling folder, which is src/DIR or its parent).
+# Its headers are included as "DIR/Name.h" through an include folder of the library's own, that
+# only the library and what links it see: an include from a layer the library does not link does
+# not resolve, so such a slip fails the build instead of growing a dependency nobody declared.
+function(zrt_library target)
+    cmake_parse_arguments(L "" "FOLDER" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+    add_library(${target} STATIC ${L_SOURCES})
+    set(root ${PROJECT_BINARY_DIR}/include/${target})
+    # Made anew at every configure, so that a header moved away no longer resolves here.
+    file(REMOVE_RECURSE ${root})
+    file(MAKE_DIRECTORY ${root}/${L_FOLDER})
+    foreach(source IN LISTS L_SOURCES)
+        if(source MATCHES "\\.h$")
+            get_filename_component(name ${source} NAME)
+            file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${source} ${root}/${L_FOLDER}/${name}
+                 SYMBOLIC)
+        endif()
+    endforeach()
+    target_include_directories(${target} PUBLIC ${root})
+    target_link_libraries(${target} PUBLIC ${L_PUBLIC} PRIVATE ${L_PRIVATE})
+endfunction()

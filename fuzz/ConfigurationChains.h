@@ -2,12 +2,12 @@
 // program creates them at start; the connection guard always lets them send.
 #pragma once
 
-#include "ClockChain.h"
-#include "CommLink.h"
-#include "FunctionsChain.h"
-#include "MaintenanceChain.h"
-#include "ParametersChain.h"
-#include "ProblemsChain.h"
+#include "config/core/ClockChain.h"
+#include "config/core/FunctionsChain.h"
+#include "config/core/MaintenanceChain.h"
+#include "config/core/ParametersChain.h"
+#include "config/core/ProblemsChain.h"
+#include "link/core/CommLink.h"
 
 namespace zrt::fuzz {
 

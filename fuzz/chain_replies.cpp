@@ -9,15 +9,15 @@
 #include "FuzzInput.h"
 #include "FuzzTarget.h"
 
-#include "ClockRecord.h"
-#include "CommHistory.h"
-#include "CommLink.h"
 #include "ConfigurationChains.h"
-#include "EventReadChain.h"
-#include "EventTableModel.h"
 #include "FakeSerialLine.h"
-#include "ScriptedDialogs.h"
-#include "SyncType.h"
+#include "config/core/ClockRecord.h"
+#include "dialogs/core/ScriptedDialogs.h"
+#include "events/core/EventReadChain.h"
+#include "events/core/EventTableModel.h"
+#include "link/core/CommHistory.h"
+#include "link/core/CommLink.h"
+#include "link/core/SyncType.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -4,10 +4,10 @@
 #include "FuzzInput.h"
 #include "FuzzTarget.h"
 
-#include "EventLogFile.h"
-#include "EventRecord.h"
-#include "EventRow.h"
-#include "FrameCodec.h"
+#include "events/core/EventLogFile.h"
+#include "events/core/EventRecord.h"
+#include "events/core/EventRow.h"
+#include "protocol/FrameCodec.h"
 
 #include <cstdlib>
 

@@ -4,10 +4,10 @@
 #include "FuzzTarget.h"
 #include "ScratchFile.h"
 
-#include "CodePage.h"
-#include "IniFile.h"
-#include "ModelsDatabase.h"
-#include "ScriptedDialogs.h"
+#include "dialogs/core/ScriptedDialogs.h"
+#include "platform/CodePage.h"
+#include "platform/IniFile.h"
+#include "settings/ModelsDatabase.h"
 
 #include <QByteArray>
 

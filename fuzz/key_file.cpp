@@ -2,8 +2,8 @@
 // leaves the buffer empty; a file that loaded is written again and must read back the same.
 #include "FuzzTarget.h"
 
-#include "KeyFile.h"
-#include "MemoryBuffer.h"
+#include "keycopy/KeyFile.h"
+#include "keycopy/MemoryBuffer.h"
 
 #include <QByteArray>
 #include <cstdlib>

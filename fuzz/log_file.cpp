@@ -3,8 +3,8 @@
 // are taken for a UTF-8 copy (the file carries no mark of its code page).
 #include "FuzzTarget.h"
 
-#include "CodePage.h"
-#include "EventLogFile.h"
+#include "events/core/EventLogFile.h"
+#include "platform/CodePage.h"
 
 #include <cstdlib>
 

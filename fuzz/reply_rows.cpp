@@ -5,13 +5,13 @@
 #include "FuzzInput.h"
 #include "FuzzTarget.h"
 
-#include "CommHistory.h"
-#include "CommLink.h"
 #include "ConfigurationChains.h"
-#include "FrameCodec.h"
-#include "IdentificationReply.h"
-#include "ReplyDecoder.h"
-#include "ScriptedDialogs.h"
+#include "dialogs/core/ScriptedDialogs.h"
+#include "link/core/CommHistory.h"
+#include "link/core/CommLink.h"
+#include "link/core/ReplyDecoder.h"
+#include "protocol/FrameCodec.h"
+#include "session/IdentificationReply.h"
 
 #include <QCoreApplication>
 

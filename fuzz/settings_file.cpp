@@ -4,9 +4,9 @@
 #include "FuzzTarget.h"
 #include "ScratchFile.h"
 
-#include "ApplicationSettings.h"
-#include "ModelsDatabase.h"
-#include "ScriptedDialogs.h"
+#include "dialogs/core/ScriptedDialogs.h"
+#include "settings/ApplicationSettings.h"
+#include "settings/ModelsDatabase.h"
 
 #include <QByteArray>
 

@@ -4,10 +4,10 @@
 #include "FuzzInput.h"
 #include "FuzzTarget.h"
 
-#include "KeyCopyError.h"
-#include "KeyCopyLink.h"
-#include "KeyCopyOperations.h"
 #include "ScriptedLine.h"
+#include "keycopy/KeyCopyError.h"
+#include "keycopy/KeyCopyLink.h"
+#include "keycopy/KeyCopyOperations.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "FuzzInput.h"
 #include "FuzzTarget.h"
 
-#include "CodePage.h"
-#include "UsersFile.h"
+#include "keys/core/UsersFile.h"
+#include "platform/CodePage.h"
 
 #include <cstdlib>
 

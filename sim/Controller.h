@@ -4,7 +4,7 @@
 
 #include "CommandTable.h"
 #include "ControllerState.h"
-#include "FrameCodec.h"
+#include "protocol/FrameCodec.h"
 
 #include <optional>
 

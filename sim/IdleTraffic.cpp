@@ -1,6 +1,6 @@
 #include "IdleTraffic.h"
 
-#include "FrameCodec.h"
+#include "protocol/FrameCodec.h"
 
 namespace zrt::sim {
 

@@ -1,7 +1,7 @@
 #include "KeyMemory.h"
 
-#include "FrameCodec.h"
 #include "TransponderCode.h"
+#include "protocol/FrameCodec.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "RequestFramer.h"
 
-#include "FrameCodec.h"
+#include "protocol/FrameCodec.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "Simulator.h"
 
-#include "FrameCodec.h"
+#include "protocol/FrameCodec.h"
 
 #include <algorithm>
 #include <array>

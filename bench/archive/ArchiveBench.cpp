@@ -6,8 +6,8 @@
 //     holders, two years), then a query by holder and month, repeated (goal under 100 ms), with a
 //     query by key and month and the per-day counts of a site's month beside it.
 // Usage: archive_bench [sqlite|postgres] [--events N]
-#include "EventArchive.h"
 #include "TemporaryPostgres.h"
+#include "archive/EventArchive.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #include "SaveKind.h"
 
-#include "KeyCopyError.h"
-#include "KeyFile.h"
-#include "ModelsDatabase.h"
-#include "RegistryStore.h"
+#include "keycopy/KeyCopyError.h"
+#include "keycopy/KeyFile.h"
+#include "platform/RegistryStore.h"
+#include "settings/ModelsDatabase.h"
 
 namespace zrt::crashsave {
 

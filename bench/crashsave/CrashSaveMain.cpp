@@ -5,7 +5,7 @@
 //   crash_save --kinds           the kinds of this build
 #include "SaveKind.h"
 
-#include "ScriptedDialogs.h"
+#include "dialogs/core/ScriptedDialogs.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "SaveKind.h"
 
-#include "EventLogFile.h"
+#include "events/core/EventLogFile.h"
 
 namespace zrt::crashsave {
 

@@ -1,6 +1,6 @@
 #include "SaveKind.h"
 
-#include "UsersFileIo.h"
+#include "keys/core/UsersFileIo.h"
 
 namespace zrt::crashsave {
 

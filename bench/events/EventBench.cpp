@@ -14,13 +14,13 @@
 // window (shown, painting its rows) and then with zrt, and prints both against the wire floor and
 // their difference. Run it once on a quiet machine and once beside a two-job compile
 // (bench/events/compile-load.sh).
-#include "CommHistory.h"
-#include "CommLink.h"
-#include "EventLogFile.h"
-#include "EventMemoryWindow.h"
-#include "PosixSerialPort.h"
 #include "SimProcess.h"
-#include "SyncType.h"
+#include "events/core/EventLogFile.h"
+#include "events/ui/EventMemoryWindow.h"
+#include "link/core/CommHistory.h"
+#include "link/core/CommLink.h"
+#include "link/core/SyncType.h"
+#include "platform/PosixSerialPort.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -15,7 +15,7 @@ build_dir="${ZRT_BUILD_DIR:-build}"
 command=$(python3 - "$build_dir/compile_commands.json" <<'PY'
 import json, shlex, sys
 for entry in json.load(open(sys.argv[1])):
-    if entry["file"].endswith("src/events/EventMemoryWindow.cpp"):
+    if entry["file"].endswith("src/events/ui/EventMemoryWindow.cpp"):
         args = shlex.split(entry["command"])
         if args[0].endswith("ccache"):
             args = args[1:]

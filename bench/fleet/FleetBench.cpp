@@ -6,10 +6,10 @@
 //   - the window "Обекти"'s query: the fleet and the first site's events per day of the last
 //     30 days (goal under 2 s).
 // Usage: fleet_bench [--controllers N] [--events N]
-#include "ArchiveLocation.h"
-#include "EventArchive.h"
-#include "FleetQuery.h"
 #include "TemporaryPostgres.h"
+#include "archive/ArchiveLocation.h"
+#include "archive/EventArchive.h"
+#include "archive/FleetQuery.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

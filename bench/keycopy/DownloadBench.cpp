@@ -5,10 +5,10 @@
 //
 // Prints the wire floor (every byte that reached keycopy at the simulator's byte time, plus the
 // controller's think time per exchange), the elapsed time of the download, and their ratio.
-#include "KeyCopyMessages.h"
-#include "MainFormF.h"
-#include "PosixSerialPort.h"
 #include "Simulator.h"
+#include "keycopy/KeyCopyMessages.h"
+#include "keycopy/MainFormF.h"
+#include "platform/PosixSerialPort.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <malloc.h>
 
-#include "CommHistory.h"
-#include "HistoryLines.h"
-#include "HistoryWindow.h"
+#include "link/core/CommHistory.h"
+#include "link/core/HistoryLines.h"
+#include "link/ui/HistoryWindow.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <memory>
 #include <vector>
 
-#include "CommHistory.h"
-#include "CommLink.h"
-#include "PosixSerialPort.h"
 #include "SimProcess.h"
-#include "SyncType.h"
+#include "link/core/CommHistory.h"
+#include "link/core/CommLink.h"
+#include "link/core/SyncType.h"
+#include "platform/PosixSerialPort.h"
 
 namespace {
 

@@ -24,12 +24,12 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "CommHistory.h"
-#include "CommLink.h"
-#include "PosixSerialPort.h"
 #include "RawLine.h"
 #include "SimProcess.h"
-#include "SyncType.h"
+#include "link/core/CommHistory.h"
+#include "link/core/CommLink.h"
+#include "link/core/SyncType.h"
+#include "platform/PosixSerialPort.h"
 
 namespace {
 

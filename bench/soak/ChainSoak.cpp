@@ -6,14 +6,14 @@
 // exactly what the simulator's registers hold (a clock read, the simulator's running clock); the
 // clock's "changed" notice comes only for a confirmed write; no problem message appears (a fault
 // stops a chain silently); and a chain stopped by a fault completes again within a few steps.
-#include "ClockChain.h"
-#include "ControllerSession.h"
-#include "FunctionsChain.h"
-#include "ParametersChain.h"
 #include "SimProcess.h"
 #include "SimRegisters.h"
 #include "SoakParts.h"
-#include "SyncType.h"
+#include "cli/ControllerSession.h"
+#include "config/core/ClockChain.h"
+#include "config/core/FunctionsChain.h"
+#include "config/core/ParametersChain.h"
+#include "link/core/SyncType.h"
 
 #include <QEventLoop>
 #include <QTemporaryDir>

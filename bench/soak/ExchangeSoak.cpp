@@ -5,13 +5,13 @@
 // reply its command always gets; a failed one has run none and left its frame and its failed
 // check in the history; every exchange the simulator spoiled ended failed; after the last failure
 // exchanges complete again and the link is still connected.
-#include "CommHistory.h"
-#include "CommLink.h"
-#include "FrameCodec.h"
-#include "PosixSerialPort.h"
 #include "SimProcess.h"
 #include "SoakParts.h"
-#include "SyncType.h"
+#include "link/core/CommHistory.h"
+#include "link/core/CommLink.h"
+#include "link/core/SyncType.h"
+#include "platform/PosixSerialPort.h"
+#include "protocol/FrameCodec.h"
 
 #include <QEventLoop>
 #include <QTemporaryDir>

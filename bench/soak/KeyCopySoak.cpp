@@ -6,15 +6,15 @@
 // the program's error messages wrote every key before the one it stopped at, left every key
 // after it as it was, and wrote at most the leading words (and the status) of that key; the
 // internal memory changed only where the written statuses go.
-#include "FrameCodec.h"
-#include "KeyCopyMessages.h"
-#include "KeyCopyTexts.h"
 #include "KeyMemory.h"
-#include "MainFormF.h"
-#include "PosixSerialPort.h"
 #include "SimProcess.h"
 #include "SimulatedController.h"
 #include "SoakParts.h"
+#include "keycopy/KeyCopyMessages.h"
+#include "keycopy/KeyCopyTexts.h"
+#include "keycopy/MainFormF.h"
+#include "platform/PosixSerialPort.h"
+#include "protocol/FrameCodec.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,11 +3,11 @@
 // asked) against zrt-sim paced at 9600 baud with no think time: the wire floor (every request
 // frame and reply as the history has them, 11 bits a byte), the time of the read, their ratio.
 // Usage: visit_bench [N] (N last events for the report, default 0: the overview alone).
-#include "ChainRunner.h"
-#include "ControllerSession.h"
-#include "DataFolder.h"
-#include "HeadlessVisit.h"
 #include "SimProcess.h"
+#include "cli/ChainRunner.h"
+#include "cli/ControllerSession.h"
+#include "settings/DataFolder.h"
+#include "visit/core/HeadlessVisit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // files.
 #pragma once
 
-#include "ToolbarButtons.h"
+#include "app/ToolbarButtons.h"
 
 #include <QIcon>
 #include <QPixmap>

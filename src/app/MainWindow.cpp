@@ -1,14 +1,14 @@
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "ApplicationSettings.h"
-#include "ControllerPort.h"
-#include "DataFolder.h"
-#include "Dialogs.h"
-#include "DocumentOpener.h"
-#include "HistoryLines.h"
-#include "PortChoice.h"
-#include "SyncDetection.h"
-#include "WindowChain.h"
+#include "app/DocumentOpener.h"
+#include "app/PortChoice.h"
+#include "config/core/WindowChain.h"
+#include "dialogs/core/Dialogs.h"
+#include "link/core/HistoryLines.h"
+#include "link/core/SyncDetection.h"
+#include "session/ControllerPort.h"
+#include "settings/ApplicationSettings.h"
+#include "settings/DataFolder.h"
 
 #include <QApplication>
 #include <QCloseEvent>

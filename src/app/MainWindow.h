@@ -4,11 +4,11 @@
 // as far as the active settings allow. Its LinkEstablished flag guards every feature window.
 #pragma once
 
-#include "CommLink.h"
-#include "Identification.h"
-#include "MainWindowControls.h"
-#include "SettingsViews.h"
-#include "ToolbarButtons.h"
+#include "app/MainWindowControls.h"
+#include "app/ToolbarButtons.h"
+#include "link/core/CommLink.h"
+#include "session/Identification.h"
+#include "settings/SettingsViews.h"
 
 #include <QFrame>
 #include <QString>

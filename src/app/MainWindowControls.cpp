@@ -1,6 +1,6 @@
-#include "MainWindowControls.h"
+#include "app/MainWindowControls.h"
 
-#include "Artwork.h"
+#include "app/Artwork.h"
 
 #include <QComboBox>
 #include <QFrame>

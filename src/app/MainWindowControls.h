@@ -2,7 +2,7 @@
 // The window class holds the behaviour; this file holds only the build of the form.
 #pragma once
 
-#include "ToolbarButtons.h"
+#include "app/ToolbarButtons.h"
 
 #include <array>
 

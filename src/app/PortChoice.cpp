@@ -1,4 +1,4 @@
-#include "PortChoice.h"
+#include "app/PortChoice.h"
 
 namespace zrt::app {
 

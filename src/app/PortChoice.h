@@ -2,7 +2,7 @@
 // chosen or typed entry means, and how a port from the command line joins the list.
 #pragma once
 
-#include "PortList.h"
+#include "platform/PortList.h"
 
 #include <QList>
 #include <QString>

@@ -10,7 +10,7 @@
 // the windows go.
 #pragma once
 
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QString>
 #include <memory>

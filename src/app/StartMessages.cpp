@@ -1,4 +1,4 @@
-#include "StartMessages.h"
+#include "app/StartMessages.h"
 
 namespace zrt::app {
 

@@ -5,7 +5,7 @@
 // answer later, so it goes through at once.
 #pragma once
 
-#include "Dialogs.h"
+#include "dialogs/core/Dialogs.h"
 
 #include <QList>
 #include <QPointer>

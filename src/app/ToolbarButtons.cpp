@@ -1,4 +1,4 @@
-#include "ToolbarButtons.h"
+#include "app/ToolbarButtons.h"
 
 namespace zrt::app {
 

@@ -1,9 +1,9 @@
 // ZRT_ZEVE: the configuration program for Tessan lock controllers.
-#include "CommandLine.h"
-#include "MainWindow.h"
-#include "ProgramStart.h"
-#include "QtTranslations.h"
 #include "ZrtVersion.h"
+#include "app/CommandLine.h"
+#include "app/MainWindow.h"
+#include "app/ProgramStart.h"
+#include "platform/QtTranslations.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "ArchiveDates.h"
+#include "archive/ArchiveDates.h"
 
 namespace zrt::archive {
 

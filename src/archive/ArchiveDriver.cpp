@@ -1,6 +1,6 @@
-#include "ArchiveDriver.h"
+#include "archive/ArchiveDriver.h"
 
-#include "SystemReason.h"
+#include "platform/SystemReason.h"
 
 #include <QDeadlineTimer>
 #include <QRandomGenerator>

@@ -3,7 +3,7 @@
 // reason, not the driver's "disk I/O error"), and keeping the server's notices off the terminal.
 #pragma once
 
-#include "ArchiveLocation.h"
+#include "archive/ArchiveLocation.h"
 
 #include <QString>
 

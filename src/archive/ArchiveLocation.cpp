@@ -1,6 +1,6 @@
-#include "ArchiveLocation.h"
+#include "archive/ArchiveLocation.h"
 
-#include "DataFolder.h"
+#include "settings/DataFolder.h"
 
 #include <QUrl>
 

@@ -1,4 +1,4 @@
-#include "ArchiveQuery.h"
+#include "archive/ArchiveQuery.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // conditions with placeholders: nothing a user types becomes part of the SQL.
 #pragma once
 
-#include "ArchiveTypes.h"
+#include "archive/ArchiveTypes.h"
 
 #include <QString>
 #include <QVariantList>

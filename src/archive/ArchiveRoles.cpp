@@ -1,6 +1,6 @@
-#include "ArchiveRoles.h"
+#include "archive/ArchiveRoles.h"
 
-#include "ArchiveSchema.h"
+#include "archive/ArchiveSchema.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
-#include "ArchiveSchema.h"
+#include "archive/ArchiveSchema.h"
 
-#include "ArchiveDriver.h"
-#include "FindingsStore.h"
-#include "FleetSchema.h"
+#include "archive/ArchiveDriver.h"
+#include "archive/FindingsStore.h"
+#include "archive/FleetSchema.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>

@@ -10,7 +10,7 @@
 // foreign database and granted by the roles of the server's administrator like the others.
 #pragma once
 
-#include "ArchiveLocation.h"
+#include "archive/ArchiveLocation.h"
 
 #include <QString>
 #include <QStringList>

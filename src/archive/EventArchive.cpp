@@ -1,10 +1,10 @@
-#include "EventArchive.h"
+#include "archive/EventArchive.h"
 
-#include "ArchiveDriver.h"
-#include "ArchiveQuery.h"
-#include "ArchiveRoles.h"
-#include "ArchiveSchema.h"
-#include "FleetSchema.h"
+#include "archive/ArchiveDriver.h"
+#include "archive/ArchiveQuery.h"
+#include "archive/ArchiveRoles.h"
+#include "archive/ArchiveSchema.h"
+#include "archive/FleetSchema.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

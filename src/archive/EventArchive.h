@@ -5,8 +5,8 @@
 // the next read completes what the cut one left.
 #pragma once
 
-#include "ArchiveLocation.h"
-#include "ArchiveTypes.h"
+#include "archive/ArchiveLocation.h"
+#include "archive/ArchiveTypes.h"
 
 #include <QString>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "EventJournal.h"
+#include "archive/EventJournal.h"
 
-#include "DataFolder.h"
-#include "EventJournalFiles.h"
-#include "SystemReason.h"
+#include "archive/EventJournalFiles.h"
+#include "platform/SystemReason.h"
+#include "settings/DataFolder.h"
 
 #include <QFile>
 #include <QFileInfo>

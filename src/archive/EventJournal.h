@@ -11,7 +11,7 @@
 // it when nothing does.
 #pragma once
 
-#include "ArchiveTypes.h"
+#include "archive/ArchiveTypes.h"
 
 #include <QString>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "EventJournalFiles.h"
+#include "archive/EventJournalFiles.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "FindingsStore.h"
+#include "archive/FindingsStore.h"
 
-#include "ArchiveDriver.h"
+#include "archive/ArchiveDriver.h"
 
-#include "EventArchive.h"
+#include "archive/EventArchive.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

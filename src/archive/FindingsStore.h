@@ -3,8 +3,8 @@
 // which need a visit. Its tables come with the archive's migrations (FindingsMigration).
 #pragma once
 
-#include "ArchiveSchema.h"
-#include "ArchiveTypes.h"
+#include "archive/ArchiveSchema.h"
+#include "archive/ArchiveTypes.h"
 
 #include <QSqlQuery>
 #include <QString>

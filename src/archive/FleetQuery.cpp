@@ -1,7 +1,7 @@
-#include "FleetQuery.h"
+#include "archive/FleetQuery.h"
 
-#include "ArchiveQuery.h"
-#include "EventArchive.h"
+#include "archive/ArchiveQuery.h"
+#include "archive/EventArchive.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

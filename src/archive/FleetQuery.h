@@ -5,7 +5,7 @@
 // one's last visit) whatever the size of the fleet; the rest is worked out here, against `now`.
 #pragma once
 
-#include "ArchiveTypes.h"
+#include "archive/ArchiveTypes.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "FleetSchema.h"
+#include "archive/FleetSchema.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

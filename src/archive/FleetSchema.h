@@ -4,7 +4,7 @@
 // controllers quick to list.
 #pragma once
 
-#include "ArchiveSchema.h"
+#include "archive/ArchiveSchema.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "FleetText.h"
+#include "archive/FleetText.h"
 
-#include "IsoTime.h"
+#include "platform/IsoTime.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 // in ISO 8601 with the computer's offset, dates as YYYY-MM-DD, each state as a word.
 #pragma once
 
-#include "FleetQuery.h"
+#include "archive/FleetQuery.h"
 
 #include <QByteArray>
 #include <QString>

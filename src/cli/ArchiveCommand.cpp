@@ -1,13 +1,13 @@
 // zrt archive query|sites|push|import: the event archive from scripts, without a controller.
-#include "Commands.h"
+#include "cli/Commands.h"
 
-#include "ArchiveDates.h"
-#include "ArchiveJournalCommands.h"
-#include "ArchiveOption.h"
-#include "ArchiveResultsModel.h"
-#include "EventArchive.h"
-#include "EventOutput.h"
-#include "MachineTime.h"
+#include "archive/ArchiveDates.h"
+#include "archive/EventArchive.h"
+#include "cli/ArchiveJournalCommands.h"
+#include "cli/ArchiveOption.h"
+#include "cli/EventOutput.h"
+#include "cli/MachineTime.h"
+#include "events/core/ArchiveResultsModel.h"
 
 #include <QJsonArray>
 

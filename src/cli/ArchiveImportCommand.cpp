@@ -2,13 +2,13 @@
 // Log.csv of the event memory window) under the controller and site the options name. The whole
 // file is checked before anything is stored, and a file imported twice stores its records once:
 // by their addresses where the file has them, else by their time, code and key.
-#include "ArchiveJournalCommands.h"
+#include "cli/ArchiveJournalCommands.h"
 
-#include "ArchiveOption.h"
-#include "CountPhrase.h"
-#include "EventArchive.h"
-#include "ImportedEvents.h"
-#include "SystemReason.h"
+#include "archive/EventArchive.h"
+#include "cli/ArchiveOption.h"
+#include "cli/ImportedEvents.h"
+#include "platform/CountPhrase.h"
+#include "platform/SystemReason.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // and import (records a file kept).
 #pragma once
 
-#include "CommandContext.h"
+#include "cli/CommandContext.h"
 
 namespace zrt::cli {
 

@@ -1,10 +1,10 @@
-#include "ArchiveOption.h"
+#include "cli/ArchiveOption.h"
 
-#include "ArchiveLocation.h"
-#include "DataFolder.h"
-#include "Profile.h"
-#include "RegistryLayout.h"
-#include "RegistryStore.h"
+#include "archive/ArchiveLocation.h"
+#include "platform/RegistryStore.h"
+#include "settings/DataFolder.h"
+#include "settings/Profile.h"
+#include "settings/RegistryLayout.h"
 
 namespace zrt::cli {
 

@@ -1,11 +1,11 @@
 // zrt archive push: stores what waits in the event journal (records the controller handed out
 // that no archive took yet) into the archive, and says what is left.
-#include "ArchiveJournalCommands.h"
+#include "cli/ArchiveJournalCommands.h"
 
-#include "ArchiveOption.h"
-#include "EventArchive.h"
-#include "EventJournal.h"
-#include "JournalPush.h"
+#include "archive/EventArchive.h"
+#include "archive/EventJournal.h"
+#include "cli/ArchiveOption.h"
+#include "events/core/JournalPush.h"
 
 namespace zrt::cli {
 

@@ -1,11 +1,11 @@
 // zrt archive setup-roles: for the administrator of a company's PostgreSQL server, the group roles
 // of the site PCs (add and read archive records, never change or delete one) and of the office
 // (read), granted on every archive table there is. Run again after an upgrade that adds a table.
-#include "Commands.h"
+#include "cli/Commands.h"
 
-#include "ArchiveOption.h"
-#include "ArchiveRoles.h"
-#include "EventArchive.h"
+#include "archive/ArchiveRoles.h"
+#include "archive/EventArchive.h"
+#include "cli/ArchiveOption.h"
 
 #include <QJsonArray>
 

@@ -1,7 +1,7 @@
-#include "BackupCheck.h"
+#include "cli/BackupCheck.h"
 
-#include "ConfigCatalog.h"
-#include "ParametersValues.h"
+#include "cli/ConfigCatalog.h"
+#include "config/core/ParametersValues.h"
 
 #include <QSet>
 #include <cmath>

@@ -5,7 +5,7 @@
 // is checked by the restore plan.
 #pragma once
 
-#include "ConfigBackupFile.h"
+#include "cli/ConfigBackupFile.h"
 
 #include <QStringList>
 

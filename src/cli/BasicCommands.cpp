@@ -1,8 +1,8 @@
-#include "Commands.h"
+#include "cli/Commands.h"
 
-#include "ControllerSession.h"
-#include "PortList.h"
-#include "SyncType.h"
+#include "cli/ControllerSession.h"
+#include "link/core/SyncType.h"
+#include "platform/PortList.h"
 
 #include <QJsonArray>
 

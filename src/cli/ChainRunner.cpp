@@ -1,8 +1,8 @@
-#include "ChainRunner.h"
+#include "cli/ChainRunner.h"
 
-#include "CommThread.h"
-#include "ControllerSession.h"
-#include "Interrupt.h"
+#include "cli/ControllerSession.h"
+#include "cli/Interrupt.h"
+#include "link/core/CommThread.h"
 
 namespace zrt::cli {
 

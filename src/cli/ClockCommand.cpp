@@ -1,8 +1,8 @@
-#include "Commands.h"
+#include "cli/Commands.h"
 
-#include "ClockChain.h"
-#include "ControllerSession.h"
-#include "MachineTime.h"
+#include "cli/ControllerSession.h"
+#include "cli/MachineTime.h"
+#include "config/core/ClockChain.h"
 
 #include <QDateTime>
 #include <QTimer>

@@ -1,7 +1,7 @@
-#include "CommandContext.h"
+#include "cli/CommandContext.h"
 
-#include "ControllerSession.h"
-#include "Interrupt.h"
+#include "cli/ControllerSession.h"
+#include "cli/Interrupt.h"
 
 #include <QJsonDocument>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // the way it prints (text or --json) and the one-line error it ends with.
 #pragma once
 
-#include "ExitStatus.h"
+#include "cli/ExitStatus.h"
 
 #include <QCommandLineParser>
 #include <QJsonObject>

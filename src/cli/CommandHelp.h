@@ -2,7 +2,7 @@
 // (usage, options, exit statuses, examples) and the options every command shares.
 #pragma once
 
-#include "Commands.h"
+#include "cli/Commands.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // one more entry; a new option of a command one more item in its option list.
 #pragma once
 
-#include "CommandContext.h"
+#include "cli/CommandContext.h"
 
 #include <QCommandLineOption>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "ConfigBackupFile.h"
+#include "cli/ConfigBackupFile.h"
 
-#include "CheckedWrite.h"
-#include "ConfigCatalog.h"
-#include "SystemReason.h"
+#include "cli/ConfigCatalog.h"
+#include "platform/CheckedWrite.h"
+#include "platform/SystemReason.h"
 
 #include <QFile>
 #include <QJsonArray>

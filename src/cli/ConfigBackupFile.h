@@ -9,7 +9,7 @@
 // Functions 21 to 23 are kept as read and marked not writable: they are service requests too.
 #pragma once
 
-#include "ConfigSettings.h"
+#include "cli/ConfigSettings.h"
 
 #include <QString>
 #include <QStringList>

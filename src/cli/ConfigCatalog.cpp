@@ -1,8 +1,8 @@
-#include "ConfigCatalog.h"
+#include "cli/ConfigCatalog.h"
 
-#include "FunctionRows.h"
-#include "MaintenanceValues.h"
-#include "ParametersValues.h"
+#include "config/core/FunctionRows.h"
+#include "config/core/MaintenanceValues.h"
+#include "config/core/ParametersValues.h"
 
 namespace zrt::cli {
 

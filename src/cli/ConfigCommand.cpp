@@ -1,12 +1,12 @@
-#include "Commands.h"
+#include "cli/Commands.h"
 
-#include "ConfigBackupFile.h"
-#include "ConfigCatalog.h"
-#include "ControllerConfig.h"
-#include "ControllerSession.h"
-#include "CountPhrase.h"
-#include "MachineTime.h"
-#include "RestorePlan.h"
+#include "cli/ConfigBackupFile.h"
+#include "cli/ConfigCatalog.h"
+#include "cli/ControllerConfig.h"
+#include "cli/ControllerSession.h"
+#include "cli/MachineTime.h"
+#include "cli/RestorePlan.h"
+#include "platform/CountPhrase.h"
 
 #include <QDateTime>
 #include <QJsonArray>

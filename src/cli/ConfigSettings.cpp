@@ -1,6 +1,6 @@
-#include "ConfigSettings.h"
+#include "cli/ConfigSettings.h"
 
-#include "ConfigCatalog.h"
+#include "cli/ConfigCatalog.h"
 
 namespace zrt::cli {
 

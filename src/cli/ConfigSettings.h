@@ -5,7 +5,7 @@
 // controller holds it) or a criterion.
 #pragma once
 
-#include "KeyPositionList.h"
+#include "cli/KeyPositionList.h"
 
 #include <QJsonValue>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "ControllerConfig.h"
+#include "cli/ControllerConfig.h"
 
-#include "ChainRunner.h"
-#include "ConfigCatalog.h"
-#include "ControllerSession.h"
-#include "MaintenanceValues.h"
+#include "cli/ChainRunner.h"
+#include "cli/ConfigCatalog.h"
+#include "cli/ControllerSession.h"
+#include "config/core/MaintenanceValues.h"
 
 #include <QJsonValue>
 

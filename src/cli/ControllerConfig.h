@@ -4,11 +4,11 @@
 // registers its decoder rows once, so one object serves a whole session.
 #pragma once
 
-#include "ConfigSettings.h"
-#include "ExitStatus.h"
-#include "FunctionsChain.h"
-#include "MaintenanceChain.h"
-#include "ParametersChain.h"
+#include "cli/ConfigSettings.h"
+#include "cli/ExitStatus.h"
+#include "config/core/FunctionsChain.h"
+#include "config/core/MaintenanceChain.h"
+#include "config/core/ParametersChain.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
-#include "ControllerSession.h"
+#include "cli/ControllerSession.h"
 
-#include "ControllerPort.h"
-#include "DataFolder.h"
-#include "Dialogs.h"
-#include "HistoryLines.h"
-#include "Interrupt.h"
-#include "LastPort.h"
-#include "ModelRecord.h"
-#include "SyncDetection.h"
+#include "cli/Interrupt.h"
+#include "cli/ModelRecord.h"
+#include "dialogs/core/Dialogs.h"
+#include "link/core/HistoryLines.h"
+#include "link/core/SyncDetection.h"
+#include "platform/LastPort.h"
+#include "session/ControllerPort.h"
+#include "settings/DataFolder.h"
 
 #include <QEventLoop>
 #include <QTimer>

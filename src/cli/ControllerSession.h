@@ -10,16 +10,16 @@
 // there as it is written.
 #pragma once
 
-#include "CommHistory.h"
-#include "CommLink.h"
-#include "ControllerPort.h"
-#include "ExitStatus.h"
-#include "HeadlessDialogs.h"
-#include "Identification.h"
-#include "RememberedSyncType.h"
-#include "TraceFile.h"
+#include "cli/ExitStatus.h"
+#include "cli/HeadlessDialogs.h"
+#include "cli/TraceFile.h"
+#include "link/core/CommHistory.h"
+#include "link/core/CommLink.h"
+#include "session/ControllerPort.h"
+#include "session/Identification.h"
+#include "session/RememberedSyncType.h"
 
-#include "ActiveSettings.h"
+#include "settings/ActiveSettings.h"
 
 #include <QString>
 #include <chrono>

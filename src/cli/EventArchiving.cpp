@@ -1,4 +1,4 @@
-#include "EventArchiving.h"
+#include "cli/EventArchiving.h"
 
 namespace zrt::cli {
 

@@ -4,9 +4,9 @@
 // missing. A record that the journal keeps leaves it once its batch has committed.
 #pragma once
 
-#include "ArchivedRecords.h"
-#include "EventArchive.h"
-#include "JournalKeeper.h"
+#include "archive/EventArchive.h"
+#include "events/core/ArchivedRecords.h"
+#include "events/core/JournalKeeper.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "EventOutput.h"
+#include "cli/EventOutput.h"
 
-#include "CodePage.h"
-#include "EventLogFile.h"
-#include "EventTableModel.h"
-#include "MachineTime.h"
+#include "cli/MachineTime.h"
+#include "events/core/EventLogFile.h"
+#include "events/core/EventTableModel.h"
+#include "platform/CodePage.h"
 
-#include "EventJournalFiles.h"
-#include "SystemReason.h"
+#include "archive/EventJournalFiles.h"
+#include "platform/SystemReason.h"
 
 #include <QFile>
 #include <QStringList>

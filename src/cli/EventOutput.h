@@ -13,7 +13,7 @@
 // is out, and Finish() writes the rest.
 #pragma once
 
-#include "EventRow.h"
+#include "events/core/EventRow.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,11 +1,11 @@
 // zrt fleet: every controller of the event archive and what it needs, the most urgent first, for
 // a service company's office or its own scripts.
-#include "Commands.h"
+#include "cli/Commands.h"
 
-#include "ArchiveOption.h"
-#include "EventArchive.h"
-#include "FleetQuery.h"
-#include "FleetText.h"
+#include "archive/EventArchive.h"
+#include "archive/FleetQuery.h"
+#include "archive/FleetText.h"
+#include "cli/ArchiveOption.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "HeadlessDialogs.h"
+#include "cli/HeadlessDialogs.h"
 
 namespace zrt::cli {
 

@@ -3,7 +3,7 @@
 // user asked for the operation on the command line) and the wait dialog is nothing.
 #pragma once
 
-#include "Dialogs.h"
+#include "dialogs/core/Dialogs.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
-#include "ImportedEvents.h"
+#include "cli/ImportedEvents.h"
 
-#include "ArchivedRecords.h"
-#include "CodePage.h"
-#include "EventLogFile.h"
-#include "EventTableModel.h"
-#include "EventTexts.h"
+#include "events/core/ArchivedRecords.h"
+#include "events/core/EventLogFile.h"
+#include "events/core/EventTableModel.h"
+#include "events/core/EventTexts.h"
+#include "platform/CodePage.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

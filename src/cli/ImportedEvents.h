@@ -4,7 +4,7 @@
 // from the row's time text (or the record's number, for a controller without a clock).
 #pragma once
 
-#include "ArchiveTypes.h"
+#include "archive/ArchiveTypes.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 // waiting loop looks at, so the read ends between two exchanges and what was read is kept.
 #pragma once
 
-#include "ExitStatus.h"
+#include "cli/ExitStatus.h"
 
 namespace zrt::cli {
 

@@ -1,6 +1,6 @@
-#include "KeyPositionList.h"
+#include "cli/KeyPositionList.h"
 
-#include "ParametersValues.h"
+#include "config/core/ParametersValues.h"
 
 #include <QRegularExpression>
 

@@ -1,14 +1,14 @@
-#include "Commands.h"
+#include "cli/Commands.h"
 
-#include "ChainRunner.h"
-#include "ControllerSession.h"
-#include "CountPhrase.h"
-#include "EventOutput.h"
-#include "Interrupt.h"
-#include "KeyNumbers.h"
-#include "KeyOperations.h"
-#include "ProgressLine.h"
-#include "UsersLookup.h"
+#include "cli/ChainRunner.h"
+#include "cli/ControllerSession.h"
+#include "cli/EventOutput.h"
+#include "cli/Interrupt.h"
+#include "cli/ProgressLine.h"
+#include "cli/UsersLookup.h"
+#include "keys/core/KeyNumbers.h"
+#include "keys/core/KeyOperations.h"
+#include "platform/CountPhrase.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "MachineTime.h"
+#include "cli/MachineTime.h"
 
 namespace zrt::cli {
 

@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "IsoTime.h"
+#include "platform/IsoTime.h"
 
 namespace zrt::cli {
 

@@ -1,10 +1,10 @@
-#include "Commands.h"
+#include "cli/Commands.h"
 
-#include "ChainRunner.h"
-#include "ControllerSession.h"
-#include "Derivations.h"
-#include "MachineTime.h"
-#include "MaintenanceChain.h"
+#include "cli/ChainRunner.h"
+#include "cli/ControllerSession.h"
+#include "cli/MachineTime.h"
+#include "config/core/MaintenanceChain.h"
+#include "settings/Derivations.h"
 
 #include <QJsonArray>
 

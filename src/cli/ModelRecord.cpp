@@ -1,8 +1,8 @@
-#include "ModelRecord.h"
+#include "cli/ModelRecord.h"
 
-#include "ApplicationSettings.h"
-#include "DataFolder.h"
-#include "ModelsDatabase.h"
+#include "settings/ApplicationSettings.h"
+#include "settings/DataFolder.h"
+#include "settings/ModelsDatabase.h"
 
 namespace zrt::cli {
 

@@ -4,7 +4,7 @@
 // is written: the settings file is only read.
 #pragma once
 
-#include "ActiveSettings.h"
+#include "settings/ActiveSettings.h"
 
 #include <QString>
 

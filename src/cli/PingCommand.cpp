@@ -1,8 +1,8 @@
-#include "Commands.h"
+#include "cli/Commands.h"
 
-#include "ControllerSession.h"
-#include "Interrupt.h"
-#include "SyncType.h"
+#include "cli/ControllerSession.h"
+#include "cli/Interrupt.h"
+#include "link/core/SyncType.h"
 
 #include <QJsonArray>
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "Commands.h"
+#include "cli/Commands.h"
 
-#include "ChainRunner.h"
-#include "ControllerSession.h"
-#include "ProblemRows.h"
+#include "cli/ChainRunner.h"
+#include "cli/ControllerSession.h"
+#include "config/core/ProblemRows.h"
 
 #include <QJsonArray>
 

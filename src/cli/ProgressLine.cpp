@@ -1,5 +1,5 @@
-#include "ProgressLine.h"
-#include "CountPhrase.h"
+#include "cli/ProgressLine.h"
+#include "platform/CountPhrase.h"
 
 #include <cstdio>
 #include <unistd.h>

@@ -1,15 +1,15 @@
-#include "Commands.h"
+#include "cli/Commands.h"
 
-#include "ArchiveOption.h"
-#include "ChainRunner.h"
-#include "CompanyDetails.h"
-#include "ControllerSession.h"
-#include "EventArchive.h"
-#include "FindingsFiling.h"
-#include "HeadlessVisit.h"
-#include "UsersLookup.h"
-#include "VisitJson.h"
-#include "VisitReportPdf.h"
+#include "archive/EventArchive.h"
+#include "cli/ArchiveOption.h"
+#include "cli/ChainRunner.h"
+#include "cli/ControllerSession.h"
+#include "cli/UsersLookup.h"
+#include "visit/core/CompanyDetails.h"
+#include "visit/core/FindingsFiling.h"
+#include "visit/core/HeadlessVisit.h"
+#include "visit/core/VisitJson.h"
+#include "visit/report/VisitReportPdf.h"
 
 namespace zrt::cli {
 

@@ -1,7 +1,7 @@
-#include "RestorePlan.h"
+#include "cli/RestorePlan.h"
 
-#include "BackupCheck.h"
-#include "ConfigCatalog.h"
+#include "cli/BackupCheck.h"
+#include "cli/ConfigCatalog.h"
 
 namespace zrt::cli {
 

@@ -3,7 +3,7 @@
 // restore carries out the same plan, so that the two cannot disagree.
 #pragma once
 
-#include "ConfigBackupFile.h"
+#include "cli/ConfigBackupFile.h"
 
 #include <QStringList>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "TraceFile.h"
+#include "cli/TraceFile.h"
 
-#include "CommHistory.h"
+#include "link/core/CommHistory.h"
 
 #include <cstdio>
 

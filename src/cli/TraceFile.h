@@ -4,7 +4,7 @@
 // lines and the run says once, on standard error, that the trace stops there.
 #pragma once
 
-#include "CheckedWrite.h"
+#include "platform/CheckedWrite.h"
 
 #include <QMetaObject>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "Commands.h"
+#include "cli/Commands.h"
 
-#include "CheckedWrite.h"
-#include "CountPhrase.h"
-#include "DataFolder.h"
-#include "SystemReason.h"
-#include "UserEntry.h"
-#include "UsersFileIo.h"
+#include "keys/core/UserEntry.h"
+#include "keys/core/UsersFileIo.h"
+#include "platform/CheckedWrite.h"
+#include "platform/CountPhrase.h"
+#include "platform/SystemReason.h"
+#include "settings/DataFolder.h"
 
 #include <QFile>
 #include <QJsonArray>

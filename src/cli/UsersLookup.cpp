@@ -1,7 +1,7 @@
-#include "UsersLookup.h"
+#include "cli/UsersLookup.h"
 
-#include "DataFolder.h"
-#include "UsersFileIo.h"
+#include "keys/core/UsersFileIo.h"
+#include "settings/DataFolder.h"
 
 namespace zrt::cli {
 

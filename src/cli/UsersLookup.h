@@ -2,8 +2,8 @@
 // Users.lst of the data folder, which may be missing (no names then).
 #pragma once
 
-#include "CommandContext.h"
-#include "UsersList.h"
+#include "cli/CommandContext.h"
+#include "keys/core/UsersList.h"
 
 #include <QCommandLineOption>
 

@@ -1,12 +1,12 @@
-#include "Zrt.h"
+#include "cli/Zrt.h"
 
-#include "ArchiveOption.h"
-#include "CommandHelp.h"
-#include "Commands.h"
-#include "DataFolder.h"
-#include "Interrupt.h"
-#include "RememberedSyncType.h"
 #include "ZrtVersion.h"
+#include "cli/ArchiveOption.h"
+#include "cli/CommandHelp.h"
+#include "cli/Commands.h"
+#include "cli/Interrupt.h"
+#include "session/RememberedSyncType.h"
+#include "settings/DataFolder.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>

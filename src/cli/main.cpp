@@ -1,5 +1,5 @@
-#include "QtTranslations.h"
-#include "Zrt.h"
+#include "cli/Zrt.h"
+#include "platform/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

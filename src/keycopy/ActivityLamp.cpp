@@ -1,4 +1,4 @@
-#include "ActivityLamp.h"
+#include "keycopy/ActivityLamp.h"
 
 #include <QPainter>
 

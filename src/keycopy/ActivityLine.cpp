@@ -1,4 +1,4 @@
-#include "ActivityLine.h"
+#include "keycopy/ActivityLine.h"
 
 namespace zrt::keycopy {
 

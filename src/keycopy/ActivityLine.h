@@ -2,7 +2,7 @@
 // went out or came in, so the lamps can follow the port.
 #pragma once
 
-#include "SerialLine.h"
+#include "platform/SerialLine.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "BusyScope.h"
+#include "keycopy/BusyScope.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "KeyConversion.h"
+#include "keycopy/KeyConversion.h"
 
-#include "KeyCopyError.h"
+#include "keycopy/KeyCopyError.h"
 
 #include <optional>
 

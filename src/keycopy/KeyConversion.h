@@ -3,7 +3,7 @@
 // from V06 on (the plain 64-bit EM4100-family transponder code).
 #pragma once
 
-#include "MemoryBuffer.h"
+#include "keycopy/MemoryBuffer.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "KeyCopyLink.h"
-#include "CommandCodes.h"
+#include "keycopy/KeyCopyLink.h"
+#include "protocol/CommandCodes.h"
 
-#include "FrameCodec.h"
-#include "KeyCopyError.h"
-#include "KeyCopyTexts.h"
+#include "keycopy/KeyCopyError.h"
+#include "keycopy/KeyCopyTexts.h"
+#include "protocol/FrameCodec.h"
 
 #include <algorithm>
 #include <chrono>

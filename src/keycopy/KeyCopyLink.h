@@ -3,8 +3,8 @@
 // It blocks the caller until the controller has answered or the line's time-outs have run out.
 #pragma once
 
-#include "KeyLayout.h"
-#include "SerialLine.h"
+#include "keycopy/KeyLayout.h"
+#include "platform/SerialLine.h"
 
 #include <array>
 #include <cstdint>

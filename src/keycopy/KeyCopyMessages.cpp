@@ -1,4 +1,4 @@
-#include "KeyCopyMessages.h"
+#include "keycopy/KeyCopyMessages.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,9 +1,9 @@
-#include "KeyCopyOperations.h"
-#include "CommandCodes.h"
+#include "keycopy/KeyCopyOperations.h"
+#include "protocol/CommandCodes.h"
 
-#include "CountPhrase.h"
-#include "KeyCopyError.h"
-#include "KeyCopyTexts.h"
+#include "keycopy/KeyCopyError.h"
+#include "keycopy/KeyCopyTexts.h"
+#include "platform/CountPhrase.h"
 
 namespace zrt::keycopy {
 

@@ -3,10 +3,10 @@
 // ends early by raising a KeyCopyError; what it learned on the way stays shown.
 #pragma once
 
-#include "ControllerParameters.h"
-#include "KeyCopyLink.h"
-#include "KeyLayout.h"
-#include "MemoryBuffer.h"
+#include "keycopy/ControllerParameters.h"
+#include "keycopy/KeyCopyLink.h"
+#include "keycopy/KeyLayout.h"
+#include "keycopy/MemoryBuffer.h"
 
 namespace zrt::keycopy {
 

@@ -1,9 +1,9 @@
-#include "KeyFile.h"
+#include "keycopy/KeyFile.h"
 
-#include "CheckedWrite.h"
-#include "FrameCodec.h"
-#include "KeyCopyError.h"
-#include "SystemReason.h"
+#include "keycopy/KeyCopyError.h"
+#include "platform/CheckedWrite.h"
+#include "platform/SystemReason.h"
+#include "protocol/FrameCodec.h"
 
 #include <QFile>
 #include <array>

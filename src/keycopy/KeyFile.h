@@ -2,7 +2,7 @@
 // status and key bytes are scrambled with a random byte per line and guarded by a sum and an xor.
 #pragma once
 
-#include "MemoryBuffer.h"
+#include "keycopy/MemoryBuffer.h"
 
 #include <QByteArray>
 #include <QString>

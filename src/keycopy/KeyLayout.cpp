@@ -1,7 +1,7 @@
-#include "KeyLayout.h"
+#include "keycopy/KeyLayout.h"
 
-#include "KeyCopyError.h"
-#include "KeyCopyTexts.h"
+#include "keycopy/KeyCopyError.h"
+#include "keycopy/KeyCopyTexts.h"
 
 #include <array>
 

@@ -1,14 +1,14 @@
-#include "MainFormF.h"
+#include "keycopy/MainFormF.h"
 
-#include "ActivityLamp.h"
-#include "ActivityLine.h"
-#include "BusyScope.h"
-#include "CountPhrase.h"
-#include "KeyConversion.h"
-#include "KeyCopyError.h"
-#include "KeyCopyMessages.h"
-#include "KeyCopyTexts.h"
-#include "KeyFile.h"
+#include "keycopy/ActivityLamp.h"
+#include "keycopy/ActivityLine.h"
+#include "keycopy/BusyScope.h"
+#include "keycopy/KeyConversion.h"
+#include "keycopy/KeyCopyError.h"
+#include "keycopy/KeyCopyMessages.h"
+#include "keycopy/KeyCopyTexts.h"
+#include "keycopy/KeyFile.h"
+#include "platform/CountPhrase.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

@@ -5,9 +5,9 @@
 // program) without the user's yes.
 #pragma once
 
-#include "KeyCopyLink.h"
-#include "KeyCopyOperations.h"
-#include "MemoryBuffer.h"
+#include "keycopy/KeyCopyLink.h"
+#include "keycopy/KeyCopyOperations.h"
+#include "keycopy/MemoryBuffer.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "MemoryBuffer.h"
+#include "keycopy/MemoryBuffer.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 // keycopy: copies runs of keys between a lock system and a buffer of 999 positions, keeps the
 // buffer in scrambled key files, and converts RFID key codes between controller generations.
-#include "KeyCopyMessages.h"
-#include "LastPort.h"
-#include "MainFormF.h"
-#include "PortList.h"
-#include "PosixSerialPort.h"
-#include "QtTranslations.h"
 #include "ZrtVersion.h"
+#include "keycopy/KeyCopyMessages.h"
+#include "keycopy/MainFormF.h"
+#include "platform/LastPort.h"
+#include "platform/PortList.h"
+#include "platform/PosixSerialPort.h"
+#include "platform/QtTranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

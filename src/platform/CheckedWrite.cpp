@@ -1,4 +1,4 @@
-#include "CheckedWrite.h"
+#include "platform/CheckedWrite.h"
 
 #include <QFile>
 #include <QFileInfo>

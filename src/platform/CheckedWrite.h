@@ -14,7 +14,7 @@
 //   line end and the next run never glues its line onto half of one.
 #pragma once
 
-#include "SystemReason.h"
+#include "platform/SystemReason.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
-#include "CheckedWrite.h"
-#include "CodePage.h"
-#include "SystemReason.h"
+#include "platform/CheckedWrite.h"
+#include "platform/CodePage.h"
+#include "platform/SystemReason.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "IsoTime.h"
+#include "platform/IsoTime.h"
 
 #include <cstdlib>
 

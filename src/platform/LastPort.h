@@ -2,8 +2,8 @@
 // own.
 #pragma once
 
-#include "PortList.h"
-#include "RememberedText.h"
+#include "platform/PortList.h"
+#include "platform/RememberedText.h"
 
 #include <QList>
 #include <QString>

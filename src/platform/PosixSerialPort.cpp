@@ -1,6 +1,6 @@
-#include "PosixSerialPort.h"
+#include "platform/PosixSerialPort.h"
 
-#include "SerialErrorText.h"
+#include "platform/SerialErrorText.h"
 
 #include <algorithm>
 #include <cerrno>

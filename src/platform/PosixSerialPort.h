@@ -4,7 +4,7 @@
 // One thread uses a port at a time.
 #pragma once
 
-#include "SerialLine.h"
+#include "platform/SerialLine.h"
 
 #include <string>
 

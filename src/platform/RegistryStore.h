@@ -6,7 +6,7 @@
 // one step.
 #pragma once
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 #include <QString>
 #include <QStringList>

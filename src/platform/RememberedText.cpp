@@ -1,8 +1,8 @@
-#include "RememberedText.h"
+#include "platform/RememberedText.h"
 
-#include "CodePage.h"
-#include "RegistryStore.h"
-#include "SystemReason.h"
+#include "platform/CodePage.h"
+#include "platform/RegistryStore.h"
+#include "platform/SystemReason.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "SerialErrorText.h"
+#include "platform/SerialErrorText.h"
 
-#include "SystemReason.h"
+#include "platform/SystemReason.h"
 
 #include <cerrno>
 

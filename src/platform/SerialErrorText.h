@@ -3,7 +3,7 @@
 // failure the same way.
 #pragma once
 
-#include "SerialLine.h"
+#include "platform/SerialLine.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "SystemReason.h"
+#include "platform/SystemReason.h"
 
 #include <QFile>
 #include <QFileInfo>

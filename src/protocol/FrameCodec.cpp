@@ -1,5 +1,5 @@
-#include "FrameCodec.h"
-#include "CommandCodes.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/CommandCodes.h"
 
 namespace zrt::protocol {
 

@@ -1,4 +1,4 @@
-#include "FormParts.h"
+#include "service/FormParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "FunctionTableEditRules.h"
+#include "service/FunctionTableEditRules.h"
 
-#include "Dialogs.h"
-#include "ModelsDatabase.h"
+#include "dialogs/core/Dialogs.h"
+#include "settings/ModelsDatabase.h"
 
 #include <QStringList>
 #include <algorithm>

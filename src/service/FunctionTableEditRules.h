@@ -4,7 +4,7 @@
 // copy back in place of the table (Change) or as a new pair at the grid's right end (Copy, New).
 #pragma once
 
-#include "Grid.h"
+#include "settings/Grid.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "FunctionTableEditorWindow.h"
+#include "service/FunctionTableEditorWindow.h"
 
-#include "FormParts.h"
-#include "GridTableModel.h"
-#include "GridView.h"
+#include "service/FormParts.h"
+#include "service/GridTableModel.h"
+#include "service/GridView.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 // grid only.
 #pragma once
 
-#include "FunctionTableEditRules.h"
+#include "service/FunctionTableEditRules.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "GridTableModel.h"
+#include "service/GridTableModel.h"
 
 namespace zrt::service {
 

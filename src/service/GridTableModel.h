@@ -4,7 +4,7 @@
 // buttons and then call Reload.
 #pragma once
 
-#include "Grid.h"
+#include "settings/Grid.h"
 
 #include <QAbstractTableModel>
 

@@ -1,6 +1,6 @@
-#include "GridView.h"
+#include "service/GridView.h"
 
-#include "GridTableModel.h"
+#include "service/GridTableModel.h"
 
 #include <QHeaderView>
 #include <QTableView>

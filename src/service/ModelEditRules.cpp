@@ -1,7 +1,7 @@
-#include "ModelEditRules.h"
+#include "service/ModelEditRules.h"
 
-#include "Dialogs.h"
-#include "ModelsDatabase.h"
+#include "dialogs/core/Dialogs.h"
+#include "settings/ModelsDatabase.h"
 
 #include <QRegularExpression>
 

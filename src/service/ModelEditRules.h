@@ -3,7 +3,7 @@
 // and the change or the new row it writes into the models grid after its question.
 #pragma once
 
-#include "Grid.h"
+#include "settings/Grid.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "ModelEditorWindow.h"
+#include "service/ModelEditorWindow.h"
 
-#include "Dialogs.h"
-#include "FormParts.h"
-#include "GridTableModel.h"
-#include "GridView.h"
-#include "ModelsDatabase.h"
-#include "ModelsList.h"
+#include "dialogs/core/Dialogs.h"
+#include "service/FormParts.h"
+#include "service/GridTableModel.h"
+#include "service/GridView.h"
+#include "service/ModelsList.h"
+#include "settings/ModelsDatabase.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -5,8 +5,8 @@
 // into the grid only.
 #pragma once
 
-#include "Grid.h"
-#include "ModelEditRules.h"
+#include "service/ModelEditRules.h"
+#include "settings/Grid.h"
 
 #include <QDialog>
 

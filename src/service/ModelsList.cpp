@@ -1,6 +1,6 @@
-#include "ModelsList.h"
+#include "service/ModelsList.h"
 
-#include "ModelsDatabase.h"
+#include "settings/ModelsDatabase.h"
 
 namespace zrt::service {
 

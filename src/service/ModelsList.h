@@ -2,8 +2,8 @@
 // filter, removing and emptying rows, and copying a model row into the profile editor.
 #pragma once
 
-#include "Grid.h"
-#include "ProfileForm.h"
+#include "settings/Grid.h"
+#include "settings/ProfileForm.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "ProfileListBox.h"
+#include "service/ProfileListBox.h"
 
 #include <QPainter>
 #include <QStylePainter>

@@ -5,8 +5,8 @@
 // "Запази" and "Затвори" only close it.
 #pragma once
 
-#include "ServiceMenuControls.h"
-#include "SettingsViews.h"
+#include "service/ServiceMenuControls.h"
+#include "settings/SettingsViews.h"
 
 #include <QDialog>
 #include <QString>

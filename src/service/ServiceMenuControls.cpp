@@ -1,9 +1,9 @@
-#include "ServiceMenuControls.h"
+#include "service/ServiceMenuControls.h"
 
-#include "FormParts.h"
-#include "GridView.h"
-#include "ModelsList.h"
-#include "ProfileListBox.h"
+#include "service/FormParts.h"
+#include "service/GridView.h"
+#include "service/ModelsList.h"
+#include "service/ProfileListBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

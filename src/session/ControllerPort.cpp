@@ -1,6 +1,6 @@
-#include "ControllerPort.h"
+#include "session/ControllerPort.h"
 
-#include "PosixSerialPort.h"
+#include "platform/PosixSerialPort.h"
 
 namespace zrt::session {
 

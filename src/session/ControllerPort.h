@@ -2,7 +2,7 @@
 // relies on, and what went wrong in words the user can act on.
 #pragma once
 
-#include "SerialLine.h"
+#include "platform/SerialLine.h"
 
 #include <QString>
 #include <memory>

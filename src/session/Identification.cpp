@@ -1,6 +1,6 @@
-#include "Identification.h"
+#include "session/Identification.h"
 
-#include "CommandCodes.h"
+#include "protocol/CommandCodes.h"
 
 namespace zrt::session {
 

@@ -5,8 +5,8 @@
 // came.
 #pragma once
 
-#include "CommLink.h"
-#include "IdentificationReply.h"
+#include "link/core/CommLink.h"
+#include "session/IdentificationReply.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "IdentificationReply.h"
+#include "session/IdentificationReply.h"
 
-#include "FrameCodec.h"
+#include "protocol/FrameCodec.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
-#include "RememberedSyncType.h"
+#include "session/RememberedSyncType.h"
 
-#include "PosixSerialPort.h"
-#include "RememberedText.h"
-#include "SyncType.h"
+#include "link/core/SyncType.h"
+#include "platform/PosixSerialPort.h"
+#include "platform/RememberedText.h"
 
 #include <QFileInfo>
 

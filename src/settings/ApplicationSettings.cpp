@@ -1,12 +1,12 @@
-#include "ApplicationSettings.h"
+#include "settings/ApplicationSettings.h"
 
-#include "Derivations.h"
-#include "Dialogs.h"
-#include "ModelsDatabase.h"
-#include "ProfileMerge.h"
-#include "RegistryLayout.h"
-#include "RegistryStore.h"
-#include "SettingsViews.h"
+#include "dialogs/core/Dialogs.h"
+#include "platform/RegistryStore.h"
+#include "settings/Derivations.h"
+#include "settings/ModelsDatabase.h"
+#include "settings/ProfileMerge.h"
+#include "settings/RegistryLayout.h"
+#include "settings/SettingsViews.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,8 +5,8 @@
 // are reshaped by the settings register as views.
 #pragma once
 
-#include "ActiveSettings.h"
-#include "Profile.h"
+#include "settings/ActiveSettings.h"
+#include "settings/Profile.h"
 
 #include <QObject>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "DataFolder.h"
+#include "settings/DataFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // grids of the models database.
 #pragma once
 
-#include "Grid.h"
+#include "settings/Grid.h"
 
 #include <QList>
 #include <QStringList>

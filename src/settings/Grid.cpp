@@ -1,4 +1,4 @@
-#include "Grid.h"
+#include "settings/Grid.h"
 
 #include <algorithm>
 

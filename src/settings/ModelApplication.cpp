@@ -1,11 +1,11 @@
 // ApplyModel: the part of the settings object that copies a models-database record into the
 // active settings and reshapes the windows for it.
-#include "ApplicationSettings.h"
+#include "settings/ApplicationSettings.h"
 
-#include "Derivations.h"
-#include "Dialogs.h"
-#include "ModelSearch.h"
-#include "ModelsDatabase.h"
+#include "dialogs/core/Dialogs.h"
+#include "settings/Derivations.h"
+#include "settings/ModelSearch.h"
+#include "settings/ModelsDatabase.h"
 
 namespace zrt::settings {
 

@@ -1,7 +1,7 @@
-#include "ModelSearch.h"
+#include "settings/ModelSearch.h"
 
-#include "Dialogs.h"
-#include "ModelsDatabase.h"
+#include "dialogs/core/Dialogs.h"
+#include "settings/ModelsDatabase.h"
 
 #include <algorithm>
 

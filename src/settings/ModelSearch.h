@@ -3,7 +3,7 @@
 // finds the nearest version at or below it, else the first above it).
 #pragma once
 
-#include "Grid.h"
+#include "settings/Grid.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "ModelsDatabase.h"
+#include "settings/ModelsDatabase.h"
 
-#include "CodePage.h"
-#include "Dialogs.h"
-#include "IniFile.h"
+#include "dialogs/core/Dialogs.h"
+#include "platform/CodePage.h"
+#include "platform/IniFile.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

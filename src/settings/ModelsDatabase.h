@@ -3,7 +3,7 @@
 // the whole run, written back on request in the form the Windows program reads.
 #pragma once
 
-#include "Grid.h"
+#include "settings/Grid.h"
 
 #include <QString>
 

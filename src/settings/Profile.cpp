@@ -1,7 +1,7 @@
-#include "Profile.h"
+#include "settings/Profile.h"
 
-#include "RegistryLayout.h"
-#include "RegistryStore.h"
+#include "platform/RegistryStore.h"
+#include "settings/RegistryLayout.h"
 
 namespace zrt::settings {
 

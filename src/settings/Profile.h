@@ -2,7 +2,7 @@
 // capacity, programmable functions and the optional windows), as stored in the settings store.
 #pragma once
 
-#include "ProfileForm.h"
+#include "settings/ProfileForm.h"
 
 #include <QString>
 #include <QStringList>

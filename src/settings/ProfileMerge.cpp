@@ -1,7 +1,7 @@
-#include "ProfileMerge.h"
+#include "settings/ProfileMerge.h"
 
-#include "RegistryLayout.h"
-#include "RegistryStore.h"
+#include "platform/RegistryStore.h"
+#include "settings/RegistryLayout.h"
 
 #include <QHash>
 #include <QSet>

@@ -5,7 +5,7 @@
 // not take.
 #pragma once
 
-#include "Profile.h"
+#include "settings/Profile.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "RegistryLayout.h"
+#include "settings/RegistryLayout.h"
 
-#include "RegistryStore.h"
+#include "platform/RegistryStore.h"
 
 #include <algorithm>
 #include <optional>

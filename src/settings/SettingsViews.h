@@ -2,7 +2,7 @@
 // settings object; the settings never know the windows themselves.
 #pragma once
 
-#include "ProfileForm.h"
+#include "settings/ProfileForm.h"
 
 #include <QList>
 #include <QStringList>

@@ -3,14 +3,14 @@
 // responder in place of the message dialog.
 #pragma once
 
-#include "ApplicationSettings.h"
-#include "CommHistory.h"
-#include "CommLink.h"
-#include "DataFolder.h"
-#include "FrameCodec.h"
-#include "MainWindow.h"
-#include "ModelsDatabase.h"
-#include "ScriptedDialogs.h"
+#include "app/MainWindow.h"
+#include "dialogs/core/ScriptedDialogs.h"
+#include "link/core/CommHistory.h"
+#include "link/core/CommLink.h"
+#include "protocol/FrameCodec.h"
+#include "settings/ApplicationSettings.h"
+#include "settings/DataFolder.h"
+#include "settings/ModelsDatabase.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // applying the model record, failing ports, a silent controller, the ping notice, and a change
 // of port while connected.
 #include "MainWindowFixture.h"
-#include "PosixSerialPort.h"
 #include "SimProcess.h"
+#include "platform/PosixSerialPort.h"
 
 #include <QAccessible>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The main window without a controller: its controls, the toolbar and its switches, help, ping
 // without a connection, and the exit question.
-#include "DocumentOpener.h"
 #include "MainWindowFixture.h"
+#include "app/DocumentOpener.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 // The program's start as a technician meets it: the port of the last connection comes back at
 // the next start (kept apart from the settings, which only the service menu saves), and what the
 // first start has to say waits until the main window is on the screen.
-#include "ProgramStart.h"
+#include "app/ProgramStart.h"
 #include "MainWindowFixture.h"
-#include "ScriptedDialogs.h"
 #include "SimProcess.h"
+#include "dialogs/core/ScriptedDialogs.h"
 
 #include <QFile>
 #include <QWindow>

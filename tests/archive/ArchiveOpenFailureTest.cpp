@@ -1,6 +1,6 @@
 // An archive that cannot be opened is named with the cause in Bulgarian and what to do, whatever
 // words the driver used; the driver's own text may follow for whoever looks after the server.
-#include "EventArchive.h"
+#include "archive/EventArchive.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

@@ -2,9 +2,9 @@
 // on 127.0.0.1 with TLS verified against the company's own certificate authority (made here with
 // openssl), the password from the password file and never in the URL, and the roles that
 // `zrt archive setup-roles` gives a site PC and the office.
-#include "EventArchive.h"
 #include "StandardError.h"
 #include "TemporaryPostgres.h"
+#include "archive/EventArchive.h"
 
 #include <QDir>
 #include <QFile>

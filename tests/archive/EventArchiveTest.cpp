@@ -1,7 +1,7 @@
-#include "EventArchive.h"
-#include "ArchiveSchema.h"
+#include "archive/EventArchive.h"
 #include "StandardError.h"
 #include "TemporaryPostgres.h"
+#include "archive/ArchiveSchema.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,7 +1,7 @@
 // The event journal on real files: what goes in comes back until it is released, a line cut off
 // by a power failure is no record and is cut away at the next append, two programs appending at
 // once lose nothing, and a full disk leaves the journal whole and says why.
-#include "EventJournal.h"
+#include "archive/EventJournal.h"
 
 #include <QFile>
 #include <QFileInfo>

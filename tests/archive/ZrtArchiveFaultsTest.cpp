@@ -2,8 +2,8 @@
 // downloads into one new file at the same moment (a site PC with two controllers on two ports),
 // and a disk that takes no more (RLIMIT_FSIZE in the child, SIGXFSZ ignored, so writes fail with
 // EFBIG as they would with ENOSPC).
-#include "EventArchive.h"
 #include "SimProcess.h"
+#include "archive/EventArchive.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // zrt's command line as a script writer meets it: the version, each command's help, the checks
 // of the common options, the port from the environment, a port that another program holds,
 // the signals that end a read, and the trace of the communication.
-#include "ExitStatus.h"
-#include "PosixSerialPort.h"
 #include "ZrtRun.h"
+#include "cli/ExitStatus.h"
+#include "platform/PosixSerialPort.h"
 
 #include <QFile>
 #include <QProcess>

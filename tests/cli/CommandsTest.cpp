@@ -1,8 +1,8 @@
 // The commands a technician asks for, against zrt-sim: ping, problems, maintenance, the key list
 // and the users list, each as text and as JSON.
-#include "CodePage.h"
-#include "ExitStatus.h"
 #include "ZrtRun.h"
+#include "cli/ExitStatus.h"
+#include "platform/CodePage.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -2,8 +2,8 @@
 // and the registers of a simulator's dump.
 #pragma once
 
-#include "ExitStatus.h"
 #include "ZrtRun.h"
+#include "cli/ExitStatus.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 // zrt config against zrt-sim: backup, diff and restore, and the check of a backup before a
 // restore writes any of it.
 #include "ConfigFiles.h"
-#include "ExitStatus.h"
+#include "cli/ExitStatus.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 // The JSON lines and the batches of zrt events' output, on a real file.
-#include "EventOutput.h"
-#include "EventRecord.h"
+#include "cli/EventOutput.h"
+#include "events/core/EventRecord.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "MachineTime.h"
+#include "cli/MachineTime.h"
 
 namespace zrt::cli {
 namespace {

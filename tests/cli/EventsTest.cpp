@@ -1,7 +1,7 @@
 // zrt events for a program to read: one JSON object a line with the record's own fields, only
 // the records from a date on, and a controller without a clock.
-#include "ExitStatus.h"
 #include "ZrtRun.h"
+#include "cli/ExitStatus.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The one form of times and dates in zrt's machine output.
-#include "MachineTime.h"
+#include "cli/MachineTime.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // zrt and the event archive as a script uses them: reads stored with --archive (once however
 // often read), the sites and the queries of `zrt archive`, and their refusals.
-#include "ExitStatus.h"
 #include "SimProcess.h"
+#include "cli/ExitStatus.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 // zrt archive import: the JSON lines, the CSV and the Log.csv that zrt events wrote go into the
 // archive once, however often imported and whichever form holds them; a file with a line that is
 // no record stores nothing. The reads that wrote them let their new events leave the journal.
-#include "ExitStatus.h"
 #include "ZrtRun.h"
+#include "cli/ExitStatus.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // random moments of a read, the PostgreSQL server stopped in the middle of one, an archive that
 // refuses the insert, and a journal on a full disk. The simulator logs every record it hands out;
 // after the next run (or zrt archive push) the archive holds each of them, once.
-#include "ExitStatus.h"
 #include "SimProcess.h"
 #include "TemporaryPostgres.h"
+#include "cli/ExitStatus.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The file of zrt events --output on a full disk (the size of zrt's files capped, SIGXFSZ
 // ignored): the old file stays whole, an append is cut back to its last whole line, and the
 // failure is told with the system's reason and status 6.
-#include "ExitStatus.h"
 #include "ZrtRun.h"
+#include "cli/ExitStatus.h"
 
 #include <QFile>
 #include <QProcess>

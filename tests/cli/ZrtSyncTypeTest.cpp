@@ -1,11 +1,11 @@
 // zrt's start on the sync type it is given (--sync) or remembers for the port: no detection
 // before the link starts; a type that turns out wrong is detected after all and remembered
 // corrected; what a detection finds is remembered without losing the rest of the file.
-#include "ExitStatus.h"
-#include "LastPort.h"
-#include "RememberedSyncType.h"
-#include "SyncType.h"
 #include "ZrtRun.h"
+#include "cli/ExitStatus.h"
+#include "link/core/SyncType.h"
+#include "platform/LastPort.h"
+#include "session/RememberedSyncType.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // zrt as a script runs it: the real executable against the real simulator on a pseudo-terminal,
 // its output, its files and its exit statuses.
-#include "EventOutput.h"
-#include "ExitStatus.h"
 #include "ZrtRun.h"
+#include "cli/EventOutput.h"
+#include "cli/ExitStatus.h"
 
 #include <QDateTime>
 #include <QFile>

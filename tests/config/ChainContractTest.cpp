@@ -3,15 +3,15 @@
 // a reply, a reply whose step the chain did not expect, a window closed in the middle of a read or
 // of a write, replies that arrive after a newer run of the chain has started, and every command
 // ending exactly once however the line and the connection behave.
-#include "ClockChain.h"
-#include "EventReadChain.h"
-#include "FunctionsChain.h"
-#include "KeyOperations.h"
 #include "LinkedChainFixture.h"
-#include "MaintenanceChain.h"
-#include "ParametersChain.h"
-#include "ProblemsChain.h"
 #include "RecordedDialogs.h"
+#include "config/core/ClockChain.h"
+#include "config/core/FunctionsChain.h"
+#include "config/core/MaintenanceChain.h"
+#include "config/core/ParametersChain.h"
+#include "config/core/ProblemsChain.h"
+#include "events/core/EventReadChain.h"
+#include "keys/core/KeyOperations.h"
 
 #include <QDate>
 #include <QTime>

@@ -1,4 +1,4 @@
-#include "ClockDifference.h"
+#include "config/core/ClockDifference.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The clock record both ways: what a write sends for a date and time, and what a read reply
 // shows, or why it shows nothing.
-#include "ClockRecord.h"
+#include "config/core/ClockRecord.h"
 
 #include <gtest/gtest.h>
 

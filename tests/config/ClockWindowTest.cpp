@@ -1,8 +1,8 @@
 // The clock window against the simulated controller: setting the clock and reading it back, the
 // deferred notice, following the computer's clock, and the connection guard.
-#include "ClockWindow.h"
-#include "ClockDifference.h"
+#include "config/ui/ClockWindow.h"
 #include "LinkedChainFixture.h"
+#include "config/core/ClockDifference.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,10 +1,10 @@
 // The programmable functions window against the simulated controller: what a read shows, what a
 // write sends, the refusals, rows that a profile hides, and a chain cut by a fault (what closing
 // the window does is ChainContractTest's).
-#include "FunctionsWindow.h"
-#include "ApplicationSettings.h"
+#include "config/ui/FunctionsWindow.h"
 #include "LinkedChainFixture.h"
-#include "ModelsDatabase.h"
+#include "settings/ApplicationSettings.h"
+#include "settings/ModelsDatabase.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -5,17 +5,17 @@
 // and wait dialogs.
 #pragma once
 
-#include "CommHistory.h"
-#include "CommLink.h"
-#include "FrameCodec.h"
 #include "InProcessSimulator.h"
 #include "LinkWatch.h"
-#include "PosixSerialPort.h"
-#include "ScriptedDialogs.h"
 #include "SimProcess.h"
-#include "SyncDetection.h"
-#include "SyncType.h"
-#include "WindowChain.h"
+#include "config/core/WindowChain.h"
+#include "dialogs/core/ScriptedDialogs.h"
+#include "link/core/CommHistory.h"
+#include "link/core/CommLink.h"
+#include "link/core/SyncDetection.h"
+#include "link/core/SyncType.h"
+#include "platform/PosixSerialPort.h"
+#include "protocol/FrameCodec.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

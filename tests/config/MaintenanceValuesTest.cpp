@@ -1,6 +1,6 @@
 // The maintenance window's values: what each reply makes of its edit, the date check, and the
 // chain's step table (registers in order, each step's counter ending where the next begins).
-#include "MaintenanceValues.h"
+#include "config/core/MaintenanceValues.h"
 
 #include <gtest/gtest.h>
 

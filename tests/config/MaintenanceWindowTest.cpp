@@ -1,7 +1,7 @@
 // The maintenance window against the simulator: the full read with command 23 answered between
 // its steps, the counters read, the service requests through register 04 with their deferred
 // notice, a failed exchange, and the rows the applied model shows.
-#include "MaintenanceWindow.h"
+#include "config/ui/MaintenanceWindow.h"
 #include "LinkedChainFixture.h"
 
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 // The parameters window's encodings and the checks of its entries before a write.
-#include "ParametersValues.h"
+#include "config/core/ParametersValues.h"
 
 #include <gtest/gtest.h>
 

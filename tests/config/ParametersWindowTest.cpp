@@ -1,11 +1,11 @@
 // The parameters window against the simulator: the read and its values, the write and its order,
 // the refusals before anything is sent, the key positions of the active settings, a chain cut by
 // a failed exchange, and the window closed while its chain runs.
-#include "ParametersWindow.h"
+#include "config/ui/ParametersWindow.h"
 #include "LinkedChainFixture.h"
 
-#include "ApplicationSettings.h"
-#include "ModelsDatabase.h"
+#include "settings/ApplicationSettings.h"
+#include "settings/ModelsDatabase.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The problems and reminders window against the simulated controller: the conditions of the
 // problem word, a read without a connection, and a read lost on the line.
-#include "ProblemsWindow.h"
+#include "config/ui/ProblemsWindow.h"
 #include "LinkedChainFixture.h"
 
 #include <QCheckBox>

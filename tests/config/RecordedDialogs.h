@@ -3,7 +3,7 @@
 // question is answered yes.
 #pragma once
 
-#include "Dialogs.h"
+#include "dialogs/core/Dialogs.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,13 +1,13 @@
 // A write that the link cuts short tells the user what it had and had not written. Each write
 // chain runs against zrt-sim on a line that goes dead after the k-th write: the message names
 // the settings by the window's captions, and the controller's registers agree with it.
-#include "ClockChain.h"
-#include "FunctionsChain.h"
-#include "KeyOperations.h"
 #include "LinkedChainFixture.h"
-#include "MaintenanceChain.h"
-#include "ParametersChain.h"
 #include "RecordedDialogs.h"
+#include "config/core/ClockChain.h"
+#include "config/core/FunctionsChain.h"
+#include "config/core/MaintenanceChain.h"
+#include "config/core/ParametersChain.h"
+#include "keys/core/KeyOperations.h"
 
 #include <QDate>
 #include <QTime>

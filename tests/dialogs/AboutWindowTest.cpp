@@ -1,4 +1,4 @@
-#include "AboutWindow.h"
+#include "dialogs/ui/AboutWindow.h"
 #include "WhenShown.h"
 
 #include <QLabel>

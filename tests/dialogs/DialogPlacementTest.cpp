@@ -1,4 +1,4 @@
-#include "DialogPlacement.h"
+#include "dialogs/core/DialogPlacement.h"
 
 #include <gtest/gtest.h>
 

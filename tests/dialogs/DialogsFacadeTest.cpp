@@ -1,8 +1,8 @@
-#include "MessageDialog.h"
-#include "ScriptedDialogs.h"
-#include "WaitDialog.h"
 #include "WhenShown.h"
-#include "WidgetDialogs.h"
+#include "dialogs/core/ScriptedDialogs.h"
+#include "dialogs/ui/MessageDialog.h"
+#include "dialogs/ui/WaitDialog.h"
+#include "dialogs/ui/WidgetDialogs.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "MessageDialog.h"
+#include "dialogs/ui/MessageDialog.h"
 #include "WhenShown.h"
 
 #include <QApplication>

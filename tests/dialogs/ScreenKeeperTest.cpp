@@ -1,6 +1,6 @@
 // Windows placed partly off the screen by their rules come back onto it as they show; a window
 // larger than the screen that may shrink is made to fit.
-#include "ScreenKeeper.h"
+#include "dialogs/ui/ScreenKeeper.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,5 +1,5 @@
-#include "WaitDialog.h"
-#include "ScriptedDialogs.h"
+#include "dialogs/ui/WaitDialog.h"
+#include "dialogs/core/ScriptedDialogs.h"
 
 #include <QProgressBar>
 #include <QPushButton>

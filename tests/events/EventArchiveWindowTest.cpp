@@ -2,12 +2,12 @@
 // from the simulator (stored once however often, filed under the controller of the read, refused
 // for a loaded file), and the archive window searching, showing a holder's history and drawing
 // the events per day in a way a screen reader can read.
-#include "ArchiveWindow.h"
-#include "DayChart.h"
-#include "EventArchive.h"
-#include "EventMemoryWindow.h"
 #include "EventsFixture.h"
-#include "ScriptedDialogs.h"
+#include "archive/EventArchive.h"
+#include "dialogs/core/ScriptedDialogs.h"
+#include "events/ui/ArchiveWindow.h"
+#include "events/ui/DayChart.h"
+#include "events/ui/EventMemoryWindow.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Decoding of event records into table rows and history lines, from reply hex texts.
-#include "EventRow.h"
-#include "FrameCodec.h"
+#include "events/core/EventRow.h"
+#include "protocol/FrameCodec.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // next 31; an archive that cannot take them leaves them there, and the notice after the next read
 // says so; a window opened later shows them as new events not yet saved, and a store or a saved
 // Log.csv lets them go.
-#include "DataFolder.h"
-#include "EventArchive.h"
-#include "EventJournal.h"
-#include "EventMemoryWindow.h"
 #include "EventsFixture.h"
-#include "ScriptedDialogs.h"
+#include "archive/EventArchive.h"
+#include "archive/EventJournal.h"
+#include "dialogs/core/ScriptedDialogs.h"
+#include "events/ui/EventMemoryWindow.h"
+#include "settings/DataFolder.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 // The Log.csv file: its lines, how a line splits back into the six cells, Windows-1251 with CR LF,
 // the atomic save, and a file that is not Windows-1251 text.
-#include "EventLogFile.h"
+#include "events/core/EventLogFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

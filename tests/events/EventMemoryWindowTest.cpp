@@ -1,9 +1,9 @@
 // TForm25 as a technician uses it: its controls, refusals, the resizing rules, the files, and the
 // three reads against the simulator with the names of key holders, "Стоп" half-way and a save and
 // load of what was read.
-#include "EventMemoryWindow.h"
+#include "events/ui/EventMemoryWindow.h"
 #include "EventsFixture.h"
-#include "ScriptedDialogs.h"
+#include "dialogs/core/ScriptedDialogs.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -2,13 +2,13 @@
 // to the simulator (in process, without pacing) whose event memory the test fills.
 #pragma once
 
-#include "CommHistory.h"
-#include "CommLink.h"
-#include "EventReadChain.h"
-#include "EventTableModel.h"
 #include "InProcessSimulator.h"
-#include "PosixSerialPort.h"
-#include "SyncType.h"
+#include "events/core/EventReadChain.h"
+#include "events/core/EventTableModel.h"
+#include "link/core/CommHistory.h"
+#include "link/core/CommLink.h"
+#include "link/core/SyncType.h"
+#include "platform/PosixSerialPort.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>

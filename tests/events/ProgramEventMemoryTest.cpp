@@ -3,15 +3,15 @@
 // memory) is identified, read the new events, the last 20 and the whole memory with "Стоп"
 // half-way, see the names of the users list, save the table and load it back. The program's own
 // windows are wired here as its start wires them; run it under xvfb-run to watch.
-#include "ApplicationSettings.h"
-#include "DataFolder.h"
-#include "EventMemoryWindow.h"
 #include "EventsFixture.h"
-#include "MainWindow.h"
-#include "ModelsDatabase.h"
-#include "ScriptedDialogs.h"
 #include "SimProcess.h"
-#include "UsersWindow.h"
+#include "app/MainWindow.h"
+#include "dialogs/core/ScriptedDialogs.h"
+#include "events/ui/EventMemoryWindow.h"
+#include "keys/ui/UsersWindow.h"
+#include "settings/ApplicationSettings.h"
+#include "settings/DataFolder.h"
+#include "settings/ModelsDatabase.h"
 
 #include <QComboBox>
 #include <QLabel>

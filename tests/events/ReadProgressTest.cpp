@@ -1,5 +1,5 @@
 // The progress line and bar of a read.
-#include "ReadProgress.h"
+#include "events/core/ReadProgress.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,7 +1,7 @@
 // The rows the event window shows: appended rows wait for Publish, in order and whole; a reset
 // of the table shows at once.
-#include "ShownRows.h"
-#include "EventTableModel.h"
+#include "events/core/ShownRows.h"
+#include "events/core/EventTableModel.h"
 
 #include <gtest/gtest.h>
 

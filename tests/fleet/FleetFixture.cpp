@@ -1,8 +1,8 @@
 #include "FleetFixture.h"
 
-#include "ArchiveLocation.h"
-#include "EventArchive.h"
-#include "FindingsStore.h"
+#include "archive/ArchiveLocation.h"
+#include "archive/EventArchive.h"
+#include "archive/FindingsStore.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,11 +1,11 @@
 // The fleet query and its order on an SQLite file and on a PostgreSQL server the test starts,
 // over the small fleet of the fixture; the downloads a store notes; a visit's due dates.
-#include "FleetQuery.h"
-#include "EventArchive.h"
-#include "FindingsStore.h"
+#include "archive/FleetQuery.h"
 #include "FleetFixture.h"
-#include "FleetText.h"
 #include "TemporaryPostgres.h"
+#include "archive/EventArchive.h"
+#include "archive/FindingsStore.h"
+#include "archive/FleetText.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

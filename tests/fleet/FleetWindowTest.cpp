@@ -1,13 +1,13 @@
 // The window "Обекти" driven as a person does: opened from the archive window, the fleet most
 // urgent first with each state a word on its colour, filters typed and picked, a column sorted
 // by a click on its header, a site's events per day, and the shown rows saved as CSV.
-#include "FleetWindow.h"
-#include "ArchiveConnection.h"
-#include "ArchiveWindow.h"
-#include "DayChart.h"
+#include "events/ui/FleetWindow.h"
 #include "FleetFixture.h"
-#include "FleetText.h"
-#include "ScriptedDialogs.h"
+#include "archive/FleetText.h"
+#include "dialogs/core/ScriptedDialogs.h"
+#include "events/core/ArchiveConnection.h"
+#include "events/ui/ArchiveWindow.h"
+#include "events/ui/DayChart.h"
 
 #include <QComboBox>
 #include <QFile>

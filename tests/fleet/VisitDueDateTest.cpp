@@ -1,7 +1,7 @@
 // A visit's battery and maintenance findings carry the day they fall due into the archive, which
 // the fleet counts its days left from; a finding that names no day carries none.
-#include "FindingsFiling.h"
-#include "VisitFindings.h"
+#include "visit/core/FindingsFiling.h"
+#include "visit/core/VisitFindings.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,8 +1,8 @@
 // zrt fleet as a script and a person use it: JSON lines and CSV in the fleet's order with the
 // machine forms of times and dates, the table in words, and its refusals.
-#include "ExitStatus.h"
 #include "FleetFixture.h"
 #include "ZrtRun.h"
+#include "cli/ExitStatus.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>

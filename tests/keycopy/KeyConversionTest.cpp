@@ -1,6 +1,6 @@
-#include "KeyConversion.h"
-#include "KeyCopyError.h"
+#include "keycopy/KeyConversion.h"
 #include "TransponderCodes.h"
+#include "keycopy/KeyCopyError.h"
 
 #include "RaisedText.h"
 

@@ -1,7 +1,7 @@
-#include "KeyCopyLink.h"
-#include "FrameCodec.h"
-#include "KeyCopyError.h"
+#include "keycopy/KeyCopyLink.h"
 #include "ScriptedLine.h"
+#include "keycopy/KeyCopyError.h"
+#include "protocol/FrameCodec.h"
 
 #include "RaisedText.h"
 

@@ -1,5 +1,5 @@
-#include "KeyFile.h"
-#include "KeyCopyError.h"
+#include "keycopy/KeyFile.h"
+#include "keycopy/KeyCopyError.h"
 
 #include <QFile>
 #include <QTemporaryDir>

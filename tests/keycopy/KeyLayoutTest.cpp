@@ -1,5 +1,5 @@
-#include "KeyLayout.h"
-#include "KeyCopyError.h"
+#include "keycopy/KeyLayout.h"
+#include "keycopy/KeyCopyError.h"
 
 #include "RaisedText.h"
 

@@ -1,10 +1,10 @@
 // keycopy's window: its controls and texts, refusals before anything is sent, port choice, and
 // the whole round of a technician's work against two simulated lock systems.
-#include "MainFormF.h"
-#include "KeyCopyMessages.h"
-#include "PosixSerialPort.h"
+#include "keycopy/MainFormF.h"
 #include "ScriptedLine.h"
 #include "SimulatedController.h"
+#include "keycopy/KeyCopyMessages.h"
+#include "platform/PosixSerialPort.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The text of the KeyCopyError an action raises, or an empty text when it raises none.
 #pragma once
 
-#include "KeyCopyError.h"
+#include "keycopy/KeyCopyError.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 // discard and the next write the line delivers its idle bytes, as a line between frames does.
 #pragma once
 
-#include "SerialLine.h"
+#include "platform/SerialLine.h"
 
 #include <deque>
 #include <functional>

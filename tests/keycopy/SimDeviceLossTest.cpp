@@ -1,9 +1,9 @@
 // A lock system that goes away in the middle of a transfer (its adapter pulled: the simulator's
 // pseudo-terminal disappears): the transfer ends at once with the reason, not with "no echo"
 // after every time-out of the remaining keys.
-#include "KeyCopyOperations.h"
 #include "RaisedText.h"
 #include "SimulatedController.h"
+#include "keycopy/KeyCopyOperations.h"
 
 #include <gtest/gtest.h>
 

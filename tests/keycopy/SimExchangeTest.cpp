@@ -1,7 +1,7 @@
 // CheckLine and Transceive through the real serial code against zrt-sim on a pseudo-terminal.
-#include "KeyCopyLink.h"
 #include "RaisedText.h"
 #include "SimulatedController.h"
+#include "keycopy/KeyCopyLink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The simulator's key table: its memory commands, its counts, its starting keys in both forms.
 #include "Controller.h"
-#include "FrameCodec.h"
-#include "KeyConversion.h"
 #include "KeyMemory.h"
 #include "TransponderCode.h"
 #include "TransponderCodes.h"
+#include "keycopy/KeyConversion.h"
+#include "protocol/FrameCodec.h"
 
 #include <gtest/gtest.h>
 

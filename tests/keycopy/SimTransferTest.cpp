@@ -1,7 +1,7 @@
 // Model, download and upload against zrt-sim, compared byte for byte with its key memory.
-#include "KeyCopyOperations.h"
 #include "RaisedText.h"
 #include "SimulatedController.h"
+#include "keycopy/KeyCopyOperations.h"
 
 #include <gtest/gtest.h>
 

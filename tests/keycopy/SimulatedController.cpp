@@ -1,6 +1,6 @@
 #include "SimulatedController.h"
 
-#include "FrameCodec.h"
+#include "protocol/FrameCodec.h"
 
 #include <QFile>
 

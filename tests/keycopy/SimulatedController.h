@@ -3,8 +3,8 @@
 // it stops from the dump of its key memory.
 #pragma once
 
-#include "PosixSerialPort.h"
 #include "SimProcess.h"
+#include "platform/PosixSerialPort.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

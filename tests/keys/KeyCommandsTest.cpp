@@ -1,6 +1,6 @@
 // The pure pieces of the keys window: status texts by high nibble, reply decoding, payloads and
 // the texts built around key numbers.
-#include "KeyCommands.h"
+#include "keys/core/KeyCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 // responder that says yes unless told otherwise. The simulator's log tells what went out.
 #pragma once
 
-#include "CommHistory.h"
-#include "CommLink.h"
 #include "InProcessSimulator.h"
-#include "KeysWindow.h"
-#include "PosixSerialPort.h"
-#include "ScriptedDialogs.h"
 #include "SimulatorCommandLine.h"
-#include "UsersList.h"
+#include "dialogs/core/ScriptedDialogs.h"
+#include "keys/core/UsersList.h"
+#include "keys/ui/KeysWindow.h"
+#include "link/core/CommHistory.h"
+#include "link/core/CommLink.h"
+#include "platform/PosixSerialPort.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

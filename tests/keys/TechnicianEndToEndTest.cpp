@@ -3,13 +3,13 @@
 // blocks, erases a key and a range, enrols a new key and finds it with the next count; the
 // simulator's key table dump shows every change. Runs on the offscreen platform in the suite,
 // and under a virtual display with QT_QPA_PLATFORM=xcb.
-#include "KeysWindow.h"
-#include "MainWindow.h"
-#include "ProgramStart.h"
 #include "SimProcess.h"
 #include "TechnicianRobot.h"
-#include "UserEntryDialog.h"
-#include "UsersWindow.h"
+#include "app/MainWindow.h"
+#include "app/ProgramStart.h"
+#include "keys/ui/KeysWindow.h"
+#include "keys/ui/UserEntryDialog.h"
+#include "keys/ui/UsersWindow.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 // Users.lst and Users.csv as bytes and on disk: masking round trips, damaged lines, the file of an
 // empty list, the exchange file both ways and the refusals that leave everything as it was.
-#include "UsersFileIo.h"
+#include "keys/core/UsersFileIo.h"
 
 #include <QDir>
 #include <QFile>

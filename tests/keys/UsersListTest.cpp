@@ -1,6 +1,6 @@
 // The users list without its window: proposals, look-ups, the shown empty row, deleting and the
 // two sorts with their toggles.
-#include "UsersList.h"
+#include "keys/core/UsersList.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,12 +1,12 @@
 // The users window with its entry dialog, on real files in a temporary data folder: adding,
 // editing, deleting, the refusals, saving and loading Users.lst, the exchange file and the sorts
 // by header.
-#include "UsersWindow.h"
-#include "DataFolder.h"
-#include "FileChooser.h"
-#include "ScriptedDialogs.h"
-#include "UserEntryDialog.h"
-#include "UsersFileIo.h"
+#include "keys/ui/UsersWindow.h"
+#include "dialogs/core/ScriptedDialogs.h"
+#include "keys/core/UsersFileIo.h"
+#include "keys/ui/FileChooser.h"
+#include "keys/ui/UserEntryDialog.h"
+#include "settings/DataFolder.h"
 
 #include <QFile>
 #include <QLabel>

@@ -11,9 +11,9 @@
 #include <functional>
 #include <thread>
 
-#include "CommHistory.h"
-#include "CommLink.h"
 #include "LinkWatch.h"
+#include "link/core/CommHistory.h"
+#include "link/core/CommLink.h"
 
 #include <ostream>
 

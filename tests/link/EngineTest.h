@@ -6,7 +6,7 @@
 
 #include "EngineFixture.h"
 #include "FakeSerialLine.h"
-#include "SyncType.h"
+#include "link/core/SyncType.h"
 
 namespace zrt::link::test {
 

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "FrameCodec.h"
-#include "SerialLine.h"
+#include "platform/SerialLine.h"
+#include "protocol/FrameCodec.h"
 
 namespace zrt::link::test {
 

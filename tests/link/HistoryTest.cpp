@@ -12,10 +12,10 @@
 #include <ctime>
 #include <gtest/gtest.h>
 
-#include "CommHistory.h"
 #include "EngineFixture.h"
-#include "HistoryLines.h"
-#include "HistoryWindow.h"
+#include "link/core/CommHistory.h"
+#include "link/core/HistoryLines.h"
+#include "link/ui/HistoryWindow.h"
 
 namespace zrt::link {
 namespace {

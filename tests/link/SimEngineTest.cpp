@@ -5,8 +5,8 @@
 
 #include "EngineFixture.h"
 #include "InProcessSimulator.h"
-#include "PosixSerialPort.h"
-#include "SyncDetection.h"
+#include "link/core/SyncDetection.h"
+#include "platform/PosixSerialPort.h"
 
 namespace zrt::link::test {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "CommandSlots.h"
-#include "ReplyDecoder.h"
+#include "link/core/CommandSlots.h"
+#include "link/core/ReplyDecoder.h"
 
 namespace zrt::link {
 namespace {

@@ -1,9 +1,9 @@
 // The sync-type detections and the poll-frame waits, over a scripted line for the table of cases
 // and over the real port on a pty for what only real timing shows.
-#include "SyncDetection.h"
+#include "link/core/SyncDetection.h"
 #include "../platform/RawPty.h"
-#include "PosixSerialPort.h"
-#include "SyncType.h"
+#include "link/core/SyncType.h"
+#include "platform/PosixSerialPort.h"
 
 #include <gtest/gtest.h>
 

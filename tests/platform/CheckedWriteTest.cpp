@@ -1,6 +1,6 @@
 // The checked writer on real files in a temporary folder; a full disk is a child process whose
 // files may not grow past a few bytes (RLIMIT_FSIZE, SIGXFSZ ignored: EFBIG).
-#include "CheckedWrite.h"
+#include "platform/CheckedWrite.h"
 
 #include <QDir>
 #include <QFile>

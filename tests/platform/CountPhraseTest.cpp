@@ -1,4 +1,4 @@
-#include "CountPhrase.h"
+#include "platform/CountPhrase.h"
 
 #include <gtest/gtest.h>
 

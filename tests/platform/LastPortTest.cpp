@@ -1,4 +1,4 @@
-#include "LastPort.h"
+#include "platform/LastPort.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The real port on a pseudo-terminal: the test plays the device on the master side.
-#include "PosixSerialPort.h"
+#include "platform/PosixSerialPort.h"
 #include "RawPty.h"
 
 #include <gtest/gtest.h>

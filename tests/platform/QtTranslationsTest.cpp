@@ -1,5 +1,5 @@
 // Qt's own texts in Bulgarian once the programs' start has installed Qt's translations.
-#include "QtTranslations.h"
+#include "platform/QtTranslations.h"
 
 #include <QAbstractButton>
 #include <QCommandLineParser>

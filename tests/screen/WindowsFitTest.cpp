@@ -3,14 +3,14 @@
 // a title bar, lies within the screen, and every button and caption on it lies whole within the
 // window. ZRT_ZEVE runs with the model that shows the most rows (A100-0100: 24 functions, every
 // maintenance row).
-#include "ApplicationSettings.h"
-#include "MainFormF.h"
-#include "MainWindow.h"
-#include "MessageDialog.h"
-#include "PosixSerialPort.h"
-#include "ProgramStart.h"
-#include "ScriptedDialogs.h"
-#include "WaitDialog.h"
+#include "app/MainWindow.h"
+#include "app/ProgramStart.h"
+#include "dialogs/core/ScriptedDialogs.h"
+#include "dialogs/ui/MessageDialog.h"
+#include "dialogs/ui/WaitDialog.h"
+#include "keycopy/MainFormF.h"
+#include "platform/PosixSerialPort.h"
+#include "settings/ApplicationSettings.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

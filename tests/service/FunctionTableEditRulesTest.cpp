@@ -1,6 +1,6 @@
-#include "FunctionTableEditRules.h"
-#include "ApplicationSettings.h"
+#include "service/FunctionTableEditRules.h"
 #include "ShippedModelsFixture.h"
+#include "settings/ApplicationSettings.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

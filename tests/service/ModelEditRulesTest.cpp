@@ -1,6 +1,6 @@
-#include "ModelEditRules.h"
-#include "ModelsList.h"
+#include "service/ModelEditRules.h"
 #include "ShippedModelsFixture.h"
+#include "service/ModelsList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ModelsList.h"
+#include "service/ModelsList.h"
 #include "SettingsFixtures.h"
 
 #include <QTemporaryDir>

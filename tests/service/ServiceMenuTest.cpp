@@ -1,12 +1,12 @@
-#include "ServiceMenu.h"
-#include "ApplicationSettings.h"
-#include "FunctionTableEditorWindow.h"
-#include "GridView.h"
-#include "ModelEditorWindow.h"
-#include "ModelsList.h"
-#include "ProfileListBox.h"
+#include "service/ServiceMenu.h"
 #include "SettingsFixtures.h"
 #include "WhenShown.h"
+#include "service/FunctionTableEditorWindow.h"
+#include "service/GridView.h"
+#include "service/ModelEditorWindow.h"
+#include "service/ModelsList.h"
+#include "service/ProfileListBox.h"
+#include "settings/ApplicationSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

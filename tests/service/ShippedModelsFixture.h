@@ -2,8 +2,8 @@
 // dialog responder answering their questions and recording their messages.
 #pragma once
 
-#include "ScriptedDialogs.h"
 #include "SettingsFixtures.h"
+#include "dialogs/core/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

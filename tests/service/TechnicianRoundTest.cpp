@@ -1,19 +1,19 @@
 // The service menu as a technician uses it in the whole program: a profile made from a model row
 // and activated, a new function table and a new model saved with the settings, and after a new
 // start the new model applied to a simulated controller of that model.
-#include "ApplicationSettings.h"
-#include "FunctionTableEditorWindow.h"
-#include "GridView.h"
-#include "MainWindow.h"
-#include "ModelEditorWindow.h"
-#include "ModelsDatabase.h"
-#include "ModelsList.h"
-#include "ProgramStart.h"
-#include "ServiceMenu.h"
 #include "SettingsFixtures.h"
 #include "SimProcess.h"
-#include "UsersFileIo.h"
 #include "WhenShown.h"
+#include "app/MainWindow.h"
+#include "app/ProgramStart.h"
+#include "keys/core/UsersFileIo.h"
+#include "service/FunctionTableEditorWindow.h"
+#include "service/GridView.h"
+#include "service/ModelEditorWindow.h"
+#include "service/ModelsList.h"
+#include "service/ServiceMenu.h"
+#include "settings/ApplicationSettings.h"
+#include "settings/ModelsDatabase.h"
 
 #include <QComboBox>
 #include <QDir>

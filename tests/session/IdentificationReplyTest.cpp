@@ -1,4 +1,4 @@
-#include "IdentificationReply.h"
+#include "session/IdentificationReply.h"
 
 #include <gtest/gtest.h>
 

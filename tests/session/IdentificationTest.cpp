@@ -1,7 +1,7 @@
 // The one identification of the main window and zrt, over the real link and a scripted line:
 // what each reply fills in, when the link counts as established, and that a question still on
 // the link is not asked twice.
-#include "Identification.h"
+#include "session/Identification.h"
 
 #include "EngineFixture.h"
 #include "FakeSerialLine.h"

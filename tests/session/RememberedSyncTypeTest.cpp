@@ -1,8 +1,8 @@
 // The sync type remembered per port in the file of the last port: one port under its two
 // spellings, "Auto" and foreign words as nothing, and every other key of the file kept.
-#include "RememberedSyncType.h"
-#include "LastPort.h"
-#include "SyncType.h"
+#include "session/RememberedSyncType.h"
+#include "link/core/SyncType.h"
+#include "platform/LastPort.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "ApplicationSettings.h"
-#include "RegistryLayout.h"
-#include "RegistryStore.h"
+#include "settings/ApplicationSettings.h"
 #include "SettingsFixtures.h"
+#include "platform/RegistryStore.h"
+#include "settings/RegistryLayout.h"
 
 #include <QDir>
 #include <QFile>

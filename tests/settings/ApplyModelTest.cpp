@@ -1,5 +1,5 @@
-#include "ApplicationSettings.h"
 #include "SettingsFixtures.h"
+#include "settings/ApplicationSettings.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Derivations.h"
+#include "settings/Derivations.h"
 #include "SettingsFixtures.h"
 
 #include <gtest/gtest.h>

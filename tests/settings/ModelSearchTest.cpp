@@ -1,6 +1,6 @@
-#include "ModelSearch.h"
-#include "ScriptedDialogs.h"
+#include "settings/ModelSearch.h"
 #include "SettingsFixtures.h"
+#include "dialogs/core/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ModelsDatabase.h"
-#include "ScriptedDialogs.h"
+#include "settings/ModelsDatabase.h"
 #include "SettingsFixtures.h"
+#include "dialogs/core/ScriptedDialogs.h"
 
 #include <QFile>
 #include <QStringDecoder>

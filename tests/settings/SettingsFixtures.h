@@ -1,9 +1,9 @@
 // Views that record what the settings object shows, and the models databases the tests use.
 #pragma once
 
-#include "ModelsDatabase.h"
-#include "ScriptedDialogs.h"
-#include "SettingsViews.h"
+#include "dialogs/core/ScriptedDialogs.h"
+#include "settings/ModelsDatabase.h"
+#include "settings/SettingsViews.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

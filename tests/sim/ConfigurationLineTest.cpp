@@ -4,7 +4,7 @@
 #include "RawLine.h"
 #include "SimProcess.h"
 
-#include "FrameCodec.h"
+#include "protocol/FrameCodec.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,8 +1,8 @@
 // The simulator on its pseudo-terminal, spoken to byte by byte: echo and reply, the line between
 // frames for each sync type, the faults, pacing and the log.
-#include "FrameCodec.h"
 #include "InProcessSimulator.h"
 #include "RawLine.h"
+#include "protocol/FrameCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // window starts it, stopped by the close step).
 #pragma once
 
-#include "CommLink.h"
+#include "link/core/CommLink.h"
 
 #include <QObject>
 #include <chrono>

@@ -2,22 +2,22 @@
 // bytes (RLIMIT_FSIZE with SIGXFSZ ignored, so a write past the limit fails with EFBIG as on a
 // full disk, for root too). Afterwards the old file is byte for byte what it was, no temporary
 // is left beside it, and the writer said why it failed: never success.
-#include "ApplicationSettings.h"
-#include "CheckedWrite.h"
-#include "CodePage.h"
-#include "CommHistory.h"
-#include "EventLogFile.h"
-#include "ExitStatus.h"
-#include "HistoryWindow.h"
-#include "KeyCopyError.h"
-#include "KeyFile.h"
-#include "LastPort.h"
-#include "ModelsDatabase.h"
-#include "RememberedText.h"
-#include "ScriptedDialogs.h"
-#include "TraceFile.h"
-#include "UsersFileIo.h"
 #include "ZrtRun.h"
+#include "cli/ExitStatus.h"
+#include "cli/TraceFile.h"
+#include "dialogs/core/ScriptedDialogs.h"
+#include "events/core/EventLogFile.h"
+#include "keycopy/KeyCopyError.h"
+#include "keycopy/KeyFile.h"
+#include "keys/core/UsersFileIo.h"
+#include "link/core/CommHistory.h"
+#include "link/ui/HistoryWindow.h"
+#include "platform/CheckedWrite.h"
+#include "platform/CodePage.h"
+#include "platform/LastPort.h"
+#include "platform/RememberedText.h"
+#include "settings/ApplicationSettings.h"
+#include "settings/ModelsDatabase.h"
 
 #include <QDir>
 #include <QFile>

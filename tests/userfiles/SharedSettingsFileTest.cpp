@@ -1,11 +1,11 @@
 // keycopy --settings and ZRT_ZEVE --settings take one option name; given ZRT_ZEVE's profiles
 // file, remembering the last port must keep every profile, and ZRT_ZEVE's next save must keep
 // the port.
-#include "ApplicationSettings.h"
-#include "KeyFile.h"
-#include "LastPort.h"
-#include "ModelsDatabase.h"
-#include "ScriptedDialogs.h"
+#include "dialogs/core/ScriptedDialogs.h"
+#include "keycopy/KeyFile.h"
+#include "platform/LastPort.h"
+#include "settings/ApplicationSettings.h"
+#include "settings/ModelsDatabase.h"
 
 #include <QDir>
 #include <QFile>

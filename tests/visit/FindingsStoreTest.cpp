@@ -1,9 +1,9 @@
 // A visit's findings in a real SQLite archive: stored under their controller and site, read back
 // in order, a second store of the same visit changing nothing, and the archive's own events
 // untouched beside them.
-#include "FindingsStore.h"
-#include "EventArchive.h"
-#include "FindingsFiling.h"
+#include "archive/FindingsStore.h"
+#include "archive/EventArchive.h"
+#include "visit/core/FindingsFiling.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The findings of a visit from what it read, on a fixed day: each state with its reason in words,
 // and the words of the writes the visit log takes from the history.
-#include "VisitFindings.h"
-#include "VisitLog.h"
+#include "visit/core/VisitFindings.h"
+#include "visit/core/VisitLog.h"
 
-#include "FrameCodec.h"
+#include "protocol/FrameCodec.h"
 
 #include <gtest/gtest.h>
 

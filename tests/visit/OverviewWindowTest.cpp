@@ -2,15 +2,15 @@
 // controller through the windows' chains and lists the findings with their states as words,
 // each one readable by a screen reader; after the clock is set, "Отчет" asks for the visit's
 // details, reads the last events and writes a PDF whose "done" section names the clock setting.
-#include "ApplicationSettings.h"
-#include "ClockWindow.h"
-#include "EventMemoryWindow.h"
-#include "FileChooser.h"
-#include "MainWindow.h"
-#include "ProgramStart.h"
-#include "ScriptedDialogs.h"
 #include "SimProcess.h"
-#include "VisitWindow.h"
+#include "app/MainWindow.h"
+#include "app/ProgramStart.h"
+#include "config/ui/ClockWindow.h"
+#include "dialogs/core/ScriptedDialogs.h"
+#include "events/ui/EventMemoryWindow.h"
+#include "keys/ui/FileChooser.h"
+#include "settings/ApplicationSettings.h"
+#include "visit/ui/VisitWindow.h"
 
 #include <QAccessible>
 #include <QDeadlineTimer>

@@ -1,8 +1,8 @@
 // zrt report against zrt-sim set to a controller that needs a visit: a battery changed long ago,
 // maintenance due soon, a counter near its stop, problems raised and a clock behind. The
 // findings, the JSON, the PDF read back with pdftotext, and a run cut by a fault.
-#include "ExitStatus.h"
 #include "ZrtRun.h"
+#include "cli/ExitStatus.h"
 
 #include <QDate>
 #include <QFile>

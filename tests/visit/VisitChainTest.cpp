@@ -1,11 +1,11 @@
 // The visit's chain of chains on the real link against zrt-sim: every part read on every run
 // (a part's chain that still holds an earlier run is not taken as read), and a run ended early
 // says which parts it did not read.
-#include "ChainRunner.h"
-#include "ControllerSession.h"
-#include "DataFolder.h"
-#include "HeadlessVisit.h"
 #include "SimProcess.h"
+#include "cli/ChainRunner.h"
+#include "cli/ControllerSession.h"
+#include "settings/DataFolder.h"
+#include "visit/core/HeadlessVisit.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

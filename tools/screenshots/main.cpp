@@ -2,13 +2,13 @@
 // simulator for the user guide and the README. ZRT_ZEVE's windows are opened through their
 // toolbar buttons, so a window that joins the toolbar is pictured without a change here; a button
 // still without a window is skipped and named. Run by scripts/screenshots.sh.
-#include "MainFormF.h"
-#include "MainWindow.h"
-#include "PosixSerialPort.h"
-#include "ProgramStart.h"
-#include "ToolbarButtons.h"
 #include "Tour.h"
 #include "ZrtVersion.h"
+#include "app/MainWindow.h"
+#include "app/ProgramStart.h"
+#include "app/ToolbarButtons.h"
+#include "keycopy/MainFormF.h"
+#include "platform/PosixSerialPort.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,7 +1,7 @@
-#include "CompanyDetails.h"
+#include "visit/core/CompanyDetails.h"
 
-#include "DataFolder.h"
-#include "RegistryStore.h"
+#include "platform/RegistryStore.h"
+#include "settings/DataFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

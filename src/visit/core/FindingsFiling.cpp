@@ -1,6 +1,6 @@
-#include "FindingsFiling.h"
+#include "visit/core/FindingsFiling.h"
 
-#include "EventArchive.h"
+#include "archive/EventArchive.h"
 
 namespace zrt::visit {
 

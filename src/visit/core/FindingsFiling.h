@@ -1,9 +1,9 @@
 // A finished visit filed in the event archive, beside the controller's events.
 #pragma once
 
-#include "VisitFindings.h"
+#include "visit/core/VisitFindings.h"
 
-#include "FindingsStore.h"
+#include "archive/FindingsStore.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "HeadlessVisit.h"
+#include "visit/core/HeadlessVisit.h"
 
 namespace zrt::visit {
 

@@ -2,17 +2,17 @@
 // benchmark's. The same chains as the windows', made here since a decoder row has one owner.
 #pragma once
 
-#include "VisitChain.h"
-#include "VisitSteps.h"
+#include "visit/core/VisitChain.h"
+#include "visit/core/VisitSteps.h"
 
-#include "ClockChain.h"
-#include "EventReadChain.h"
-#include "EventTableModel.h"
-#include "FunctionsChain.h"
-#include "KeyOperations.h"
-#include "MaintenanceChain.h"
-#include "ParametersChain.h"
-#include "ProblemsChain.h"
+#include "config/core/ClockChain.h"
+#include "config/core/FunctionsChain.h"
+#include "config/core/MaintenanceChain.h"
+#include "config/core/ParametersChain.h"
+#include "config/core/ProblemsChain.h"
+#include "events/core/EventReadChain.h"
+#include "events/core/EventTableModel.h"
+#include "keys/core/KeyOperations.h"
 
 #include <memory>
 

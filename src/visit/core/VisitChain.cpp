@@ -1,4 +1,4 @@
-#include "VisitChain.h"
+#include "visit/core/VisitChain.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 // whose time-out is shorter than a whole visit: the window shows which part is being read.
 #pragma once
 
-#include "VisitReading.h"
-#include "WindowChain.h"
+#include "config/core/WindowChain.h"
+#include "visit/core/VisitReading.h"
 
 #include <QTimer>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "VisitFindings.h"
+#include "visit/core/VisitFindings.h"
 
-#include "ClockDifference.h"
-#include "ProblemRows.h"
+#include "config/core/ClockDifference.h"
+#include "config/core/ProblemRows.h"
 
 #include <algorithm>
 

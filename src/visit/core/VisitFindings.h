@@ -3,7 +3,7 @@
 // просрочено с 120 дни"). Pure functions of what was read and of the day of the visit.
 #pragma once
 
-#include "VisitReading.h"
+#include "visit/core/VisitReading.h"
 
 #include <QDate>
 #include <QString>

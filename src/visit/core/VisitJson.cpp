@@ -1,6 +1,6 @@
-#include "VisitJson.h"
+#include "visit/core/VisitJson.h"
 
-#include "FunctionRows.h"
+#include "config/core/FunctionRows.h"
 
 #include <QJsonArray>
 

@@ -2,8 +2,8 @@
 // findings with their states, what was read and what was not, the settings, and what was done.
 #pragma once
 
-#include "VisitFindings.h"
-#include "VisitLog.h"
+#include "visit/core/VisitFindings.h"
+#include "visit/core/VisitLog.h"
 
 #include <QJsonObject>
 

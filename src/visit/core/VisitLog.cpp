@@ -1,10 +1,10 @@
-#include "VisitLog.h"
+#include "visit/core/VisitLog.h"
 
-#include "CommHistory.h"
-#include "FrameCodec.h"
-#include "KeyCommands.h"
-#include "MaintenanceValues.h"
-#include "ReplyDecoder.h"
+#include "config/core/MaintenanceValues.h"
+#include "keys/core/KeyCommands.h"
+#include "link/core/CommHistory.h"
+#include "link/core/ReplyDecoder.h"
+#include "protocol/FrameCodec.h"
 
 namespace zrt::visit {
 

@@ -1,6 +1,6 @@
-#include "VisitReading.h"
+#include "visit/core/VisitReading.h"
 
-#include "FleetText.h"
+#include "archive/FleetText.h"
 
 namespace zrt::visit {
 

@@ -3,11 +3,11 @@
 // the archive all work from this one record, so the window and zrt say the same.
 #pragma once
 
-#include "ArchiveTypes.h"
-#include "EventRow.h"
-#include "MaintenanceValues.h"
-#include "ParametersValues.h"
-#include "ProblemsChain.h"
+#include "archive/ArchiveTypes.h"
+#include "config/core/MaintenanceValues.h"
+#include "config/core/ParametersValues.h"
+#include "config/core/ProblemsChain.h"
+#include "events/core/EventRow.h"
 
 #include <QDateTime>
 #include <QString>

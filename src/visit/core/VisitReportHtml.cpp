@@ -1,7 +1,7 @@
-#include "VisitReportHtml.h"
+#include "visit/core/VisitReportHtml.h"
 
-#include "ParametersValues.h"
-#include "VisitJson.h"
+#include "config/core/ParametersValues.h"
+#include "visit/core/VisitJson.h"
 
 #include <QFileInfo>
 

@@ -3,9 +3,9 @@
 // the printout are this text laid out on A4.
 #pragma once
 
-#include "CompanyDetails.h"
-#include "VisitFindings.h"
-#include "VisitLog.h"
+#include "visit/core/CompanyDetails.h"
+#include "visit/core/VisitFindings.h"
+#include "visit/core/VisitLog.h"
 
 #include <QString>
 

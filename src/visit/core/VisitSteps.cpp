@@ -1,13 +1,13 @@
-#include "VisitSteps.h"
+#include "visit/core/VisitSteps.h"
 
-#include "ClockChain.h"
-#include "Derivations.h"
-#include "EventReadChain.h"
-#include "FunctionsChain.h"
-#include "KeyOperations.h"
-#include "MaintenanceChain.h"
-#include "ParametersChain.h"
-#include "ProblemsChain.h"
+#include "config/core/ClockChain.h"
+#include "config/core/FunctionsChain.h"
+#include "config/core/MaintenanceChain.h"
+#include "config/core/ParametersChain.h"
+#include "config/core/ProblemsChain.h"
+#include "events/core/EventReadChain.h"
+#include "keys/core/KeyOperations.h"
+#include "settings/Derivations.h"
 
 #include <memory>
 

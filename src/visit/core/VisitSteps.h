@@ -3,10 +3,10 @@
 // from the active settings, as the toolbar decides which windows open.
 #pragma once
 
-#include "VisitChain.h"
+#include "visit/core/VisitChain.h"
 
-#include "ActiveSettings.h"
-#include "KeyCommands.h"
+#include "keys/core/KeyCommands.h"
+#include "settings/ActiveSettings.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "VisitReportPdf.h"
+#include "visit/report/VisitReportPdf.h"
 
-#include "SystemReason.h"
+#include "platform/SystemReason.h"
 
 #include <QImage>
 #include <QPageLayout>

@@ -2,7 +2,7 @@
 // text is embedded and searchable. The printout lays out the same document.
 #pragma once
 
-#include "VisitReportHtml.h"
+#include "visit/core/VisitReportHtml.h"
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "VisitReportDialog.h"
+#include "visit/ui/VisitReportDialog.h"
 
-#include "FileChooser.h"
+#include "keys/ui/FileChooser.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

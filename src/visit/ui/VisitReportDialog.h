@@ -3,7 +3,7 @@
 // name, address and logo, which are kept for the next visit.
 #pragma once
 
-#include "CompanyDetails.h"
+#include "visit/core/CompanyDetails.h"
 
 #include <QDialog>
 

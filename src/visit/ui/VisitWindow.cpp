@@ -1,9 +1,9 @@
-#include "VisitWindow.h"
+#include "visit/ui/VisitWindow.h"
 
-#include "Dialogs.h"
-#include "FileChooser.h"
-#include "ToolWindowParts.h"
-#include "VisitReportPdf.h"
+#include "config/ui/ToolWindowParts.h"
+#include "dialogs/core/Dialogs.h"
+#include "keys/ui/FileChooser.h"
+#include "visit/report/VisitReportPdf.h"
 
 #include <QDir>
 #include <QHideEvent>

@@ -4,14 +4,14 @@
 // "Отчет" writes the visit report as a PDF, "Печат" prints it where a printer is set up.
 #pragma once
 
-#include "ChainWindow.h"
-#include "CompanyDetails.h"
-#include "VisitChain.h"
-#include "VisitFindings.h"
-#include "VisitLog.h"
-#include "VisitReportDialog.h"
-#include "VisitReportHtml.h"
-#include "VisitSteps.h"
+#include "config/ui/ChainWindow.h"
+#include "visit/core/CompanyDetails.h"
+#include "visit/core/VisitChain.h"
+#include "visit/core/VisitFindings.h"
+#include "visit/core/VisitLog.h"
+#include "visit/core/VisitReportHtml.h"
+#include "visit/core/VisitSteps.h"
+#include "visit/ui/VisitReportDialog.h"
 
 #include <functional>
 #include <memory>

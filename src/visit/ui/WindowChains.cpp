@@ -1,12 +1,12 @@
-#include "WindowChains.h"
+#include "visit/ui/WindowChains.h"
 
-#include "ClockWindow.h"
-#include "EventMemoryWindow.h"
-#include "FunctionsWindow.h"
-#include "KeysWindow.h"
-#include "MaintenanceWindow.h"
-#include "ParametersWindow.h"
-#include "ProblemsWindow.h"
+#include "config/ui/ClockWindow.h"
+#include "config/ui/FunctionsWindow.h"
+#include "config/ui/MaintenanceWindow.h"
+#include "config/ui/ParametersWindow.h"
+#include "config/ui/ProblemsWindow.h"
+#include "events/ui/EventMemoryWindow.h"
+#include "keys/ui/KeysWindow.h"
 
 #include <QLineEdit>
 

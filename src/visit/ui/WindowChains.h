@@ -3,7 +3,7 @@
 // window's table.
 #pragma once
 
-#include "VisitSteps.h"
+#include "visit/core/VisitSteps.h"
 
 namespace zrt::config {
 class TForm20;
