@@ -1,5 +1,7 @@
 #include "archive/FleetText.h"
 
+#include "platform/CsvField.h"
+
 #include "platform/IsoTime.h"
 
 #include <cstdlib>
@@ -23,7 +25,7 @@ QString ServiceStateText(const ServiceDue& service) {
 QString CsvLine(const QStringList& fields) {
     QStringList quoted;
     for (const QString& field : fields)
-        quoted << QuotedCsvField(field);
+        quoted << platform::CsvField(field);
     return quoted.join(u',') + u'\n';
 }
 
@@ -62,15 +64,6 @@ QString SinceDownloadText(const FleetRow& row) {
     if (*row.daysSinceDownload == 0)
         return QStringLiteral("днес");
     return QStringLiteral("преди ") + DaysText(*row.daysSinceDownload);
-}
-
-QString QuotedCsvField(const QString& text) {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
-        !text.contains(u'\r'))
-        return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
 }
 
 QStringList FleetCsvHeader() {

@@ -26,7 +26,5 @@ QStringList FleetCsvHeader();
 QStringList FleetCsvFields(const FleetRow& row);
 // The whole table as CSV in UTF-8: one header line, then a line a controller.
 QByteArray FleetCsv(const std::vector<FleetRow>& rows);
-// A CSV field, quoted when it holds a comma, a quote or a line break.
-QString QuotedCsvField(const QString& text);
 
 } // namespace zrt::archive

@@ -13,6 +13,8 @@
 // is out, and Finish() writes the rest.
 #pragma once
 
+#include "platform/CsvField.h"
+
 #include "events/core/EventRow.h"
 
 #include <QByteArray>
@@ -79,8 +81,7 @@ private:
     QString error_;
 };
 
-// A CSV field, quoted when it holds a comma, a quote or a line break.
-QString CsvField(const QString& text);
+using platform::CsvField;
 
 // The JSON line of a record, line break included: its number in the output, address, date and
 // time in ISO 8601 with the computer's offset (null when the fields make no date) or, without a
