@@ -15,7 +15,6 @@ namespace {
 // as it was, so the counter is what tells that the chain has ended.
 constexpr int FunctionsReadEnd = 4;
 constexpr int ParametersReadEnd = 13;
-constexpr int MaintenanceLastCounter = 63;
 
 QJsonValue Number(const QString& text) {
     bool ok = false;
@@ -82,12 +81,8 @@ ExitStatus ControllerConfig::Read(ConfigSettings* settings, QString* error) {
         *error = QStringLiteral("Параметрите не се прочетоха: ") + runner.Problem();
         return ExitNoAnswer;
     }
-    const int maxCycles = config::CriterionField(config::CriteriaCount);
     if (!runner.Read([this] { maintenance_.ReadAll(); },
-                     [this, maxCycles] {
-                         return maintenance_.ReadCounter() == MaintenanceLastCounter &&
-                                !maintenance_.FieldTexts()[maxCycles].isEmpty();
-                     })) {
+                     [this] { return maintenance_.AllRead(); })) {
         *error = QStringLiteral("Критериите за профилактика не се прочетоха: ") + runner.Problem();
         return ExitNoAnswer;
     }

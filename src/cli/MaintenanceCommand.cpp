@@ -12,16 +12,6 @@ namespace zrt::cli {
 
 namespace {
 
-constexpr int MaintenanceLastCounter = 63;
-
-// The rows the window shows: those of the model's maintenance type, or every row when the
-// active settings have none (the window then keeps the rows it was designed with).
-QList<bool> ShownRows(const settings::ActiveSettings& active, const QStringList& flags, int rows) {
-    if (!active.Profilactic)
-        return QList<bool>(rows, true);
-    return settings::VisibleRows(flags, rows);
-}
-
 // A number as a number, a service date as ISO 8601 ("2019-04-15", not the window's 2019-4-15).
 QJsonValue Typed(const QString& text) {
     bool whole = false;
@@ -44,13 +34,8 @@ ExitStatus RunMaintenance(const CommandContext& context) {
     if (const ExitStatus status = context.OpenSession(session); status != ExitOk)
         return status;
     config::MaintenanceChain chain(session.Link(), session.LinkGuard());
-    const int maxCycles = config::CriterionField(config::CriteriaCount);
     ChainRunner runner(session);
-    if (!runner.Read([&chain] { chain.ReadAll(); },
-                     [&] {
-                         return chain.ReadCounter() == MaintenanceLastCounter &&
-                                !chain.FieldTexts()[maxCycles].isEmpty();
-                     }))
+    if (!runner.Read([&chain] { chain.ReadAll(); }, [&chain] { return chain.AllRead(); }))
         return context.Fail(ExitNoAnswer,
                             QStringLiteral("Критериите и броячите не се прочетоха: ") +
                                 runner.Problem());
@@ -59,9 +44,11 @@ ExitStatus RunMaintenance(const CommandContext& context) {
     const Group groups[] = {
         {"Критерии за Профилактика", config::CriterionField(1), config::CriteriaCount,
          config::CriterionCaptions.data(),
-         ShownRows(active, active.CriteriaFlags, config::CriteriaCount)},
+         settings::MaintenanceRowsShown(active.Profilactic, active.CriteriaFlags,
+                                        config::CriteriaCount)},
         {"Броячи", config::CounterField(1), config::CountersCount, config::CounterCaptions.data(),
-         ShownRows(active, active.CounterFlags, config::CountersCount)},
+         settings::MaintenanceRowsShown(active.Profilactic, active.CounterFlags,
+                                        config::CountersCount)},
     };
     QJsonObject result;
     for (const Group& group : groups) {

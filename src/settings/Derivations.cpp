@@ -102,6 +102,10 @@ QStringList ModelKeyPositions(int keysMax, const Grid& keysScheme, const QString
     return positions;
 }
 
+QList<bool> MaintenanceRowsShown(bool profilactic, const QStringList& flags, int rows) {
+    return profilactic ? VisibleRows(flags, rows) : QList<bool>(rows, true);
+}
+
 QList<bool> VisibleRows(const QStringList& flags, int rows) {
     QList<bool> visible;
     for (int i = 0; i < rows; ++i)

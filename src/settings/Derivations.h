@@ -41,4 +41,8 @@ QStringList ModelKeyPositions(int keysMax, const Grid& keysScheme, const QString
 // Which of `rows` rows are shown for the flags: row i exactly when flags[i] is "да".
 QList<bool> VisibleRows(const QStringList& flags, int rows);
 
+// The maintenance rows shown: those of the model's maintenance type, or every row when the
+// active settings have none (the window then keeps the rows it was designed with).
+QList<bool> MaintenanceRowsShown(bool profilactic, const QStringList& flags, int rows);
+
 } // namespace zrt::settings

@@ -54,6 +54,12 @@ public:
     using Fields = std::array<QString, MaintenanceFieldCount>;
     const Fields& FieldTexts() const { return fields_; }
     int ReadCounter() const { return readCounter_; }
+    // The criteria and counters have come in whole: the last step's counter and the maximum
+    // cycles (command 23), which arrive in either order.
+    bool AllRead() const {
+        return readCounter_ == MaintenanceSteps.back().after &&
+               !fields_[CriterionField(CriteriaCount)].isEmpty();
+    }
     int WriteCounter() const { return writeCounter_; }
     std::uint8_t Register04() const { return register04_; }
     QTimer* Timer1() const { return timer1_; }

@@ -15,16 +15,6 @@ namespace zrt::visit {
 
 namespace {
 
-constexpr int MaintenanceLastCounter = 63;
-
-// The rows the maintenance window shows: those of the model's maintenance type, or every row
-// when the active settings name none.
-QList<bool> ShownRows(const settings::ActiveSettings& active, const QStringList& flags, int rows) {
-    if (!active.Profilactic)
-        return QList<bool>(rows, true);
-    return settings::VisibleRows(flags, rows);
-}
-
 VisitStep ClockStep(const VisitChains& c) {
     auto read = std::make_shared<std::optional<ClockReading>>();
     QObject::connect(
@@ -57,7 +47,6 @@ VisitStep ProblemsStep(const VisitChains& c) {
 }
 
 VisitStep MaintenanceStep(const VisitChains& c) {
-    const int maxCycles = config::CriterionField(config::CriteriaCount);
     return {VisitPart::Maintenance,
             [c] { return c.active().Profilactic; },
             {},
@@ -65,17 +54,16 @@ VisitStep MaintenanceStep(const VisitChains& c) {
                 c.maintenance.ReadAll();
                 return c.maintenance.IsRunning();
             },
-            [c, maxCycles] {
-                return c.maintenance.ReadCounter() == MaintenanceLastCounter &&
-                       !c.maintenance.FieldTexts()[static_cast<std::size_t>(maxCycles)].isEmpty();
-            },
+            [c] { return c.maintenance.AllRead(); },
             [c](VisitReading& r) {
                 const settings::ActiveSettings active = c.active();
                 MaintenanceReading m;
                 for (std::size_t i = 0; i < m.fields.size(); ++i)
                     m.fields[i] = c.maintenance.FieldTexts()[i];
-                m.criteriaShown = ShownRows(active, active.CriteriaFlags, config::CriteriaCount);
-                m.countersShown = ShownRows(active, active.CounterFlags, config::CountersCount);
+                m.criteriaShown = settings::MaintenanceRowsShown(
+                    active.Profilactic, active.CriteriaFlags, config::CriteriaCount);
+                m.countersShown = settings::MaintenanceRowsShown(
+                    active.Profilactic, active.CounterFlags, config::CountersCount);
                 r.maintenance = m;
             }};
 }
