@@ -99,11 +99,12 @@ ExitStatus RunFleet(const CommandContext& context) {
     const QCommandLineParser& parser = context.parser;
     if (!parser.positionalArguments().mid(1).isEmpty())
         return context.Fail(ExitBadCommandLine,
-                            QStringLiteral("Употреба: zrt fleet [--archive URL] [--json|--csv] "
+                            QStringLiteral("Употреба: zrt fleet [--archive АДРЕС] [--json|--csv] "
                                            "(zrt fleet --help)."));
     if (context.json && parser.isSet("csv"))
-        return context.Fail(ExitBadCommandLine,
-                            QStringLiteral("Дайте --json или --csv, не и двете."));
+        return context.Fail(
+            ExitBadCommandLine,
+            QStringLiteral("--json и --csv не могат да се задават заедно: изберете едното."));
     if (const auto problem = ArchiveUrlProblem(parser))
         return context.Fail(ExitBadCommandLine, *problem);
     archive::EventArchive archive;

@@ -64,7 +64,7 @@ ExitStatus RunReport(const CommandContext& context) {
     const std::optional<int> lastEvents = LastEventsOption(context.parser);
     if (!lastEvents)
         return context.Fail(ExitBadCommandLine,
-                            QStringLiteral("--events иска цяло число от 0 до %1, а не „%2“.")
+                            QStringLiteral("--events трябва да е цяло число от 0 до %1, а е „%2“.")
                                 .arg(MostLastEvents)
                                 .arg(context.parser.value("events")));
     if (const auto problem = ArchiveUrlProblem(context.parser))

@@ -133,8 +133,8 @@ int RunZrt(const QStringList& arguments) {
         if (parser.isSet(QStringLiteral("sync"))) {
             context.syncIndex = session::SyncIndexNamed(parser.value(QStringLiteral("sync")));
             if (!context.syncIndex)
-                return Refuse(name, QStringLiteral("--sync иска net, ibutton, rfid или auto, а "
-                                                   "не „%1“.")
+                return Refuse(name, QStringLiteral("--sync трябва да е net, ibutton, rfid или "
+                                                   "auto, а е „%1“.")
                                         .arg(parser.value(QStringLiteral("sync"))));
         }
         context.traceFile = parser.value(QStringLiteral("trace"));

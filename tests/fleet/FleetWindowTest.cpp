@@ -100,9 +100,9 @@ TEST_F(FleetWindowTest, ShowsTheFleetMostUrgentFirstInWordsAndColours) {
     for (const archive::DayCount& day : window->Chart->Days())
         shown += day.events;
     EXPECT_EQ(shown, 4) << "a month ago and tomorrow are outside the chart";
-    EXPECT_TRUE(window->ChartLabel->text().contains(QStringLiteral("\"Склад\"")));
+    EXPECT_TRUE(window->ChartLabel->text().contains(QStringLiteral("„Склад“")));
     ClickRowOf(grid, QStringLiteral("Гараж"));
-    EXPECT_TRUE(window->ChartLabel->text().contains(QStringLiteral("\"Гараж\"")));
+    EXPECT_TRUE(window->ChartLabel->text().contains(QStringLiteral("„Гараж“")));
     EXPECT_EQ(window->Chart->Days().back().day, today);
 }
 

@@ -111,7 +111,9 @@ TEST_F(ZrtFleetTest, RefusesWhatItCannotDo) {
         int status;
         const char* says;
     } cases[] = {
-        {{"fleet", "--archive", url, "--json", "--csv"}, ExitBadCommandLine, "--json или --csv"},
+        {{"fleet", "--archive", url, "--json", "--csv"},
+         ExitBadCommandLine,
+         "--json и --csv не могат"},
         {{"fleet", "--archive", "mysql://server/db"}, ExitBadCommandLine, "--archive"},
         {{"fleet", "extra", "--archive", url}, ExitBadCommandLine, "Употреба"},
         {{"fleet", "--archive", "sqlite:" + folder.filePath("none/a.sqlite")},

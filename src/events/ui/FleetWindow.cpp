@@ -187,7 +187,7 @@ void FleetWindow::ShowSiteChart() {
     }
     ChartLabel->setText(site.isEmpty()
                             ? QStringLiteral("Събития по дни: изберете обект")
-                            : QStringLiteral("Събития по дни, обект \"%1\", последните %2 дни: %3")
+                            : QStringLiteral("Събития по дни, обект „%1“, последните %2 дни: %3")
                                   .arg(site)
                                   .arg(ChartDays)
                                   .arg(DaysSummary(days)));
