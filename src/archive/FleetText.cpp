@@ -1,5 +1,6 @@
 #include "archive/FleetText.h"
 
+#include "platform/CountPhrase.h"
 #include "platform/CsvField.h"
 
 #include "platform/IsoTime.h"
@@ -40,10 +41,6 @@ QString LocalTimeText(const QDateTime& when) {
                           : QStringLiteral("няма");
 }
 
-QString DaysText(qint64 days) {
-    return QString::number(days) + (days == 1 ? QStringLiteral(" ден") : QStringLiteral(" дни"));
-}
-
 QString ServiceText(const ServiceDue& service) {
     if (!service.known)
         return QStringLiteral("няма данни");
@@ -52,10 +49,13 @@ QString ServiceText(const ServiceDue& service) {
         return word + QStringLiteral("датата в контролера не е валидна");
     const QString due = service.due.toString(Qt::ISODate);
     if (*service.daysLeft < 0)
-        return word + QStringLiteral("%1, с %2").arg(due, DaysText(-*service.daysLeft));
+        return word +
+               QStringLiteral("%1, с %2")
+                   .arg(due, platform::CountPhrase(-*service.daysLeft, platform::counted::Days));
     if (*service.daysLeft == 0)
         return word + QStringLiteral("%1, днес").arg(due);
-    return word + QStringLiteral("%1, след %2").arg(due, DaysText(*service.daysLeft));
+    return word + QStringLiteral("%1, след %2")
+                      .arg(due, platform::CountPhrase(*service.daysLeft, platform::counted::Days));
 }
 
 QString SinceDownloadText(const FleetRow& row) {
@@ -63,7 +63,8 @@ QString SinceDownloadText(const FleetRow& row) {
         return QStringLiteral("няма");
     if (*row.daysSinceDownload == 0)
         return QStringLiteral("днес");
-    return QStringLiteral("преди ") + DaysText(*row.daysSinceDownload);
+    return QStringLiteral("преди ") +
+           platform::CountPhrase(*row.daysSinceDownload, platform::counted::Days);
 }
 
 QStringList FleetCsvHeader() {

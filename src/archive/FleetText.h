@@ -15,8 +15,6 @@ namespace zrt::archive {
 QString IsoTimeText(const QDateTime& when);
 // "2026-12-31 08:00" in the computer's zone, "няма" for an invalid time.
 QString LocalTimeText(const QDateTime& when);
-// "1 ден", "14 дни".
-QString DaysText(qint64 days);
 // "скоро: 2027-01-14, след 14 дни", "просрочено: 2026-12-20, с 12 дни", "няма данни".
 QString ServiceText(const ServiceDue& service);
 // "няма", or "днес", "преди 3 дни".

@@ -1,5 +1,7 @@
 #include "config/core/ClockDifference.h"
 
+#include "platform/CountPhrase.h"
+
 #include <cmath>
 
 namespace zrt::config {
@@ -32,8 +34,7 @@ QString ClockDifferenceText(qint64 seconds) {
     const qint64 minutes = left / Minute;
     left %= Minute;
     if (days > 0)
-        parts << QString::number(days) +
-                     (days == 1 ? QStringLiteral(" ден") : QStringLiteral(" дни"));
+        parts << platform::CountPhrase(days, platform::counted::Days);
     if (days > 0 || hours > 0)
         parts << QString::number(hours) + QStringLiteral(" ч.");
     if (days > 0 || hours > 0 || minutes > 0)

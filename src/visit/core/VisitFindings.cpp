@@ -2,6 +2,7 @@
 
 #include "config/core/ClockDifference.h"
 #include "config/core/ProblemRows.h"
+#include "platform/CountPhrase.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ QString ConditionName(int condition) {
 }
 
 QString Days(qint64 days) {
-    return QString::number(days) + (days == 1 ? QStringLiteral(" ден") : QStringLiteral(" дни"));
+    return platform::CountPhrase(days, platform::counted::Days);
 }
 
 std::optional<qint64> Number(const QString& text) {
